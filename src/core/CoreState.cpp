@@ -1,0 +1,6 @@
+#include "core/CoreState.h"
+
+CoreState& coreState() {
+    static CoreState state;
+    return state;
+}

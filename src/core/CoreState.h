@@ -1,0 +1,12 @@
+#pragma once
+
+// Access levels and the window-wide busy flag, shared by every window.
+struct CoreState {
+    bool ServiceMode = false;
+    bool FactoryMode = false;
+    bool Busy = false;
+    // Length of one tick of modMain::WaitTicks; tests shorten it.
+    int WaitTickMs = 100;
+};
+
+CoreState& coreState();

@@ -1,0 +1,193 @@
+#include "link/CommandLayer.h"
+
+#include "core/CoreState.h"
+#include "core/Prompter.h"
+#include "core/Waits.h"
+#include "link/FrameLog.h"
+#include "link/LinkIo.h"
+#include "link/LinkState.h"
+#include "link/Transport.h"
+
+
+#include <algorithm>
+
+namespace modRozkazy {
+
+namespace {
+
+// The longest a single wait may take even if the command timer were stopped meanwhile.
+std::chrono::milliseconds waitCeiling(int tickMs, int ticks) {
+    return std::chrono::milliseconds(qint64(tickMs) * (ticks + 2) + 1000);
+}
+
+QByteArray buildFrame(std::uint8_t address, std::uint8_t command, const std::uint8_t (&bytes)[6], int frameLength,
+                      bool tunnel) {
+    QByteArray frame;
+    if (tunnel) {
+        for (std::uint8_t b : {std::uint8_t(CmdTunnel), std::uint8_t(9), std::uint8_t(0), command, address, bytes[0],
+                               bytes[1], bytes[2]})
+            frame.append(char(b));
+        return frame;
+    }
+    frame.reserve(frameLength);
+    frame.append(char(command));
+    frame.append(char(address));
+    for (int i = 0; i < 6 && frame.size() < frameLength; ++i)
+        frame.append(char(bytes[i]));
+    return frame;
+}
+
+void copyToAnswer(const QByteArray& bytes, qsizetype from, int count) {
+    auto& answer = linkState().Answer;
+    for (int i = 0; i < count && i < 8 && from + i < bytes.size(); ++i)
+        answer[i] = std::uint8_t(bytes.at(from + i));
+}
+
+QByteArray answerBytes(int count) {
+    const auto& answer = linkState().Answer;
+    return QByteArray(reinterpret_cast<const char*>(answer.data()), std::min(count, 8));
+}
+
+// One exchange over TCP: there is no echo and no second try.
+void exchangeTcp(const QByteArray& frame, int expected) {
+    LinkState& s = linkState();
+    SendTcpFrame(frame);
+    frameLog().logRequest(frame);
+    s.CommandTicks = 0;
+    linkIo().startCommandTimer(s.TcpTickMs);
+    constexpr int tcpTickLimit = 4;
+    // Bytes are gathered over arrivals until the whole answer is there.
+    const bool complete = modMain::WaitUntil(
+        [&s, expected] { return s.TcpData.size() >= expected || s.CommandTicks > tcpTickLimit; },
+        waitCeiling(s.TcpTickMs, tcpTickLimit + 1));
+    if (!complete || s.TcpData.size() < expected) {
+        s.NoAnswer = true;
+        return;
+    }
+    s.NoAnswer = false;
+    if (expected <= 8) {
+        copyToAnswer(s.TcpData, 0, expected);
+        frameLog().logTcpAnswer(expected, answerBytes(expected));
+    }
+    s.RawAnswer = s.TcpData;
+}
+
+enum class SerialOutcome { Answered, TimedOut, TooManyBytes, LineLost };
+
+// Waits for e bytes on the serial line; ends as soon as they are there.
+SerialOutcome waitSerial(qsizetype expected) {
+    LinkState& s = linkState();
+    SerialLine& line = linkIo().line();
+    const auto state = [&]() {
+        if (!line.isOpen())
+            return SerialOutcome::LineLost;
+        const qsizetype n = line.bytesAvailable();
+        if (n > expected)
+            return SerialOutcome::TooManyBytes;
+        if (n == expected)
+            return SerialOutcome::Answered;
+        return SerialOutcome::TimedOut;
+    };
+    modMain::WaitUntil(
+        [&] { return state() != SerialOutcome::TimedOut || s.CommandTicks >= s.TickLimit; },
+        waitCeiling(s.CommandTickMs, s.TickLimit));
+    return state();
+}
+
+} // namespace
+
+void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2, std::uint8_t byte3,
+                 std::uint8_t byte4, std::uint8_t byte5, std::uint8_t byte6, std::uint8_t byte7,
+                 bool suppressWarning, std::uint8_t tries, int answerLength, int frameLength, bool tunnel) {
+    LinkState& s = linkState();
+    if (s.CommandInProgress) {
+        s.NoAnswer = true;
+        return;
+    }
+    s.CommandInProgress = true;
+    struct EndOfCommand {
+        ~EndOfCommand() {
+            linkIo().stopCommandTimer();
+            linkState().TcpSendLock = false;
+            linkState().CommandInProgress = false;
+        }
+    } endOfCommand;
+
+    s.TickLimit = answerLength > 1024 ? 6 : tunnel ? 10 : 2;
+    if (tries == 0)
+        tries = 2;
+    const int expected = answerLength < 1 ? (command == CmdReadMemoryPage ? 256 : 8) : answerLength;
+
+    // Over TCP the serial port is left alone.
+    if (!s.TcpMode && !modMain::OpenSerialPort(false)) {
+        s.NoAnswer = true;
+        return;
+    }
+    SerialLine& line = linkIo().line();
+    if (!s.TcpMode)
+        line.clearInput();
+    s.RawAnswer.reset();
+
+    const std::uint8_t params[6] = {byte2, byte3, byte4, byte5, byte6, byte7};
+    const QByteArray frame = buildFrame(address, command, params, frameLength, tunnel);
+    const qsizetype serialExpected = tunnel ? expected + 3 : expected;
+
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        s.NoAnswer = false;
+        s.CommandTicks = 0;
+        s.Answer.fill(255);
+
+        if (s.TcpMode) {
+            exchangeTcp(frame, expected);
+            return;
+        }
+
+        line.clearInput();
+        line.write(frame);
+        frameLog().logRequest(frame);
+        linkIo().startCommandTimer(s.CommandTickMs);
+
+        bool answered = false;
+        switch (waitSerial(serialExpected)) {
+        case SerialOutcome::LineLost:
+        case SerialOutcome::TooManyBytes: {
+            const bool tooMany = line.isOpen();
+            s.NoAnswer = true;
+            if (tooMany)
+                s.TooManyBytes = true;
+            return;
+        }
+        case SerialOutcome::TimedOut:
+            s.NoAnswer = true;
+            break;
+        case SerialOutcome::Answered: {
+            // Another command turned away meanwhile may have set NoAnswer; this one answered.
+            s.NoAnswer = false;
+            s.TooManyBytes = false;
+            const QByteArray received = line.readAll();
+            s.RawAnswer = received;
+            if (tunnel)
+                copyToAnswer(received, 3, expected);
+            else if (expected <= 8)
+                copyToAnswer(received, 0, expected);
+            frameLog().logSerialAnswer(expected <= 8 ? answerBytes(expected) : QByteArray());
+            line.clearInput();
+            answered = true;
+            break;
+        }
+        }
+
+        if (answered) {
+            // Pages and screens longer than eight bytes carry no echo to check.
+            const bool echoed = s.Answer[0] == command || command == CmdDkm || expected > 8;
+            if (echoed)
+                return;
+            if (attempt == tries && !suppressWarning && coreState().ServiceMode)
+                prompter().warning(QStringLiteral("Rozkaz"),
+                                   QStringLiteral("Otrzymales zla odpowiedz - nie zgadza sie zwrotny kod rozkazu!"));
+        }
+        frameLog().logRetry(attempt);
+    }
+}
+
+} // namespace modRozkazy

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Buffers, flags and settings of the analyser link, shared by every window that talks to
+// the analyser. One instance; tests reset it with resetLinkState().
+struct LinkState {
+    // Last answer, bytes 0..7, preset to 255 before every try; byte 0 echoes the command.
+    std::array<std::uint8_t, 8> Answer{255, 255, 255, 255, 255, 255, 255, 255};
+    // The whole last answer as received; empty (no value) until an answer arrives.
+    std::optional<QByteArray> RawAnswer;
+    // Data bytes of the last cell or channel read, indexes 1..4 (index 0 unused).
+    std::array<std::uint8_t, 5> CellBytes{255, 255, 255, 255, 255};
+    bool NoAnswer = true;
+    bool CommandInProgress = false;
+    bool TooManyBytes = false;
+    std::uint8_t CommandTicks = 0;
+    std::uint8_t TickLimit = 2;
+    bool SuppressAnswerWarning = false;
+
+    // Addressing: DeviceAddress = Slot + 16 x Rs485Address.
+    std::uint8_t Slot = 0;
+    std::uint8_t Rs485Address = 0;
+    std::uint8_t DeviceAddress = 0;
+    bool Rs485Mode = false;
+    bool DkmTunnel = false;
+
+    // Per RS485 device 0..15 and slot position 0..4: module type (255 empty), sub-type,
+    // baud index into BaudTable (255 empty).
+    using ModuleEntry = std::array<std::uint8_t, 3>;
+    std::array<std::array<ModuleEntry, 5>, 16> ModuleTable = emptyModuleTable();
+
+    // Serial port: a device name from the port list ("ttyUSB0") or a path ("/dev/pts/3");
+    // empty = not chosen.
+    QString ComPort;
+    QString ComSettings = QStringLiteral("115200,N,8,1");
+    std::array<QString, 3> BaudTable{QStringLiteral("115200,N,8,1"), QStringLiteral("38400,N,8,1"),
+                                     QStringLiteral("19200,N,8,1")};
+    QStringList ComPortList;
+    // Why the serial port last failed to open (port and reason), empty after a good open.
+    QString PortError;
+
+    // Network link.
+    std::uint8_t LinkType = 0; // 0 serial, 1 network
+    bool TcpMode = false;
+    QString TcpHost;
+    QString TcpSerial;
+    std::uint16_t TcpRemotePort = 50505;
+    QByteArray TcpData;
+    bool TcpDataArrived = false;
+    bool TcpSendLock = false;
+
+    // Tick lengths of the command timer; tests shorten them.
+    int CommandTickMs = 100;
+    int TcpTickMs = 500;
+    int TcpConnectMs = 5000;
+
+    static std::array<std::array<ModuleEntry, 5>, 16> emptyModuleTable() {
+        std::array<std::array<ModuleEntry, 5>, 16> table;
+        for (auto& device : table)
+            for (auto& entry : device)
+                entry.fill(255);
+        return table;
+    }
+};
+
+LinkState& linkState();
+void resetLinkState();
+
+namespace modMain {
+// Outside RS485 mode Rs485Address is forced to 0; DeviceAddress := Slot + 16 x Rs485Address.
+std::uint8_t ComputeDeviceAddress();
+} // namespace modMain

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace modMain {
+
+// Opens the serial port unless it is open already (or reopen is asked). With no port
+// chosen it opens the connection settings window instead. False, with PortError set,
+// when the port cannot be opened.
+bool OpenSerialPort(bool reopen = false);
+// Closes the port and sets it up for the main unit of the current device: its baud
+// from the module table, and the first listed port when the chosen name is unknown.
+void ConfigureSerialPort();
+// Connects to the network analyser at TcpHost; the local port, 0 when it failed.
+std::uint16_t ConnectTcp();
+
+} // namespace modMain
+
+namespace modRozkazy {
+
+// Sends one frame over TCP; nothing is sent while the socket is not connected.
+void SendTcpFrame(const QByteArray& frame);
+
+} // namespace modRozkazy
+
+namespace modRegistry {
+
+// Fills ComPortList from the system's serial ports; true when none was found and the
+// defaults ttyS0..ttyS15 stand in.
+bool EnumerateComPorts();
+// The number at the end of a port name (12 for ttyUSB12), 0 when there is none.
+int GetComPortNumber(const QString& name);
+// The device path of a port name from the list, or the path itself.
+QString PortPath(const QString& name);
+
+} // namespace modRegistry

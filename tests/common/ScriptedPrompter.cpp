@@ -1,0 +1,12 @@
+#include "ScriptedPrompter.h"
+
+ScriptedPrompter::ScriptedPrompter() { setPrompter(this); }
+
+ScriptedPrompter::~ScriptedPrompter() { setPrompter(nullptr); }
+
+Prompter::Reply ScriptedPrompter::message(Icon icon, const QString& title, const QString& text, Buttons buttons) {
+    shown.append({icon, title, text, buttons});
+    if (!replies.isEmpty())
+        return replies.takeFirst();
+    return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Reply::Yes : Reply::Ok;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/Prompter.h"
+
+#include <QList>
+#include <QString>
+
+// Answers message boxes from a script and records every box shown. Installed for the
+// lifetime of the object.
+class ScriptedPrompter final : public Prompter {
+public:
+    struct Shown {
+        Icon icon;
+        QString title;
+        QString text;
+        Buttons buttons;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    Reply message(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
+
+    // Replies given in order; when the script is used up, Ok (or Yes) is given.
+    QList<Reply> replies;
+    QList<Shown> shown;
+};

@@ -1,0 +1,203 @@
+#include "SimBus.h"
+
+#include <QMutexLocker>
+
+namespace sim {
+
+namespace {
+
+std::uint8_t at(const QByteArray& frame, int i) { return i < frame.size() ? std::uint8_t(frame.at(i)) : 0; }
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v & 0xFF));
+    return out;
+}
+
+// An offset value as it travels: little-endian, n bytes.
+void appendOffset(QByteArray& out, std::int64_t value, int n) {
+    for (int i = 0; i < n; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+qint64 wireMicros(qsizetype bytes, qint32 baud) {
+    return baud > 0 ? qint64(bytes) * 10 * 1000000 / baud : 0;
+}
+
+QList<SimReply::Part> SimReply::parts() const {
+    if (bytes.isEmpty())
+        return {};
+    if (splitAfterBytes <= 0 || splitAfterBytes >= bytes.size())
+        return {{bytes, delayMicros}};
+    return {{bytes.left(splitAfterBytes), delayMicros},
+            {bytes.mid(splitAfterBytes), delayMicros + qint64(splitGapMs) * 1000}};
+}
+
+SimBus::SimBus() { analysers_[0]; }
+
+QList<QByteArray> SimBus::received() const {
+    QMutexLocker lock(&mutex_);
+    return received_;
+}
+
+void SimBus::clearReceived() {
+    QMutexLocker lock(&mutex_);
+    received_.clear();
+}
+
+SimReply SimBus::respond(const QByteArray& frame, qint32 baud) {
+    QMutexLocker lock(&mutex_);
+    received_.append(frame);
+    SimReply reply;
+    if (faults_.silent)
+        return reply;
+    reply.bytes = answerFrame(frame, baud);
+    if (reply.bytes.isEmpty())
+        return reply;
+    if (faults_.wrongEchoCount != 0) {
+        reply.bytes[0] = char(reply.bytes.at(0) ^ 0x80);
+        if (faults_.wrongEchoCount > 0)
+            --faults_.wrongEchoCount;
+    }
+    if (faults_.extraByte)
+        reply.bytes.append('\0');
+    if (faults_.truncateTo >= 0)
+        reply.bytes.truncate(faults_.truncateTo);
+    reply.delayMicros = qint64(faults_.lateMs) * 1000 + wireMicros(frame.size() + reply.bytes.size(), faults_.paceBaud);
+    reply.splitAfterBytes = faults_.splitAfterBytes;
+    reply.splitGapMs = faults_.splitGapMs;
+    return reply;
+}
+
+QByteArray SimBus::answerFrame(const QByteArray& frame, qint32 baud) {
+    if (frame.size() != 8)
+        return {};
+    const std::uint8_t address = at(frame, 1);
+    const auto analyser = analysers_.find(address / 16);
+    if (analyser == analysers_.end())
+        return {};
+    if (analyser->second.baud != 0 && baud != 0 && analyser->second.baud != baud)
+        return {};
+    const std::uint8_t slot = address % 16;
+    if (slot > 3)
+        return {};
+    SimModule& module = analyser->second.modules[slot];
+    if (!module.present())
+        return {};
+    return answerModule(module, slot == 0, frame);
+}
+
+QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArray& frame) {
+    const std::uint8_t command = at(frame, 0);
+    const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    // Data answers start at byte 2 from the main unit and at byte 1 from a slot module.
+    QByteArray data;
+    const auto dataAnswer = [&] {
+        QByteArray out;
+        out.append(char(command));
+        if (mainUnit)
+            out.append(frame.at(1));
+        out += data;
+        out.resize(8, '\0');
+        return out;
+    };
+
+    switch (command) {
+    case 0: // control: 0 store, 1 restart cycle, 3 standby
+        module.lastControlCode = at(frame, 2);
+        if (at(frame, 2) == 0)
+            ++module.storeCount;
+        return frame;
+    case 1: { // live signal
+        const SimChannel ch = module.channels[at(frame, 2)];
+        appendOffset(data, std::int64_t(ch.signalMicrovolts) + 8388608, 3);
+        appendOffset(data, std::int64_t(ch.digits) + 32768, 2);
+        return dataAnswer();
+    }
+    case 2: { // live result
+        const SimChannel ch = module.channels[at(frame, 2)];
+        appendOffset(data, std::int64_t(ch.result) + 32768, 2);
+        appendOffset(data, std::int64_t(ch.auxiliary) + 8388608, 3);
+        return dataAnswer();
+    }
+    case 9: // identify
+        if (at(frame, 2) == 1)
+            return bytes({9, module.statusPage1[0], module.statusPage1[1], module.statusPage1[2],
+                          module.statusPage1[3], 0, 0, 0});
+        if (mainUnit)
+            return bytes({9, module.type, module.version[0], module.version[1], module.version[2],
+                          module.status[1], module.status[2], module.status[3]});
+        return bytes({9, module.type, module.version[0], module.version[1], module.subType, 0, 0, 0});
+    case 12: // memory page, no header
+        return module.page(cellNumber);
+    case 16: { // one byte of a cell
+        const std::uint8_t index = at(frame, 4);
+        if (index <= 3) {
+            Cell c = module.cell(cellNumber);
+            c[index] = at(frame, 5);
+            module.setCell(cellNumber, c);
+        }
+        return frame;
+    }
+    case 17: { // read a cell of a memory type
+        const Cell c = module.cell(cellNumber, at(frame, 4));
+        data = QByteArray(reinterpret_cast<const char*>(c.data()), 4);
+        return dataAnswer();
+    }
+    case 18: { // a 16-bit word of a cell
+        const std::uint8_t index = at(frame, 4);
+        if (index <= 2) {
+            Cell c = module.cell(cellNumber);
+            c[index] = at(frame, 5);
+            c[index + 1] = at(frame, 6);
+            module.setCell(cellNumber, c);
+        }
+        return frame;
+    }
+    case 19: { // whole cell
+        const bool refused = module.readOnly.count(cellNumber) > 0;
+        if (!refused)
+            module.setCell(cellNumber, {at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7)});
+        if (mainUnit)
+            return frame;
+        if (refused)
+            return bytes({19, at(frame, 2), at(frame, 3), 162, 0, 0, 0, 0});
+        return bytes({19, at(frame, 2), at(frame, 3), at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7), 0});
+    }
+    case 20: // remove a channel's zeroing
+        return frame;
+    default:
+        return {};
+    }
+}
+
+void SimBus::loadDemoAnalyser() {
+    QMutexLocker lock(&mutex_);
+    SimAnalyser& a = analysers_[0];
+    SimModule& cpu = a.modules[0];
+    cpu.type = 230;
+    cpu.version[0] = 14;
+    cpu.version[1] = 0x39;
+    cpu.version[2] = 0;
+    cpu.setCellValue(0, 165);
+    cpu.setCellValue(3, 12345678);
+    cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
+    cpu.channels[0] = {1200000, 1500, 2095, 0};
+    SimModule& ir = a.modules[1];
+    ir.type = 19;
+    ir.subType = 5;
+    ir.version[0] = 2;
+    ir.version[1] = 7;
+    ir.setCell(256, {5, 0, 1, 2});
+    ir.channels[0] = {2500000, 2000, 350, 0};
+    SimModule& elch = a.modules[2];
+    elch.type = 33;
+    elch.version[0] = 1;
+    elch.version[1] = 4;
+    elch.channels[0] = {-1500, 900, 12, 0};
+}
+
+} // namespace sim

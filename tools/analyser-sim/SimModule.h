@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace sim {
+
+using Cell = std::array<std::uint8_t, 4>;
+
+// Live values of one channel: signal in microvolts, converter digits, result in the
+// channel's decimals and the auxiliary value that follows it.
+struct SimChannel {
+    std::int32_t signalMicrovolts = 0;
+    std::int32_t digits = 0;
+    std::int32_t result = 0;
+    std::int32_t auxiliary = 0;
+};
+
+// One module of an analyser: the main unit (slot 0) or a slot module.
+struct SimModule {
+    std::uint8_t type = 255; // 255: no module in this slot
+    // Identity bytes 2..4: version parts (main unit: three; slot: major, minor, then sub-type).
+    std::uint8_t version[3] = {0, 0, 0};
+    std::uint8_t subType = 0;
+    // Main unit status bytes 4..7 of the page-0 identity answer and status page 1.
+    std::uint8_t status[4] = {0, 0, 0xFF, 0};
+    std::uint8_t statusPage1[4] = {0, 0, 0, 0};
+    // Memory by memory type, then cell number; cells not set read as 0.
+    std::map<std::uint8_t, std::map<std::uint16_t, Cell>> memory;
+    std::map<std::uint8_t, SimChannel> channels;
+    // Cells that refuse a whole-cell write (slot modules answer 162).
+    std::map<std::uint16_t, bool> readOnly;
+    int storeCount = 0;
+    std::uint8_t lastControlCode = 255;
+
+    bool present() const { return type != 255; }
+    Cell cell(std::uint16_t number, std::uint8_t memoryType = 0) const;
+    void setCell(std::uint16_t number, Cell value, std::uint8_t memoryType = 0);
+    void setCellValue(std::uint16_t number, std::uint32_t value, std::uint8_t memoryType = 0);
+    // 256 bytes: cells 64 x page .. 64 x page + 63 of the settings memory.
+    QByteArray page(std::uint16_t number) const;
+};
+
+} // namespace sim

@@ -1,0 +1,129 @@
+#include "SimPty.h"
+
+#include "FrameAssembler.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+timespec now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+timespec plusMicros(timespec t, qint64 micros) {
+    t.tv_sec += micros / 1000000;
+    t.tv_nsec += (micros % 1000000) * 1000;
+    if (t.tv_nsec >= 1000000000) {
+        t.tv_sec += 1;
+        t.tv_nsec -= 1000000000;
+    }
+    return t;
+}
+
+qint64 toMs(timespec t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+void writeAll(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+qint32 baudOf(speed_t speed) {
+    switch (speed) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+SimPty::SimPty(SimBus& bus) : bus_(bus) {}
+
+SimPty::~SimPty() {
+    stop_ = true;
+    if (thread_.joinable())
+        thread_.join();
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+}
+
+bool SimPty::start(QString* error) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128] = {};
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    path_ = QString::fromLocal8Bit(name);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    termios raw{};
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+qint32 SimPty::currentBaud() const {
+    termios t{};
+    if (tcgetattr(slave_, &t) != 0)
+        return 0;
+    return baudOf(cfgetospeed(&t));
+}
+
+void SimPty::run() {
+    FrameAssembler assembler;
+    char buffer[4096];
+    while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0)
+            continue;
+        if (!(p.revents & POLLIN)) {
+            usleep(20000); // no reader on the terminal side yet
+            continue;
+        }
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        const timespec heard = now();
+        for (const QByteArray& frame : assembler.feed(QByteArray(buffer, n), toMs(heard))) {
+            for (const SimReply::Part& part : bus_.respond(frame, currentBaud()).parts()) {
+                const timespec due = plusMicros(heard, part.delayMicros);
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
+                }
+                writeAll(master_, part.bytes);
+            }
+        }
+    }
+}
+
+} // namespace sim

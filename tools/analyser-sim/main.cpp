@@ -1,0 +1,80 @@
+// orvix-sim: the simulated analyser, for trying the program and for tests without hardware.
+#include "SimBus.h"
+#include "SimPty.h"
+#include "SimTcpServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvix-sim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Simulated Orvix II analyser."));
+    parser.addHelpOption();
+    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Serve on a pseudo-terminal (prints its path)."));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve on TCP 127.0.0.1:<port>."),
+                                 QStringLiteral("port"));
+    const QCommandLineOption empty(QStringLiteral("empty"), QStringLiteral("Start with no modules at all."));
+    const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
+    const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."), QStringLiteral("ms"));
+    const QCommandLineOption extra(QStringLiteral("extra-byte"), QStringLiteral("Answer one byte too many."));
+    const QCommandLineOption wrongEcho(QStringLiteral("wrong-echo"),
+                                       QStringLiteral("Echo a wrong command code in the next <n> answers (-1: all)."),
+                                       QStringLiteral("n"));
+    const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Take the wire time at <baud> per exchange."),
+                                  QStringLiteral("baud"));
+    const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print every frame received."));
+    parser.addOptions({pty, tcp, empty, silent, late, extra, wrongEcho, pace, verbose});
+    parser.process(app);
+    if (!parser.isSet(pty) && !parser.isSet(tcp)) {
+        std::fprintf(stderr, "orvix-sim: name --pty, --tcp <port> or both\n");
+        return 2;
+    }
+
+    sim::SimBus bus;
+    if (!parser.isSet(empty))
+        bus.loadDemoAnalyser();
+    sim::SimFaults& faults = bus.faults();
+    faults.silent = parser.isSet(silent);
+    faults.lateMs = parser.value(late).toInt();
+    faults.extraByte = parser.isSet(extra);
+    faults.wrongEchoCount = parser.value(wrongEcho).toInt();
+    faults.paceBaud = parser.value(pace).toInt();
+
+    std::unique_ptr<sim::SimPty> ptyServer;
+    if (parser.isSet(pty)) {
+        ptyServer = std::make_unique<sim::SimPty>(bus);
+        QString error;
+        if (!ptyServer->start(&error)) {
+            std::fprintf(stderr, "orvix-sim: no pseudo-terminal: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("pty: %s\n", qPrintable(ptyServer->path()));
+    }
+    sim::SimTcpServer tcpServer(bus);
+    if (parser.isSet(tcp)) {
+        if (!tcpServer.listen(quint16(parser.value(tcp).toUInt()))) {
+            std::fprintf(stderr, "orvix-sim: cannot listen: %s\n", qPrintable(tcpServer.errorString()));
+            return 1;
+        }
+        std::printf("tcp: 127.0.0.1:%u\n", unsigned(tcpServer.port()));
+    }
+    std::fflush(stdout);
+
+    QTimer printer;
+    if (parser.isSet(verbose)) {
+        QObject::connect(&printer, &QTimer::timeout, [&bus] {
+            for (const QByteArray& frame : bus.received())
+                std::fprintf(stderr, "rx %s\n", frame.toHex(' ').constData());
+            bus.clearReceived();
+        });
+        printer.start(200);
+    }
+    return app.exec();
+}
