@@ -14,5 +14,6 @@ for _ in $(seq 50); do
 done
 port=$(sed -n 's/^pty: //p' "$out")
 [ -n "$port" ] || { echo "simulator gave no pseudo-terminal"; exit 1; }
-"$program" --port "$port" --quit-after 1500
-echo "program ran against $port"
+"$program" --port "$port" --quit-after 1500 2>&1 | tee "$out.log"
+grep -q "The analyser answered" "$out.log" || { echo "the program got no answer from the simulator"; exit 1; }
+rm -f "$out.log"

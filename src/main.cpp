@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
                                   QStringLiteral("Serial port for this run: a name (ttyUSB0) or a path."),
                                   QStringLiteral("port"));
     const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
-                                       QStringLiteral("Close after <ms> (for smoke tests)."), QStringLiteral("ms"));
+                                       QStringLiteral("Close after <ms> (for smoke tests)."),
+                                       QStringLiteral("ms"));
     parser.addOptions({port, quitAfter});
     parser.process(app);
 

@@ -3,6 +3,7 @@
 #include "link/CommandLayer.h"
 #include "link/LinkState.h"
 
+#include <QDebug>
 #include <QVBoxLayout>
 
 ConnectWindow::ConnectWindow(QWidget* parent) : QMainWindow(parent) {
@@ -26,9 +27,11 @@ void ConnectWindow::connectToAnalyser() {
     LinkState& s = linkState();
     port_->setText(QStringLiteral("Port: %1 (%2)").arg(s.ComPort, s.ComSettings));
     refresh_->setEnabled(false);
-    modRozkazy::SendCommand(modMain::ComputeDeviceAddress(), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 2);
+    modRozkazy::SendCommand(modMain::ComputeDeviceAddress(), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true,
+                            2);
     if (s.NoAnswer) {
-        status_->setText(s.PortError.isEmpty() ? QStringLiteral("The analyser did not answer.") : s.PortError);
+        status_->setText(s.PortError.isEmpty() ? QStringLiteral("The analyser did not answer.")
+                                               : s.PortError);
     } else {
         status_->setText(QStringLiteral("The analyser answered: module type %1, firmware bytes %2.%3.%4")
                              .arg(s.Answer[1])
@@ -37,4 +40,5 @@ void ConnectWindow::connectToAnalyser() {
                              .arg(s.Answer[4]));
     }
     refresh_->setEnabled(true);
+    qInfo().noquote() << status_->text();
 }

@@ -17,6 +17,10 @@ Prompter* current = &loggingPrompter;
 
 } // namespace
 
-Prompter& prompter() { return *current; }
+Prompter& prompter() {
+    return *current;
+}
 
-void setPrompter(Prompter* p) { current = p ? p : &loggingPrompter; }
+void setPrompter(Prompter* p) {
+    current = p ? p : &loggingPrompter;
+}

@@ -15,7 +15,9 @@ public:
     void information(const QString& title, const QString& text) {
         message(Icon::Information, title, text, Buttons::Ok);
     }
-    void warning(const QString& title, const QString& text) { message(Icon::Warning, title, text, Buttons::Ok); }
+    void warning(const QString& title, const QString& text) {
+        message(Icon::Warning, title, text, Buttons::Ok);
+    }
     void error(const QString& title, const QString& text) { message(Icon::Error, title, text, Buttons::Ok); }
 };
 

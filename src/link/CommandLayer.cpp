@@ -8,7 +8,6 @@
 #include "link/LinkState.h"
 #include "link/Transport.h"
 
-
 #include <algorithm>
 
 namespace modRozkazy {
@@ -20,12 +19,12 @@ std::chrono::milliseconds waitCeiling(int tickMs, int ticks) {
     return std::chrono::milliseconds(qint64(tickMs) * (ticks + 2) + 1000);
 }
 
-QByteArray buildFrame(std::uint8_t address, std::uint8_t command, const std::uint8_t (&bytes)[6], int frameLength,
-                      bool tunnel) {
+QByteArray buildFrame(std::uint8_t address, std::uint8_t command, const std::uint8_t (&bytes)[6],
+                      int frameLength, bool tunnel) {
     QByteArray frame;
     if (tunnel) {
-        for (std::uint8_t b : {std::uint8_t(CmdTunnel), std::uint8_t(9), std::uint8_t(0), command, address, bytes[0],
-                               bytes[1], bytes[2]})
+        for (std::uint8_t b : {std::uint8_t(CmdTunnel), std::uint8_t(9), std::uint8_t(0), command, address,
+                               bytes[0], bytes[1], bytes[2]})
             frame.append(char(b));
         return frame;
     }
@@ -88,9 +87,8 @@ SerialOutcome waitSerial(qsizetype expected) {
             return SerialOutcome::Answered;
         return SerialOutcome::TimedOut;
     };
-    modMain::WaitUntil(
-        [&] { return state() != SerialOutcome::TimedOut || s.CommandTicks >= s.TickLimit; },
-        waitCeiling(s.CommandTickMs, s.TickLimit));
+    modMain::WaitUntil([&] { return state() != SerialOutcome::TimedOut || s.CommandTicks >= s.TickLimit; },
+                       waitCeiling(s.CommandTickMs, s.TickLimit));
     return state();
 }
 
@@ -124,8 +122,6 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
         return;
     }
     SerialLine& line = linkIo().line();
-    if (!s.TcpMode)
-        line.clearInput();
     s.RawAnswer.reset();
 
     const std::uint8_t params[6] = {byte2, byte3, byte4, byte5, byte6, byte7};
@@ -142,6 +138,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             return;
         }
 
+        // Whatever waits now is stale: surplus or late bytes of an earlier exchange.
         line.clearInput();
         line.write(frame);
         frameLog().logRequest(frame);
@@ -171,7 +168,6 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             else if (expected <= 8)
                 copyToAnswer(received, 0, expected);
             frameLog().logSerialAnswer(expected <= 8 ? answerBytes(expected) : QByteArray());
-            line.clearInput();
             answered = true;
             break;
         }
@@ -183,8 +179,9 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             if (echoed)
                 return;
             if (attempt == tries && !suppressWarning && coreState().ServiceMode)
-                prompter().warning(QStringLiteral("Rozkaz"),
-                                   QStringLiteral("Otrzymales zla odpowiedz - nie zgadza sie zwrotny kod rozkazu!"));
+                prompter().warning(
+                    QStringLiteral("Rozkaz"),
+                    QStringLiteral("Otrzymales zla odpowiedz - nie zgadza sie zwrotny kod rozkazu!"));
         }
         frameLog().logRetry(attempt);
     }

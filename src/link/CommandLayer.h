@@ -37,8 +37,8 @@ constexpr int AoModuleFrameLength = 5;
 // frameLength is 8 for analyser frames and 5 for the analogue-output module's frames;
 // tunnel sends the frame through the display/recorder module.
 void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2 = 0, std::uint8_t byte3 = 0,
-                 std::uint8_t byte4 = 0, std::uint8_t byte5 = 0, std::uint8_t byte6 = 0, std::uint8_t byte7 = 0,
-                 bool suppressWarning = false, std::uint8_t tries = 0, int answerLength = 0,
-                 int frameLength = AnalyserFrameLength, bool tunnel = false);
+                 std::uint8_t byte4 = 0, std::uint8_t byte5 = 0, std::uint8_t byte6 = 0,
+                 std::uint8_t byte7 = 0, bool suppressWarning = false, std::uint8_t tries = 0,
+                 int answerLength = 0, int frameLength = AnalyserFrameLength, bool tunnel = false);
 
 } // namespace modRozkazy

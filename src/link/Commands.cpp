@@ -26,9 +26,11 @@ std::optional<Word> toWord(double value) {
     return Word{std::uint8_t(v % 256), std::uint8_t(v / 256)};
 }
 
-void send(std::uint8_t command, std::uint8_t b2 = 0, std::uint8_t b3 = 0, std::uint8_t b4 = 0, std::uint8_t b5 = 0,
-          std::uint8_t b6 = 0, std::uint8_t b7 = 0, bool suppress = true, int answerLength = 8) {
-    SendCommand(linkState().DeviceAddress, command, b2, b3, b4, b5, b6, b7, suppress, WrapperTries, answerLength);
+void send(std::uint8_t command, std::uint8_t b2 = 0, std::uint8_t b3 = 0, std::uint8_t b4 = 0,
+          std::uint8_t b5 = 0, std::uint8_t b6 = 0, std::uint8_t b7 = 0, bool suppress = true,
+          int answerLength = 8) {
+    SendCommand(linkState().DeviceAddress, command, b2, b3, b4, b5, b6, b7, suppress, WrapperTries,
+                answerLength);
 }
 
 // Commands whose word does not fit are not sent; the caller sees NoAnswer.
@@ -38,8 +40,8 @@ void refuse() {
     s.Answer.fill(255);
 }
 
-void sendWithCell(std::uint8_t command, int cell, std::uint8_t b4 = 0, std::uint8_t b5 = 0, std::uint8_t b6 = 0,
-                  std::uint8_t b7 = 0) {
+void sendWithCell(std::uint8_t command, int cell, std::uint8_t b4 = 0, std::uint8_t b5 = 0,
+                  std::uint8_t b6 = 0, std::uint8_t b7 = 0) {
     const auto word = toWord(cell);
     if (!word)
         return refuse();
@@ -68,7 +70,9 @@ void ReadCell(int cell, std::uint8_t memoryType) {
     fillCellBytes();
 }
 
-void ReadCellMode1(int cell) { sendWithCell(CmdReadCell, cell, 1); }
+void ReadCellMode1(int cell) {
+    sendWithCell(CmdReadCell, cell, 1);
+}
 
 void WriteCellByte(int cell, std::uint8_t byteIndex, std::uint8_t value) {
     sendWithCell(CmdWriteCellByte, cell, byteIndex, value);
@@ -82,9 +86,13 @@ void WriteCell(int cell, std::uint8_t d0, std::uint8_t d1, std::uint8_t d2, std:
     sendWithCell(CmdWriteCell, cell, d0, d1, d2, d3);
 }
 
-void SendControlCode(std::uint8_t code) { send(CmdControl, code); }
+void SendControlCode(std::uint8_t code) {
+    send(CmdControl, code);
+}
 
-void ZeroChannel(std::uint8_t channel, double value) { sendWithChannelWord(CmdZeroChannel, channel, value); }
+void ZeroChannel(std::uint8_t channel, double value) {
+    sendWithChannelWord(CmdZeroChannel, channel, value);
+}
 
 void CalibrateChannel(std::uint8_t channel, float value) {
     // The offset is added in single precision, as the analyser's tools always did.
@@ -99,7 +107,9 @@ void CalibrateChannelI(std::uint8_t channel, double value) {
     sendWithChannelWord(CmdCalibrateChannelI, channel, value + 32768.0);
 }
 
-void RemoveChannelZeroing(std::uint8_t channel) { send(CmdRemoveZeroing, channel); }
+void RemoveChannelZeroing(std::uint8_t channel) {
+    send(CmdRemoveZeroing, channel);
+}
 
 void ReadMemoryPage(int page) {
     const auto word = toWord(page);
@@ -108,7 +118,9 @@ void ReadMemoryPage(int page) {
     send(CmdReadMemoryPage, word->low, word->high, 0, 0, 0, 0, true, 256);
 }
 
-void SendCommand13() { send(CmdDkm); }
+void SendCommand13() {
+    send(CmdDkm);
+}
 
 void ReadChannelSignal(std::uint8_t channel) {
     send(CmdReadChannelSignal, channel, 0, 0, 0, 0, 0, linkState().SuppressAnswerWarning);

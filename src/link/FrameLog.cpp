@@ -17,6 +17,8 @@ FrameLog::FrameLog(QObject* parent) : QObject(parent) {
 void FrameLog::setOn(bool on) {
     on_ = on;
     if (on) {
+        marker_ = QStringLiteral(" ");
+        ticksSinceAnswer_ = 0;
         clear();
         ticker_.start();
     } else {
@@ -83,7 +85,8 @@ void FrameLog::logRetry(int tryNumber) {
 void FrameLog::logTcpArrival(const QByteArray& received) {
     if (!on_ || received.isEmpty())
         return;
-    insertTop(QStringLiteral("TCP arrived: %1; %2").arg(QString::number(quint8(received.at(0)), 16).toUpper())
+    insertTop(QStringLiteral("TCP arrived: %1; %2")
+                  .arg(QString::number(quint8(received.at(0)), 16).toUpper())
                   .arg(received.size()) +
               CrLf);
 }

@@ -15,7 +15,7 @@ public:
     explicit FrameLog(QObject* parent = nullptr);
 
     bool isOn() const { return on_; }
-    // Switching on empties the log and starts counting quiet ticks.
+    // Switching on starts an empty log and counts quiet ticks from zero.
     void setOn(bool on);
     const QString& text() const { return text_; }
     void clear();

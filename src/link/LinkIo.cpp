@@ -31,7 +31,9 @@ void LinkIo::startCommandTimer(int intervalMs) {
     commandTimer_.start(intervalMs);
 }
 
-void LinkIo::stopCommandTimer() { commandTimer_.stop(); }
+void LinkIo::stopCommandTimer() {
+    commandTimer_.stop();
+}
 
 void LinkIo::onTcpReadyRead() {
     const QByteArray received = tcp_.readAll();

@@ -5,7 +5,9 @@ LinkState& linkState() {
     return state;
 }
 
-void resetLinkState() { linkState() = LinkState{}; }
+void resetLinkState() {
+    linkState() = LinkState{};
+}
 
 namespace modMain {
 

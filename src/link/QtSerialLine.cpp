@@ -1,5 +1,7 @@
 #include "link/QtSerialLine.h"
 
+#include <sys/ioctl.h>
+
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
     port_.setReadBufferSize(0); // keep every byte; answers can be 2048 bytes long
     connect(&port_, &QSerialPort::readyRead, this, &SerialLine::readyRead);
@@ -28,11 +30,21 @@ bool QtSerialLine::open(const QString& port, const SerialSettings& s, QString* e
     port_.setBaudRate(s.baud);
     port_.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits));
     switch (s.parity) {
-    case 'E': port_.setParity(QSerialPort::EvenParity); break;
-    case 'O': port_.setParity(QSerialPort::OddParity); break;
-    case 'M': port_.setParity(QSerialPort::MarkParity); break;
-    case 'S': port_.setParity(QSerialPort::SpaceParity); break;
-    default: port_.setParity(QSerialPort::NoParity); break;
+    case 'E':
+        port_.setParity(QSerialPort::EvenParity);
+        break;
+    case 'O':
+        port_.setParity(QSerialPort::OddParity);
+        break;
+    case 'M':
+        port_.setParity(QSerialPort::MarkParity);
+        break;
+    case 'S':
+        port_.setParity(QSerialPort::SpaceParity);
+        break;
+    default:
+        port_.setParity(QSerialPort::NoParity);
+        break;
     }
     port_.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -51,21 +63,31 @@ void QtSerialLine::close() {
         port_.close();
 }
 
-bool QtSerialLine::isOpen() const { return port_.isOpen(); }
-
-bool QtSerialLine::write(const QByteArray& bytes) {
-    return port_.isOpen() && port_.write(bytes) == bytes.size();
+bool QtSerialLine::isOpen() const {
+    return port_.isOpen();
 }
 
-qint64 QtSerialLine::bytesAvailable() const { return port_.isOpen() ? port_.bytesAvailable() : 0; }
+bool QtSerialLine::write(const QByteArray& bytes) {
+    // Written at once rather than on the next pass of the event loop: the answer's clock starts now.
+    return port_.isOpen() && port_.write(bytes) == bytes.size() && port_.flush();
+}
 
-QByteArray QtSerialLine::readAll() { return port_.isOpen() ? port_.readAll() : QByteArray(); }
+qint64 QtSerialLine::bytesAvailable() const {
+    return port_.isOpen() ? port_.bytesAvailable() : 0;
+}
+
+QByteArray QtSerialLine::readAll() {
+    return port_.isOpen() ? port_.readAll() : QByteArray();
+}
 
 void QtSerialLine::clearInput() {
     if (!port_.isOpen())
         return;
-    port_.clear(QSerialPort::Input);
     port_.readAll();
+    // Flushing the driver's queue is slow on some devices; ask first whether anything waits there.
+    int queued = 0;
+    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0 || queued > 0)
+        port_.clear(QSerialPort::Input);
 }
 
 void QtSerialLine::setRts(bool on) {

@@ -121,6 +121,14 @@ int GetComPortNumber(const QString& name) {
     return name.right(digits).toInt();
 }
 
+void SortPortNames(QStringList& names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const QString kindA = portKind(a);
+        const QString kindB = portKind(b);
+        return kindA != kindB ? kindA < kindB : GetComPortNumber(a) < GetComPortNumber(b);
+    });
+}
+
 QString PortPath(const QString& name) {
     return name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
 }
@@ -141,12 +149,7 @@ bool EnumerateComPorts() {
             s.ComPort = s.ComPortList.first();
         return true;
     }
-    // By kind of port, then by number: ttyS2 before ttyS10.
-    std::stable_sort(s.ComPortList.begin(), s.ComPortList.end(), [](const QString& a, const QString& b) {
-        const QString kindA = portKind(a);
-        const QString kindB = portKind(b);
-        return kindA != kindB ? kindA < kindB : GetComPortNumber(a) < GetComPortNumber(b);
-    });
+    SortPortNames(s.ComPortList);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -31,6 +32,8 @@ namespace modRegistry {
 // Fills ComPortList from the system's serial ports; true when none was found and the
 // defaults ttyS0..ttyS15 stand in.
 bool EnumerateComPorts();
+// Orders port names by kind, then by number: ttyS2 before ttyS10.
+void SortPortNames(QStringList& names);
 // The number at the end of a port name (12 for ttyUSB12), 0 when there is none.
 int GetComPortNumber(const QString& name);
 // The device path of a port name from the list, or the path itself.

@@ -1,10 +1,15 @@
 #include "ScriptedPrompter.h"
 
-ScriptedPrompter::ScriptedPrompter() { setPrompter(this); }
+ScriptedPrompter::ScriptedPrompter() {
+    setPrompter(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { setPrompter(nullptr); }
+ScriptedPrompter::~ScriptedPrompter() {
+    setPrompter(nullptr);
+}
 
-Prompter::Reply ScriptedPrompter::message(Icon icon, const QString& title, const QString& text, Buttons buttons) {
+Prompter::Reply ScriptedPrompter::message(Icon icon, const QString& title, const QString& text,
+                                          Buttons buttons) {
     shown.append({icon, title, text, buttons});
     if (!replies.isEmpty())
         return replies.takeFirst();

@@ -1,6 +1,6 @@
+#include "core/Waits.h"
 #include "core/CoreState.h"
 #include "core/TextLines.h"
-#include "core/Waits.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

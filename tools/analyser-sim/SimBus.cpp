@@ -6,7 +6,9 @@ namespace sim {
 
 namespace {
 
-std::uint8_t at(const QByteArray& frame, int i) { return i < frame.size() ? std::uint8_t(frame.at(i)) : 0; }
+std::uint8_t at(const QByteArray& frame, int i) {
+    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
+}
 
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
@@ -36,7 +38,9 @@ QList<SimReply::Part> SimReply::parts() const {
             {bytes.mid(splitAfterBytes), delayMicros + qint64(splitGapMs) * 1000}};
 }
 
-SimBus::SimBus() { analysers_[0]; }
+SimBus::SimBus() {
+    analysers_[0];
+}
 
 QList<QByteArray> SimBus::received() const {
     QMutexLocker lock(&mutex_);
@@ -54,7 +58,8 @@ SimReply SimBus::respond(const QByteArray& frame, qint32 baud) {
     SimReply reply;
     if (faults_.silent)
         return reply;
-    reply.bytes = answerFrame(frame, baud);
+    const std::optional<QByteArray> scripted = script ? script(frame) : std::nullopt;
+    reply.bytes = scripted ? *scripted : answerFrame(frame, baud);
     if (reply.bytes.isEmpty())
         return reply;
     if (faults_.wrongEchoCount != 0) {
@@ -66,7 +71,8 @@ SimReply SimBus::respond(const QByteArray& frame, qint32 baud) {
         reply.bytes.append('\0');
     if (faults_.truncateTo >= 0)
         reply.bytes.truncate(faults_.truncateTo);
-    reply.delayMicros = qint64(faults_.lateMs) * 1000 + wireMicros(frame.size() + reply.bytes.size(), faults_.paceBaud);
+    reply.delayMicros =
+        qint64(faults_.lateMs) * 1000 + wireMicros(frame.size() + reply.bytes.size(), faults_.paceBaud);
     reply.splitAfterBytes = faults_.splitAfterBytes;
     reply.splitGapMs = faults_.splitGapMs;
     return reply;
@@ -165,7 +171,8 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
             return frame;
         if (refused)
             return bytes({19, at(frame, 2), at(frame, 3), 162, 0, 0, 0, 0});
-        return bytes({19, at(frame, 2), at(frame, 3), at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7), 0});
+        return bytes(
+            {19, at(frame, 2), at(frame, 3), at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7), 0});
     }
     case 20: // remove a channel's zeroing
         return frame;

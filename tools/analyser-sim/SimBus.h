@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace sim {
 
@@ -22,13 +24,13 @@ struct SimAnalyser {
 // How the simulated line misbehaves, on request.
 struct SimFaults {
     bool silent = false;
-    int lateMs = 0;           // every answer this much later
-    bool extraByte = false;   // one byte too many
-    int wrongEchoCount = 0;   // the next n answers echo a wrong command code; -1 always
-    int truncateTo = -1;      // answers cut to this many bytes
-    qint32 paceBaud = 0;      // answers take the wire time of request and answer at this rate
-    int splitAfterBytes = 0;  // answers arrive in two parts ...
-    int splitGapMs = 0;       // ... this far apart
+    int lateMs = 0;          // every answer this much later
+    bool extraByte = false;  // one byte too many
+    int wrongEchoCount = 0;  // the next n answers echo a wrong command code; -1 always
+    int truncateTo = -1;     // answers cut to this many bytes
+    qint32 paceBaud = 0;     // answers take the wire time of request and answer at this rate
+    int splitAfterBytes = 0; // answers arrive in two parts ...
+    int splitGapMs = 0;      // ... this far apart
 };
 
 // One answer and when to send it.
@@ -68,6 +70,9 @@ public:
         return analysers_[rs485Address].modules.at(slot);
     }
     SimFaults& faults() { return faults_; }
+    // Answers given in place of the modules' own, for frames the script knows; an empty
+    // array is silence, nullopt lets the modules answer.
+    std::function<std::optional<QByteArray>(const QByteArray& frame)> script;
     QMutex& mutex() { return mutex_; }
 
     // Every frame received, in order.

@@ -15,9 +15,10 @@ void SimModule::setCell(std::uint16_t number, Cell value, std::uint8_t memoryTyp
 }
 
 void SimModule::setCellValue(std::uint16_t number, std::uint32_t value, std::uint8_t memoryType) {
-    setCell(number,
-            {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)},
-            memoryType);
+    setCell(
+        number,
+        {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16), std::uint8_t(value >> 24)},
+        memoryType);
 }
 
 QByteArray SimModule::page(std::uint16_t number) const {

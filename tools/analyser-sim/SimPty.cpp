@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,11 +27,33 @@ timespec plusMicros(timespec t, qint64 micros) {
     if (t.tv_nsec >= 1000000000) {
         t.tv_sec += 1;
         t.tv_nsec -= 1000000000;
+    } else if (t.tv_nsec < 0) {
+        t.tv_sec -= 1;
+        t.tv_nsec += 1000000000;
     }
     return t;
 }
 
-qint64 toMs(timespec t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Sleeps to shortly before the moment, then spins: waking from a sleep can take longer
+// than a whole exchange at 115200 baud, and the simulated wire must not be slower than a real one.
+void waitUntil(const timespec& due) {
+    constexpr qint64 spinMicros = 300;
+    const timespec wake = plusMicros(due, -spinMicros);
+    if (before(now(), wake)) {
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
+    }
+    while (before(now(), due)) {
+    }
+}
+
+qint64 toMs(timespec t) {
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 void writeAll(int fd, const QByteArray& bytes) {
     qsizetype done = 0;
@@ -46,13 +69,20 @@ void writeAll(int fd, const QByteArray& bytes) {
 
 qint32 baudOf(speed_t speed) {
     switch (speed) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    default: return 0;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    case B230400:
+        return 230400;
+    default:
+        return 0;
     }
 }
 
@@ -73,7 +103,8 @@ SimPty::~SimPty() {
 bool SimPty::start(QString* error) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     char name[128] = {};
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+        ptsname_r(master_, name, sizeof name) != 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -101,6 +132,8 @@ qint32 SimPty::currentBaud() const {
 }
 
 void SimPty::run() {
+    // Answers are due to the microsecond; the default 50 us timer slack would stretch every exchange.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     FrameAssembler assembler;
     char buffer[4096];
     while (!stop_) {
@@ -117,9 +150,7 @@ void SimPty::run() {
         const timespec heard = now();
         for (const QByteArray& frame : assembler.feed(QByteArray(buffer, n), toMs(heard))) {
             for (const SimReply::Part& part : bus_.respond(frame, currentBaud()).parts()) {
-                const timespec due = plusMicros(heard, part.delayMicros);
-                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr) == EINTR) {
-                }
+                waitUntil(plusMicros(heard, part.delayMicros));
                 writeAll(master_, part.bytes);
             }
         }

@@ -5,10 +5,14 @@
 namespace sim {
 
 namespace {
-int ceilMs(qint64 micros) { return int((micros + 999) / 1000); }
+int ceilMs(qint64 micros) {
+    return int((micros + 999) / 1000);
+}
 } // namespace
 
-SimSerialLine::SimSerialLine(SimBus& bus, QObject* parent) : SerialLine(parent), bus_(bus) { clock_.start(); }
+SimSerialLine::SimSerialLine(SimBus& bus, QObject* parent) : SerialLine(parent), bus_(bus) {
+    clock_.start();
+}
 
 bool SimSerialLine::open(const QString& port, const SerialSettings& settings, QString* error) {
     close();
@@ -33,6 +37,7 @@ void SimSerialLine::close() {
 bool SimSerialLine::write(const QByteArray& bytes) {
     if (!open_)
         return false;
+    written.append(bytes);
     for (const QByteArray& frame : assembler_.feed(bytes, clock_.elapsed())) {
         for (const SimReply::Part& part : bus_.respond(frame, baud_).parts())
             deliver(part.bytes, ceilMs(part.delayMicros));
@@ -54,7 +59,9 @@ void SimSerialLine::unplug() {
     }
 }
 
-void SimSerialLine::inject(const QByteArray& bytes, int afterMs) { deliver(bytes, afterMs); }
+void SimSerialLine::inject(const QByteArray& bytes, int afterMs) {
+    deliver(bytes, afterMs);
+}
 
 void SimSerialLine::deliver(const QByteArray& bytes, int afterMs) {
     const quint64 generation = generation_;

@@ -35,6 +35,8 @@ public:
     qint32 baud() const { return baud_; }
     bool rts() const { return rts_; }
     int openCount() const { return openCount_; }
+    // Every write, as the program made it.
+    QList<QByteArray> written;
 
 private:
     void deliver(const QByteArray& bytes, int afterMs);

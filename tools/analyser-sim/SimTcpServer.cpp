@@ -15,7 +15,9 @@ SimTcpServer::SimTcpServer(SimBus& bus, QObject* parent) : QObject(parent), bus_
     connect(&server_, &QTcpServer::newConnection, this, &SimTcpServer::onNewConnection);
 }
 
-bool SimTcpServer::listen(quint16 port) { return server_.listen(QHostAddress::LocalHost, port); }
+bool SimTcpServer::listen(quint16 port) {
+    return server_.listen(QHostAddress::LocalHost, port);
+}
 
 void SimTcpServer::onNewConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {

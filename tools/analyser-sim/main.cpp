@@ -17,19 +17,23 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated Orvix II analyser."));
     parser.addHelpOption();
-    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Serve on a pseudo-terminal (prints its path)."));
+    const QCommandLineOption pty(QStringLiteral("pty"),
+                                 QStringLiteral("Serve on a pseudo-terminal (prints its path)."));
     const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve on TCP 127.0.0.1:<port>."),
                                  QStringLiteral("port"));
     const QCommandLineOption empty(QStringLiteral("empty"), QStringLiteral("Start with no modules at all."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
-    const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."), QStringLiteral("ms"));
+    const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."),
+                                  QStringLiteral("ms"));
     const QCommandLineOption extra(QStringLiteral("extra-byte"), QStringLiteral("Answer one byte too many."));
-    const QCommandLineOption wrongEcho(QStringLiteral("wrong-echo"),
-                                       QStringLiteral("Echo a wrong command code in the next <n> answers (-1: all)."),
-                                       QStringLiteral("n"));
-    const QCommandLineOption pace(QStringLiteral("pace"), QStringLiteral("Take the wire time at <baud> per exchange."),
+    const QCommandLineOption wrongEcho(
+        QStringLiteral("wrong-echo"),
+        QStringLiteral("Echo a wrong command code in the next <n> answers (-1: all)."), QStringLiteral("n"));
+    const QCommandLineOption pace(QStringLiteral("pace"),
+                                  QStringLiteral("Take the wire time at <baud> per exchange."),
                                   QStringLiteral("baud"));
-    const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print every frame received."));
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Print every frame received."));
     parser.addOptions({pty, tcp, empty, silent, late, extra, wrongEcho, pace, verbose});
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp)) {
