@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     const QCommandLineOption pty(QStringLiteral("pty"),
                                  QStringLiteral("Serve on a pseudo-terminal (prints its path)."));
-    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve on TCP 127.0.0.1:<port>."),
-                                 QStringLiteral("port"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve on TCP 127.0.0.1."));
+    const QCommandLineOption tcpPort(QStringLiteral("tcp-port"), QStringLiteral("The TCP port (50505)."),
+                                     QStringLiteral("port"), QStringLiteral("50505"));
     const QCommandLineOption empty(QStringLiteral("empty"), QStringLiteral("Start with no modules at all."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."),
@@ -34,10 +35,10 @@ int main(int argc, char** argv) {
                                   QStringLiteral("baud"));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Print every frame received."));
-    parser.addOptions({pty, tcp, empty, silent, late, extra, wrongEcho, pace, verbose});
+    parser.addOptions({pty, tcp, tcpPort, empty, silent, late, extra, wrongEcho, pace, verbose});
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp)) {
-        std::fprintf(stderr, "orvix-sim: name --pty, --tcp <port> or both\n");
+        std::fprintf(stderr, "orvix-sim: name --pty, --tcp or both\n");
         return 2;
     }
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     }
     sim::SimTcpServer tcpServer(bus);
     if (parser.isSet(tcp)) {
-        if (!tcpServer.listen(quint16(parser.value(tcp).toUInt()))) {
+        if (!tcpServer.listen(quint16(parser.value(tcpPort).toUInt()))) {
             std::fprintf(stderr, "orvix-sim: cannot listen: %s\n", qPrintable(tcpServer.errorString()));
             return 1;
         }
