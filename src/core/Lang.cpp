@@ -1,0 +1,103 @@
+#include "core/Lang.h"
+
+#include "core/AppState.h"
+#include "core/FileRoutines.h"
+#include "core/LanguageFile.h"
+#include "core/Prompter.h"
+
+#include <QFile>
+#include <QLocale>
+
+namespace {
+
+const QString boxTitle = QStringLiteral("Language load");
+// Error number of a 32-bit code that is no character (that of an invalid argument).
+constexpr int invalidCharacterCode = 5;
+const QString reinstallAdvice =
+    QStringLiteral("Zalecamy zainstalowac ponownie program dla pelnej funkcjonalnosci");
+
+} // namespace
+
+bool clsLang::IsValidMarker(const QString& marker) {
+    for (const QChar c : marker) {
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                             (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool clsLang::SetMarker(const QString& marker) {
+    if (!IsValidMarker(marker))
+        return false;
+    m_marker = marker;
+    return true;
+}
+
+void clsLang::LanguageLoad() {
+    if (m_marker.isEmpty())
+        m_marker = QStringLiteral("gb");
+    ReadLocaleSeparators();
+    intCharset = m_marker == u"cn" ? 136 : m_marker == u"ru" ? 204 : 238;
+
+    // Both files sit beside the program.
+    const QString folder = modMain::ProgramFolder();
+    // Reading is what can fail: parsing takes every line it is given.
+    bool baseLoaded = false;
+    const QString basePath = folder + QStringLiteral("/slang_default.lng");
+    if (modMain::FileExists(basePath) && ReadLanguageFile(basePath)) {
+        modMain::ParseLanguageLines(m_lines, appState().TextDictionary);
+        baseLoaded = true;
+    }
+
+    const QString chosenPath = folder + QStringLiteral("/slang_") + m_marker + QStringLiteral(".lng");
+    if (modMain::FileExists(chosenPath) && ReadLanguageFile(chosenPath)) {
+        modMain::ParseLanguageLines(m_lines, appState().TextDictionary);
+    } else if (baseLoaded) {
+        prompter().information(boxTitle,
+                               QStringLiteral("Przepraszamy. Nie udalo sie zaladowac wybranego jezyka, "
+                                              "program bedzie dzialal w jezyku angielskim.\n") +
+                                   reinstallAdvice);
+    } else {
+        prompter().error(boxTitle,
+                         QStringLiteral("Przepraszamy. Nie udalo sie zaladowac jezyka do programu\n") +
+                             reinstallAdvice);
+    }
+    // The fuel names are dictionary texts.
+    modMain::InitFuelTable();
+}
+
+void clsLang::ReadLocaleSeparators() {
+    const QLocale system = QLocale::system();
+    strSepDecimental = system.decimalPoint();
+    strSepThousand = system.groupSeparator();
+}
+
+bool clsLang::ReadLanguageFile(const QString& path) {
+    m_lines.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter().error(boxTitle,
+                         QStringLiteral("Blad podczas odczytania pliku, linia: 0\nFile: %1\nError number: %2")
+                             .arg(path, QString::number(int(file.error()))));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const modMain::LanguageLines decoded = modMain::DecodeLanguageLines(bytes);
+    if (decoded.encoding == modMain::LanguageEncoding::Utf8)
+        prompter().message(
+            Prompter::Icon::None, modMain::DefaultTitle(),
+            QStringLiteral("Kodowanie pliku jezykowego to: UTF-8.Plik nie zostanie odczytany poprawnie!"),
+            Prompter::Buttons::Ok);
+    if (!decoded.ok || file.error() != QFileDevice::NoError) {
+        prompter().error(
+            boxTitle, QStringLiteral("Blad podczas odczytania pliku, linia: %1\nFile: %2\nError number: %3")
+                          .arg(QString::number(decoded.lines.size()), path,
+                               QString::number(decoded.ok ? int(file.error()) : invalidCharacterCode)));
+        return false;
+    }
+    m_lines = decoded.lines;
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Reading numbers out of texts that users type or that settings hold.
+namespace modMain {
+
+// The number at the start of text, with the point as decimal separator: blanks, tabs and line
+// feeds anywhere are skipped, reading stops at the first character that cannot continue the
+// number, and a text without one gives 0 ("12,5" gives 12, "3 000 x" gives 3000, "1e3" 1000).
+double LeadingNumber(const QString& text);
+
+// True when the whole text, blanks around it aside, is a finite number in the current locale
+// (decimal comma on a Polish system) or with a decimal point.
+bool IsNumeric(const QString& text);
+
+} // namespace modMain
+
+namespace modMain {
+
+// True when text is numeric and the number at its start, rounded to single precision, lies
+// within min..max.
+bool IsNumberInRange(const QString& text, float min, float max);
+
+} // namespace modMain
