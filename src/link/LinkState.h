@@ -35,6 +35,11 @@ struct LinkState {
     // baud index into BaudTable (255 empty).
     using ModuleEntry = std::array<std::uint8_t, 3>;
     std::array<std::array<ModuleEntry, 5>, 16> ModuleTable = emptyModuleTable();
+    // Firmware of each module: major, minor, build; and as text (a.b.c main unit, a.b slot).
+    std::array<std::array<std::array<std::uint16_t, 3>, 5>, 16> ModuleVersion{};
+    std::array<std::array<QString, 5>, 16> ModuleVersionText;
+    // ModuleTypeCode of the target at DeviceAddress.
+    std::uint8_t ModuleType = 255;
 
     // Serial port: a device name from the port list ("ttyUSB0") or a path ("/dev/pts/3");
     // empty = not chosen.
