@@ -5,6 +5,8 @@ struct CoreState {
     bool ServiceMode = false;
     bool FactoryMode = false;
     bool Busy = false;
+    // An IR window appends its live readings to its recording file.
+    bool RecordingOn = false;
     // Length of one tick of modMain::WaitTicks; tests shorten it.
     int WaitTickMs = 100;
 };
