@@ -14,6 +14,9 @@ for _ in $(seq 50); do
 done
 port=$(sed -n 's/^pty: //p' "$out")
 [ -n "$port" ] || { echo "simulator gave no pseudo-terminal"; exit 1; }
-"$program" --port "$port" --quit-after 1500 2>&1 | tee "$out.log"
-grep -q "The analyser answered" "$out.log" || { echo "the program got no answer from the simulator"; exit 1; }
+# A data folder of its own, so that the run touches nothing of the user's.
+export XDG_DATA_HOME=$(mktemp -d)
+"$program" --port "$port" --quit-after 8000 2>&1 | tee "$out.log"
+grep -q "^device: Orvix III" "$out.log" || { echo "the program did not show the simulated analyser"; exit 1; }
+rm -rf "$XDG_DATA_HOME"
 rm -f "$out.log"

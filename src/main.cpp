@@ -1,16 +1,18 @@
-#include "app/ConnectWindow.h"
+#include "app/AppStartup.h"
+#include "app/MDIGlowne.h"
 #include "app/WidgetPrompter.h"
-#include "link/LinkState.h"
-#include "link/Transport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvix_II"));
-    QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -21,21 +23,32 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Close after <ms> (for smoke tests)."),
                                        QStringLiteral("ms"));
     parser.addOptions({port, quitAfter});
+    parser.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("\"service\" or \"factory\""));
     parser.process(app);
 
+    // A timed smoke run answers no boxes: they go to the log instead of waiting on screen.
     WidgetPrompter prompter;
-    setPrompter(&prompter);
+    if (!parser.isSet(quitAfter))
+        setPrompter(&prompter);
 
-    modRegistry::EnumerateComPorts();
-    if (parser.isSet(port))
-        linkState().ComPort = parser.value(port);
-
-    ConnectWindow window;
-    window.show();
-    QTimer::singleShot(0, &window, &ConnectWindow::connectToAnalyser);
-    if (parser.isSet(quitAfter))
-        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, &QApplication::quit);
-    const int rc = app.exec();
+    modMain::StartupOptions options;
+    options.programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    options.words = parser.positionalArguments();
+    options.portOverride = parser.value(port);
+    bool quitRequested = false;
+    if (parser.isSet(quitAfter)) {
+        // Smoke runs report what the status bar shows of the analyser before closing.
+        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [&quitRequested] {
+            if (MDIGlowne* w = mainWindow())
+                std::printf("device: %s\n", qPrintable(w->panel(QStringLiteral("device"))->text()));
+            std::fflush(stdout);
+            quitRequested = true;
+            QApplication::quit();
+        });
+    }
+    modMain::Main(options);
+    // The start-up runs the event loop in its waits, so the timer may have fired already.
+    const int rc = quitRequested ? 0 : app.exec();
     setPrompter(nullptr);
     return rc;
 }

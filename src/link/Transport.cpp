@@ -129,6 +129,15 @@ void SortPortNames(QStringList& names) {
     });
 }
 
+QString PortFromSetting(const QString& value) {
+    const QString text = value.trimmed();
+    bool numeric = false;
+    const int number = text.toInt(&numeric);
+    if (numeric)
+        return number >= 1 && number <= 256 ? QStringLiteral("ttyS%1").arg(number - 1) : QString();
+    return text;
+}
+
 QString PortPath(const QString& name) {
     return name.startsWith(u'/') ? name : QStringLiteral("/dev/") + name;
 }

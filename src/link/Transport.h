@@ -36,6 +36,9 @@ bool EnumerateComPorts();
 void SortPortNames(QStringList& names);
 // The number at the end of a port name (12 for ttyUSB12), 0 when there is none.
 int GetComPortNumber(const QString& name);
+// The port a [Settings] Com value names: a device name or path as it stands, and a number
+// n, as stored by older settings files, the n-th standard serial port ttyS<n-1>.
+QString PortFromSetting(const QString& value);
 // The device path of a port name from the list, or the path itself.
 QString PortPath(const QString& name);
 

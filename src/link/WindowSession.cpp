@@ -1,21 +1,16 @@
 #include "link/WindowSession.h"
 
 #include "core/CoreState.h"
+#include "link/DetectionHooks.h"
 #include "link/FrameLog.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
-
-MainWindowHooks& mainWindowHooks() {
-    static MainWindowHooks hooks;
-    return hooks;
-}
 
 namespace modMain {
 
 void BeginFormSession() {
     ComputeDeviceAddress();
-    if (mainWindowHooks().refreshMenus)
-        mainWindowHooks().refreshMenus(true);
+    callHook(detectionHooks().refreshMenus, true);
 }
 
 void EndFormSession(bool refresh) {
@@ -24,16 +19,16 @@ void EndFormSession(bool refresh) {
     linkIo().stopCommandTimer();
     LinkState& s = linkState();
     s.Slot = 0;
-    const std::uint8_t address = ComputeDeviceAddress();
-    s.ModuleType = s.ModuleTable[(address / 16) & 15][address % 16 <= 4 ? address % 16 : 0][0];
+    // With Slot 0 the target is the current device's main unit.
+    s.ModuleType = s.ModuleTable[(ComputeDeviceAddress() / 16) & 15][0][0];
     if (!refresh)
         return;
-    if (mainWindowHooks().refreshMenus)
-        mainWindowHooks().refreshMenus(true);
-    if (mainWindowHooks().refreshStatusBar)
-        mainWindowHooks().refreshStatusBar();
+    callHook(detectionHooks().refreshMenus, true);
+    callHook(detectionHooks().refreshStatusBar, s.AoModuleMode);
 }
 
-int GetShowMode() { return frameLog().isOn() ? 0 : 1; }
+int GetShowMode() {
+    return frameLog().isOn() ? 0 : 1;
+}
 
 } // namespace modMain

@@ -12,20 +12,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "common/FileFixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeText(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FileRoutines : public ::testing::Test {
 protected:
@@ -34,7 +25,7 @@ protected:
         resetAppState();
         appState().DataFolder = dir.filePath(QStringLiteral("data"));
         QDir(dir.path()).mkdir(QStringLiteral("folder"));
-        writeText(dir.filePath(QStringLiteral("file.txt")), "x");
+        writeTestFile(dir.filePath(QStringLiteral("file.txt")), "x");
     }
     void TearDown() override { resetAppState(); }
 
@@ -75,15 +66,15 @@ TEST_F(FileRoutines, CopyMissingFilesCopiesOnlyMatchingNamesAndNeverOverwrites) 
     root.mkdir(QStringLiteral("target"));
     const QString program = dir.filePath(QStringLiteral("program"));
     const QString target = dir.filePath(QStringLiteral("target"));
-    writeText(program + "/a.lng", "new a");
-    writeText(program + "/b.lng", "new b");
-    writeText(program + "/B.LNG", "upper case");
-    writeText(program + "/c.ini", "ini");
-    writeText(target + "/a.lng", "user's a");
+    writeTestFile(program + "/a.lng", "new a");
+    writeTestFile(program + "/b.lng", "new b");
+    writeTestFile(program + "/B.LNG", "upper case");
+    writeTestFile(program + "/c.ini", "ini");
+    writeTestFile(target + "/a.lng", "user's a");
 
     EXPECT_FALSE(modMain::CopyMissingFiles(program, QStringLiteral("lng"), target).pending());
-    EXPECT_EQ(readText(target + "/a.lng"), "user's a");
-    EXPECT_EQ(readText(target + "/b.lng"), "new b");
+    EXPECT_EQ(readTestFile(target + "/a.lng"), "user's a");
+    EXPECT_EQ(readTestFile(target + "/b.lng"), "new b");
     EXPECT_FALSE(QFile::exists(target + "/B.LNG"));
     EXPECT_FALSE(QFile::exists(target + "/c.ini"));
 }
@@ -91,7 +82,7 @@ TEST_F(FileRoutines, CopyMissingFilesCopiesOnlyMatchingNamesAndNeverOverwrites) 
 TEST_F(FileRoutines, CopyMissingFilesHandsACopyFailureToTheCaller) {
     QDir(dir.path()).mkdir(QStringLiteral("program"));
     const QString program = dir.filePath(QStringLiteral("program"));
-    writeText(program + "/a.ini", "x");
+    writeTestFile(program + "/a.ini", "x");
     const RunTimeError error =
         modMain::CopyMissingFiles(program, QStringLiteral("ini"), dir.filePath("no-such-folder"));
     EXPECT_TRUE(error.pending());

@@ -62,3 +62,11 @@ TEST(PortNames, SortedByKindThenNumber) {
     EXPECT_EQ(modRegistry::GetComPortNumber(QStringLiteral("S1")), 0);
     EXPECT_EQ(modRegistry::PortPath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
 }
+
+TEST(PortNames, SettingsValuesNameAPort) {
+    EXPECT_EQ(modRegistry::PortFromSetting(QStringLiteral("1")), QStringLiteral("ttyS0"));
+    EXPECT_EQ(modRegistry::PortFromSetting(QStringLiteral("ttyUSB0")), QStringLiteral("ttyUSB0"));
+    EXPECT_EQ(modRegistry::PortFromSetting(QStringLiteral(" /dev/pts/4 ")), QStringLiteral("/dev/pts/4"));
+    EXPECT_EQ(modRegistry::PortFromSetting(QStringLiteral("0")), QString()) << "0: no port chosen";
+    EXPECT_EQ(modRegistry::PortFromSetting(QString()), QString());
+}

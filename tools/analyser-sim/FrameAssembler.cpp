@@ -6,6 +6,8 @@ QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes, qint64 nowMs) {
     if (!pending_.isEmpty() && nowMs - lastByteMs_ > GapMs)
         pending_.clear();
     lastByteMs_ = nowMs;
+    if (pending_.isEmpty() && bytes.size() == 5)
+        return {bytes};
     pending_ += bytes;
     QList<QByteArray> frames;
     while (pending_.size() >= 8) {

@@ -1,5 +1,6 @@
 #include "SimBus.h"
 
+#include <QDateTime>
 #include <QMutexLocker>
 
 namespace sim {
@@ -21,6 +22,18 @@ QByteArray bytes(std::initializer_list<int> values) {
 void appendOffset(QByteArray& out, std::int64_t value, int n) {
     for (int i = 0; i < n; ++i)
         out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+std::uint8_t bcd(int value) {
+    return std::uint8_t((value / 10) * 16 + value % 10);
+}
+
+// The PC's clock as the main unit keeps it: cell 0 seconds, minutes, hours; cell 4 day, month, year.
+Cell pcClockCell(std::uint16_t cell) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (cell == 0)
+        return {bcd(now.time().second()), bcd(now.time().minute()), bcd(now.time().hour()), 0};
+    return {bcd(now.date().day()), bcd(now.date().month()), bcd(now.date().year() % 100), 0};
 }
 
 } // namespace
@@ -79,21 +92,111 @@ SimReply SimBus::respond(const QByteArray& frame, qint32 baud) {
 }
 
 QByteArray SimBus::answerFrame(const QByteArray& frame, qint32 baud) {
+    if (frame.size() == 5)
+        return aoModule_.behindDkm ? QByteArray() : answerAoModule(frame);
     if (frame.size() != 8)
         return {};
+    if (at(frame, 0) == 13)
+        return answerDkm(frame);
+    if (at(frame, 0) == 14 && at(frame, 1) == 9 && dkm_.present) {
+        QByteArray inner = aoModule_.behindDkm ? answerAoModule(frame.mid(3, 5)) : QByteArray();
+        if (inner.size() != 5)
+            inner = QByteArray(5, char(0xFF));
+        return bytes({14, 9, 0}) + inner;
+    }
+    return answerAnalysers(frame, baud);
+}
+
+QByteArray SimBus::answerAnalysers(const QByteArray& frame, qint32 baud) {
     const std::uint8_t address = at(frame, 1);
-    const auto analyser = analysers_.find(address / 16);
-    if (analyser == analysers_.end())
-        return {};
-    if (analyser->second.baud != 0 && baud != 0 && analyser->second.baud != baud)
-        return {};
+    const std::uint8_t device = address / 16;
     const std::uint8_t slot = address % 16;
     if (slot > 3)
         return {};
-    SimModule& module = analyser->second.modules[slot];
-    if (!module.present())
+    QByteArray answers;
+    std::optional<std::uint8_t> stored;
+    for (auto& [rs485Address, analyser] : analysers_) {
+        if (rs485Address != device && !(device == 0 && analyser.answersDeviceZero))
+            continue;
+        if (analyser.baud != 0 && baud != 0 && analyser.baud != baud)
+            continue;
+        SimModule& module = analyser.modules[slot];
+        if (!module.present())
+            continue;
+        answers += answerModule(module, slot == 0, frame);
+        if (slot == 0 && at(frame, 0) == 0 && at(frame, 2) == 0)
+            stored = rs485Address;
+    }
+    if (stored)
+        followAddressChange(*stored);
+    return answers;
+}
+
+void SimBus::followAddressChange(std::uint8_t rs485Address) {
+    const std::uint8_t wanted = analysers_[rs485Address].modules[0].cell(5)[3] / 16;
+    if (wanted == 0 || wanted == rs485Address || analysers_.count(wanted) > 0)
+        return;
+    auto node = analysers_.extract(rs485Address);
+    node.key() = wanted;
+    analysers_.insert(std::move(node));
+}
+
+SimAnalyser& SimBus::placeOnBus(std::uint8_t rs485Address) {
+    SimAnalyser& analyser = analysers_[rs485Address];
+    Cell c = analyser.modules[0].cell(5);
+    c[3] = std::uint8_t(rs485Address * 16);
+    analyser.modules[0].setCell(5, c);
+    return analyser;
+}
+
+QByteArray SimBus::answerDkm(const QByteArray& frame) {
+    if (!dkm_.present)
         return {};
-    return answerModule(module, slot == 0, frame);
+    switch (at(frame, 1)) {
+    case 9:
+        return bytes({13, 9, 0, dkm_.firmware[0], dkm_.firmware[1], 0, 0, 0});
+    case 17: {
+        const int rows = at(frame, 5);
+        QByteArray out(rows * 16, '\0');
+        if (at(frame, 4) == 2 && rows > 0)
+            for (int i = 0; i < 6; ++i)
+                out[i] = char(dkm_.clock[i]);
+        return out;
+    }
+    case 22:
+        for (int i = 0; i < 6; ++i)
+            dkm_.clock[i] = at(frame, 2 + i);
+        ++dkm_.clockSets;
+        return frame;
+    default:
+        return {};
+    }
+}
+
+QByteArray SimBus::answerAoModule(const QByteArray& frame) {
+    if (!aoModule_.present)
+        return {};
+    const std::uint16_t address = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const auto memoryAt = [this](int a) {
+        const auto found = aoModule_.memory.find(std::uint16_t(a));
+        return found == aoModule_.memory.end() ? 0 : found->second;
+    };
+    switch (at(frame, 0)) {
+    case 0:
+        return bytes({0, 0, 0, 0, 0});
+    case 5:
+        return bytes(
+            {5, memoryAt(address), memoryAt(address + 1), memoryAt(address + 2), memoryAt(address + 3)});
+    case 6:
+        aoModule_.memory[address] = at(frame, 4);
+        return frame;
+    case 1:
+    case 2:
+    case 3:
+        return frame;
+    default:
+        return {};
+    }
 }
 
 QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArray& frame) {
@@ -149,7 +252,9 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
         return frame;
     }
     case 17: { // read a cell of a memory type
-        const Cell c = module.cell(cellNumber, at(frame, 4));
+        const Cell c = module.clockFollowsPc && at(frame, 4) == 3 && (cellNumber == 0 || cellNumber == 4)
+                           ? pcClockCell(cellNumber)
+                           : module.cell(cellNumber, at(frame, 4));
         data = QByteArray(reinterpret_cast<const char*>(c.data()), 4);
         return dataAnswer();
     }
@@ -176,6 +281,10 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
     }
     case 20: // remove a channel's zeroing
         return frame;
+    case 22: // set the clock (memory type 3)
+        module.setCell(0, {at(frame, 2), at(frame, 3), at(frame, 4), 0}, 3);
+        module.setCell(4, {at(frame, 5), at(frame, 6), at(frame, 7), 0}, 3);
+        return frame;
     default:
         return {};
     }
@@ -186,6 +295,7 @@ void SimBus::loadDemoAnalyser() {
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
     cpu.type = 230;
+    cpu.clockFollowsPc = true;
     cpu.version[0] = 14;
     cpu.version[1] = 0x39;
     cpu.version[2] = 0;

@@ -19,6 +19,26 @@ struct SimAnalyser {
     std::array<SimModule, 4> modules; // 0 main unit, 1..3 slots
     // The baud rate it answers at; 0 answers at any rate.
     qint32 baud = 0;
+    // Besides its own RS485 address an analyser answers device 0, as a single one does; on a
+    // bus of several their answers to device 0 run into one another.
+    bool answersDeviceZero = true;
+};
+
+// The stand-alone analogue-output module: five-byte frames, directly on the line or passed on
+// by the display/recorder module.
+struct SimAoModule {
+    bool present = false;
+    bool behindDkm = false;                       // reached only through the display/recorder module's tunnel
+    std::map<std::uint16_t, std::uint8_t> memory; // bytes read by command 5, written by 6
+};
+
+// The display/recorder module (command 13, operation in byte 1; command 14 tunnels).
+struct SimDkm {
+    bool present = false;
+    std::uint8_t firmware[2] = {3, 1};
+    // Its clock: packed BCD seconds, minutes, hours, day, month, year.
+    std::array<std::uint8_t, 6> clock{0x00, 0x00, 0x12, 0x01, 0x06, 0x24};
+    int clockSets = 0;
 };
 
 // How the simulated line misbehaves, on request.
@@ -58,7 +78,23 @@ struct SimReply {
 // - a slot module's whole-cell write answers [19, cell lo, cell hi, d0..d3, 0], or 162 in
 //   byte 3 when the cell refuses the write;
 // - a memory page is 256 bytes without header: cells 64 x page .. 64 x page + 63;
-// - unknown command codes and unknown addresses get no answer.
+// - unknown command codes and unknown addresses get no answer;
+// - the main unit's clock is memory type 3: cell 0 seconds, minutes, hours, cell 4 day,
+//   month, year - 2000, packed BCD; command 22 sets both cells and echoes;
+// - the RS485 address is byte 3 of the main unit's cell 5 (address x 16); the store command
+//   moves the analyser to that address when it is 1..15, differs from its own and is free;
+// - an analyser answers frames to its own RS485 address and to device 0; every analyser a frame
+//   reaches answers it, one answer after the other (several on device 0: too many bytes);
+// - the display/recorder module answers every command-13 frame whatever its byte 1: operation 9
+//   [13, 9, 0, firmware major, firmware minor, 0, 0, 0]; 17 [13, 17, 0, 0, area, rows, ...]
+//   rows x 16 bytes, its clock in bytes 0..5 of area 2; 22 sets its clock and echoes; other
+//   operations get no answer;
+// - a tunnel frame [14, 9, 0, c, a, b2, b3, b4] answers [14, 9, 0] and the analogue-output
+//   module's five-byte answer to [c, a, b2, b3, b4], or five 255s when none is behind it;
+// - the analogue-output module answers the probe [0, ...] with [0, 0, 0, 0, 0], command 5 with
+//   [5, four bytes from the address], commands 1, 2, 3 and 6 with their echo;
+// - the front ends take a write or read of exactly five bytes, with nothing pending, as one
+//   five-byte frame of the analogue-output module (the program writes a frame in one write).
 class SimBus {
 public:
     SimBus();
@@ -70,6 +106,10 @@ public:
         return analysers_[rs485Address].modules.at(slot);
     }
     SimFaults& faults() { return faults_; }
+    SimAoModule& aoModule() { return aoModule_; }
+    SimDkm& dkm() { return dkm_; }
+    // The analyser at an RS485 address, with that address in its cell 5.
+    SimAnalyser& placeOnBus(std::uint8_t rs485Address);
     // Answers given in place of the modules' own, for frames the script knows; an empty
     // array is silence, nullopt lets the modules answer.
     std::function<std::optional<QByteArray>(const QByteArray& frame)> script;
@@ -88,10 +128,16 @@ public:
 private:
     QByteArray answerFrame(const QByteArray& frame, qint32 baud);
     QByteArray answerModule(SimModule& module, bool mainUnit, const QByteArray& frame);
+    QByteArray answerAnalysers(const QByteArray& frame, qint32 baud);
+    QByteArray answerDkm(const QByteArray& frame);
+    QByteArray answerAoModule(const QByteArray& frame);
+    void followAddressChange(std::uint8_t rs485Address);
 
     mutable QMutex mutex_;
     std::map<std::uint8_t, SimAnalyser> analysers_;
     SimFaults faults_;
+    SimAoModule aoModule_;
+    SimDkm dkm_;
     QList<QByteArray> received_;
 };
 

@@ -35,6 +35,8 @@ struct SimModule {
     // Cells that refuse a whole-cell write (slot modules answer 162).
     std::map<std::uint16_t, bool> readOnly;
     int storeCount = 0;
+    // The clock (memory type 3, cells 0 and 4) reads as the PC's, as a set analyser would.
+    bool clockFollowsPc = false;
     std::uint8_t lastControlCode = 255;
 
     bool present() const { return type != 255; }

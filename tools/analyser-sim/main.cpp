@@ -1,5 +1,6 @@
 // orvix-sim: the simulated analyser, for trying the program and for tests without hardware.
 #include "SimBus.h"
+#include "SimDiscovery.h"
 #include "SimPty.h"
 #include "SimTcpServer.h"
 
@@ -35,10 +36,16 @@ int main(int argc, char** argv) {
                                   QStringLiteral("baud"));
     const QCommandLineOption verbose(QStringLiteral("verbose"),
                                      QStringLiteral("Print every frame received."));
+    const QCommandLineOption discovery(QStringLiteral("discovery"),
+                                       QStringLiteral("Answer network discovery on UDP 127.0.0.1."));
+    const QCommandLineOption discoveryPort(QStringLiteral("discovery-port"),
+                                           QStringLiteral("The discovery port (11003)."),
+                                           QStringLiteral("port"), QStringLiteral("11003"));
     parser.addOptions({pty, tcp, tcpPort, empty, silent, late, extra, wrongEcho, pace, verbose});
+    parser.addOptions({discovery, discoveryPort});
     parser.process(app);
-    if (!parser.isSet(pty) && !parser.isSet(tcp)) {
-        std::fprintf(stderr, "orvix-sim: name --pty, --tcp or both\n");
+    if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
+        std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
         return 2;
     }
 
@@ -69,6 +76,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("tcp: 127.0.0.1:%u\n", unsigned(tcpServer.port()));
+    }
+    sim::SimDiscovery discoveryResponder;
+    if (parser.isSet(discovery)) {
+        if (!discoveryResponder.listen(quint16(parser.value(discoveryPort).toUInt()))) {
+            std::fprintf(stderr, "orvix-sim: no discovery port: %s\n",
+                         qPrintable(discoveryResponder.errorString()));
+            return 1;
+        }
+        std::printf("discovery: 127.0.0.1:%u\n", unsigned(discoveryResponder.port()));
     }
     std::fflush(stdout);
 

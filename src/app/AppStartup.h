@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace modMain {
+
+struct StartupOptions {
+    QString programFileName;
+    QStringList words;    // the command line, for "service" and "factory"
+    QString portOverride; // a serial port for this run only
+};
+
+// The start-up: data folder, fonts, edition, fuel table, command line, main window,
+// settings, language, serial ports, then the transmission. Returns with the main window shown.
+void Main(const StartupOptions& options);
+
+// Connects the link's requests (status bar, menus, RS485 list, catalogue) to the main window.
+void InstallMainWindowHooks();
+
+} // namespace modMain

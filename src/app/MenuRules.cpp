@@ -1,0 +1,80 @@
+#include "app/MenuRules.h"
+
+#include "core/Encodings.h"
+
+namespace {
+
+bool between(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+bool versionAtLeast(const QString& version, const char* minimum) {
+    return modMain::IsVersionAtLeast(version, QString::fromLatin1(minimum)).value_or(false);
+}
+
+bool isSensorModule(std::uint8_t type) {
+    return between(type, 16, 47);
+}
+
+} // namespace
+
+MenuStates ComputeMenuStates(const MenuInputs& in) {
+    MenuStates m;
+    if (in.aoModuleMode) {
+        m.onlyServiceAnalogueOutputs = true;
+        m.serviceSettings.enabled = true;
+        return m;
+    }
+    m.serviceMenus = in.serviceMode;
+    const int type = in.moduleType;
+
+    if (in.serviceMode) {
+        static const char* const prefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
+        for (int p = 0; p < 4; ++p) {
+            const QString name = in.moduleName ? in.moduleName(p) : QString();
+            const bool present = in.positionTypes[p] != 255;
+            m.serviceItems[p] = {true, present, QString::fromLatin1(prefixes[p]) + name};
+            m.flashItems[p] = {true, present, QStringLiteral("FlashEE: ") + name};
+        }
+        m.vocSensor.enabled = in.positionTypes[4] == 43;
+    }
+    static const char* const calibrationPrefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
+    for (int p = 0; p < 4; ++p) {
+        ItemState& item = m.calibrationItems[p];
+        item.caption =
+            QString::fromLatin1(calibrationPrefixes[p]) + (in.moduleName ? in.moduleName(p) : QString());
+        item.enabled = p == 0 || isSensorModule(in.positionTypes[p]);
+    }
+    m.certificate.visible = in.serviceMode;
+
+    m.operatingCycle.visible =
+        in.cpuWorkMode < 2 || !between(type, 27, 30) || versionAtLeast(in.mainUnitVersion, "8.9.0");
+    m.operatingCycle.enabled = in.online;
+    // Types 28 and 29 show these items, 30 hides them, other types leave them as they are
+    // (visible, since nothing else hides them before).
+    const bool miniShown = type != 30;
+    m.relays = {miniShown, in.online, {}};
+    m.flashCard = {miniShown, true, {}};
+    m.displays = {miniShown, in.online, {}};
+    m.sensorStatus = {between(type, 28, 30), true, {}};
+    m.calibration = {!between(type, 28, 30), in.online, {}};
+    if (in.edition == u"fluvan" || type == 144 || type == 152) {
+        m.relays.visible = m.flashCard.visible = m.sensorStatus.visible = m.calibration.visible = false;
+        m.displays.visible = type == 152;
+    }
+    for (ItemState* item :
+         {&m.mainSettings, &m.results, &m.analogOutputs, &m.serviceSettings, &m.flashCardSettings})
+        item->enabled = in.online;
+
+    m.toolSettings = in.online;
+    m.toolResults = m.results.visible && in.online;
+    m.toolDisplay = m.displays.visible && in.online;
+    m.toolScheduler = m.operatingCycle.visible && in.online;
+    m.toolAnalogue = m.analogOutputs.visible && in.online;
+    m.toolRelay = m.relays.visible && in.online;
+    m.toolFlashCard = m.flashCard.visible;
+    m.rs485Box = in.rs485Mode;
+    if (in.dkmDisplay)
+        m.displaysCaption = QStringLiteral("DisplayDKM");
+    return m;
+}

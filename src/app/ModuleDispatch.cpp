@@ -1,0 +1,111 @@
+#include "app/ModuleDispatch.h"
+
+#include "core/AppState.h"
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
+#include "link/DeviceIdentity.h"
+#include "link/LinkState.h"
+#include "link/WindowSession.h"
+
+namespace {
+
+bool between(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// The module windows are built subsystem by subsystem; until a window exists its opener
+// says so and hands the program back to the main unit.
+void showWindow() {
+    modMain::ShowNotImplemented();
+    modMain::EndFormSession(true);
+}
+
+} // namespace
+
+ModuleWindow ModuleWindowFor(std::uint8_t type) {
+    if (between(type, 16, 20))
+        return ModuleWindow::IrTwoChannel;
+    if (between(type, 21, 22))
+        return ModuleWindow::IrTwoChannelNewer;
+    if (between(type, 32, 47))
+        return ModuleWindow::Electrochemical;
+    if (between(type, 48, 63))
+        return ModuleWindow::Temperature;
+    if (between(type, 104, 111))
+        return ModuleWindow::AnalogueInputs;
+    if (between(type, 112, 127))
+        return ModuleWindow::MultiSensor;
+    if (between(type, 144, 159) || between(type, 224, 239))
+        return ModuleWindow::CpuGenerationIII;
+    if (between(type, 25, 30))
+        return ModuleWindow::StandAloneIr;
+    if (between(type, 240, 254))
+        return ModuleWindow::CpuGenerationII;
+    return ModuleWindow::None;
+}
+
+bool ConfirmsAsCpu(ModuleWindow window) {
+    return window == ModuleWindow::CpuGenerationIII || window == ModuleWindow::StandAloneIr ||
+           window == ModuleWindow::CpuGenerationII;
+}
+
+CalibrationWindow CalibrationWindowFor(int slot, std::uint8_t type) {
+    if (slot == 0)
+        return type == 27 ? CalibrationWindow::MiniAnalyserTwoPoint : CalibrationWindow::CpuOnePoint;
+    if (between(type, 16, 31))
+        return CalibrationWindow::SlotTwoPoint;
+    if (between(type, 32, 47))
+        return CalibrationWindow::SlotOnePoint;
+    return CalibrationWindow::None;
+}
+
+namespace modMain {
+
+void OpenSlotServiceForm(std::uint8_t slot) {
+    if (linkState().NoAnswer)
+        return;
+    linkState().Slot = slot;
+    OpenModuleForm();
+}
+
+void OpenModuleForm() {
+    LinkState& s = linkState();
+    const std::uint8_t address = ComputeDeviceAddress();
+    s.ModuleType = s.ModuleTable[address / 16][address % 16 <= 4 ? address % 16 : 0][0];
+    const ModuleWindow window = ModuleWindowFor(s.ModuleType);
+    // When nothing opens, the program goes back to the main unit, so that the main window's
+    // commands never address a slot outside a window session.
+    if (window == ModuleWindow::None) {
+        prompter().error(DefaultTitle(), DictText(QStringLiteral("TxtMsg_013")));
+        EndFormSession(true);
+        return;
+    }
+    const bool confirmed = ConfirmsAsCpu(window) ? CheckCpuModule() : CheckModuleType(s.ModuleType);
+    if (!confirmed) {
+        EndFormSession(true);
+        return;
+    }
+    BeginFormSession();
+    showWindow();
+}
+
+void OpenCalibrationForm(std::uint8_t slot) {
+    LinkState& s = linkState();
+    if (s.NoAnswer)
+        return;
+    BeginFormSession();
+    s.Slot = slot;
+    ComputeDeviceAddress();
+    const std::uint8_t device = s.Rs485Mode ? s.Rs485Address : 0;
+    const std::uint8_t type = s.ModuleTable[device & 15][slot][0];
+    const CalibrationWindow window = CalibrationWindowFor(slot, type);
+    if (window == CalibrationWindow::None) {
+        // Back to the main unit, so that the main window's commands never address the slot.
+        prompter().error(DefaultTitle(), QStringLiteral("Module error! Slot type:") + QString::number(type));
+        EndFormSession(true);
+        return;
+    }
+    showWindow();
+}
+
+} // namespace modMain

@@ -1,0 +1,78 @@
+#include "app/StatusBarContent.h"
+
+#include "blocks/BlockState.h"
+#include "core/AppState.h"
+#include "core/Encodings.h"
+#include "link/Commands.h"
+#include "link/DeviceIdentity.h"
+#include "link/LinkState.h"
+
+namespace {
+
+QString moduleNameAtTarget() {
+    const LinkState& s = linkState();
+    const std::uint8_t device = s.Rs485Address & 15;
+    const std::uint8_t slot = s.Slot <= 4 ? s.Slot : 0;
+    const auto& entry = s.ModuleTable[device][slot];
+    return modMain::GetModuleName(entry[0], entry[1], device, slot, true);
+}
+
+bool atLeast(const QString& version, const char* minimum) {
+    return modMain::IsVersionAtLeast(version, QString::fromLatin1(minimum)).value_or(false);
+}
+
+} // namespace
+
+StatusBarContent ReadStatusBarContent(bool directModule) {
+    LinkState& s = linkState();
+    StatusBarContent c;
+    const QString ready = modMain::DictText(QStringLiteral("TxtMDIG_043"));
+    if (s.LinkType == 0 && !s.NoAnswer) {
+        QString rs485Text;
+        if (s.Rs485Mode) {
+            modRozkazy::ReadCell(5);
+            rs485Text = QStringLiteral(" - RS485 #%1 (%2)").arg(s.Rs485Address).arg(s.CellBytes[4]);
+        }
+        QString blockText;
+        if (s.ModuleType == 152) {
+            modRozkazy::ReadCell(62);
+            // The block number comes from the analyser; numbers outside the catalogue name none.
+            const int block = BlockCatalogueTable::isEntry(s.CellBytes[1]) ? s.CellBytes[1] : NoBlock;
+            blockText = blockState().BlockTable[block].ShortName + QStringLiteral(", ");
+        }
+        c.online = true;
+        c.status = ready;
+        c.port = QStringLiteral("COM: %1 @%2").arg(s.ComPort, s.ComSettings);
+        if (directModule) {
+            c.device = QStringLiteral("Directly module");
+            c.serial = QStringLiteral("sn: ---");
+        } else {
+            c.device = moduleNameAtTarget() + rs485Text + blockText;
+            c.serial = modMain::ReadSerialNumber();
+            const std::uint8_t device = s.Rs485Address & 15;
+            const std::uint8_t slot = s.Slot <= 4 ? s.Slot : 0;
+            if (s.ModuleTable[device][slot][0] == 241) {
+                const QString& version = s.ModuleVersionText[device][slot];
+                if (atLeast(version, "9.9.9"))
+                    c.fatalKey = QStringLiteral("TxtMDIG_115");
+                else if (!atLeast(version, "9.0.0"))
+                    c.fatalKey = QStringLiteral("TxtMDIG_116");
+            }
+        }
+    } else if (s.LinkType == 1 && s.TcpMode) {
+        c.online = true;
+        c.status = ready;
+        c.port = QStringLiteral("TCP: ") + s.TcpHost;
+        c.device = moduleNameAtTarget();
+        c.serial = s.TcpSerial;
+    } else {
+        c.status = modMain::DictText(QStringLiteral("TxtMDIG_049"));
+        c.port = QStringLiteral("COM: %1  @ %2").arg(s.ComPort, s.ComSettings);
+        c.device = QStringLiteral("---");
+        c.serial = QStringLiteral("---");
+    }
+    // Not without a module: its unanswered reads would mark the analogue-output module offline.
+    if (s.ModuleType != 0 && s.ModuleType != 152 && s.ModuleType != 255 && !s.AoModuleMode)
+        modFactory::CopyChannelGasType();
+    return c;
+}

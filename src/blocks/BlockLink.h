@@ -1,0 +1,41 @@
+#pragma once
+
+#include "blocks/ChannelBlockCodec.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// What the catalogue's steps share about the device they talk to: module types from the module
+// table, name lookups in the context of the connected analyser, and the frames they send.
+namespace blocklink {
+
+// ModuleTable type of slot position `position` of the device at DeviceAddress.
+std::uint8_t typeInCurrentDevice(int position);
+// Type of the module at DeviceAddress itself.
+std::uint8_t typeAtDeviceAddress();
+bool isCpuWithSlots(int type);
+// Main units whose cells follow the CPU layout (both generations, the single-sensor and
+// "Fluvan" variants).
+bool isCpu(int type);
+// Slot position 4 of the current device holds the VOC sensor.
+bool vocSensorFitted();
+
+// Block of a short name, as the connected main unit (ModuleType) names blocks.
+int blockOfName(const QString& name);
+// A version check that counts an unreadable version as too old.
+bool versionAtLeast(const QString& version, const QString& minimum);
+
+// Sets Slot and recomputes DeviceAddress.
+void selectSlot(std::uint8_t slot);
+
+// The identify command, 3 tries, an eight-byte answer, no wrong-answer box.
+void sendIdentify();
+// ReadCell; the data bytes as read (255 each when unanswered) and whether the read was answered.
+struct CellRead {
+    channelblock::CellData data{255, 255, 255, 255};
+    bool answered = false;
+};
+CellRead readCell(int cell, std::uint8_t memoryType = 0);
+
+} // namespace blocklink

@@ -1,0 +1,6 @@
+#include "core/DialogOpener.h"
+
+DialogOpener& dialogOpener() {
+    static DialogOpener opener;
+    return opener;
+}

@@ -1,0 +1,10 @@
+#include "link/DetectionHooks.h"
+
+DetectionHooks& detectionHooks() {
+    static DetectionHooks hooks;
+    return hooks;
+}
+
+void resetDetectionHooks() {
+    detectionHooks() = DetectionHooks{};
+}

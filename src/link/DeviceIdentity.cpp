@@ -1,0 +1,303 @@
+#include "link/DeviceIdentity.h"
+
+#include "core/AppState.h"
+#include "core/CodeTables.h"
+#include "core/CoreState.h"
+#include "core/Encodings.h"
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
+#include "link/CommandLayer.h"
+#include "link/Commands.h"
+#include "link/DetectionHooks.h"
+#include "link/LinkState.h"
+#include "link/Transport.h"
+
+namespace modMain {
+
+namespace {
+
+bool isPresent(std::uint8_t type) {
+    return type != 0 && type != 255;
+}
+
+// " CO", " ---" ...: the gas an IR module of types 16..22 measures.
+QString irGasSuffix(std::uint8_t subType) {
+    switch (subType) {
+    case 0:
+    case 255:
+        return QStringLiteral(" ---");
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 32:
+    case 33:
+        return u' ' + GetIrGasName(subType);
+    default:
+        return {};
+    }
+}
+
+QString baseModuleName(std::uint8_t type) {
+    LinkState& s = linkState();
+    if (type == 16)
+        return QStringLiteral("RizuZA Old");
+    if (type == 17)
+        return QStringLiteral("RizuZA");
+    if (type >= 18 && type <= 20)
+        return QStringLiteral("RizuZA II");
+    if (type == 21 || type == 22)
+        return QStringLiteral("RizuZA II-P");
+    if (type == 25)
+        return QStringLiteral("VelIR 1Ch");
+    if (type == 26)
+        return QStringLiteral("VelIRII 2Ch");
+    if (type == 27)
+        return s.HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
+    if (type == 28 || type == 29)
+        return QStringLiteral("VelIR E");
+    if (type == 30)
+        return QStringLiteral("VelIR Hostrand");
+    if (type >= 32 && type <= 47)
+        return QStringLiteral("DodeRiri");
+    if (type >= 48 && type <= 63)
+        return QStringLiteral("RuveRaza");
+    if (type >= 64 && type <= 79)
+        return QStringLiteral("SensPress");
+    if (type >= 80 && type <= 95)
+        return QStringLiteral("SensFlow");
+    if (type >= 104 && type <= 111) {
+        s.RoroRuSeen = true;
+        return QStringLiteral("RoroRU");
+    }
+    if (type >= 112 && type <= 127)
+        return QStringLiteral("ZuveVodav");
+    if (type >= 144 && type <= 151)
+        return QStringLiteral("Fluvan");
+    if (type >= 152 && type <= 159)
+        return QStringLiteral("SingleElch");
+    if (type >= 224 && type <= 239)
+        return GetProductName(false);
+    if (type >= 240 && type <= 254)
+        return GetProductName(true);
+    if (type == 255)
+        return QStringLiteral("---");
+    return QStringLiteral("Unknow No: %1").arg(type);
+}
+
+bool isMainUnitType(std::uint8_t type) {
+    return (type >= 25 && type <= 30) || (type >= 144 && type <= 159) || (type >= 224 && type <= 254);
+}
+
+// Shared by both module confirmations: identify Slot of the current device and compare.
+bool confirmModule(const std::function<bool(std::uint8_t)>& accepts, Prompter::Icon icon) {
+    LinkState& s = linkState();
+    ComputeDeviceAddress();
+    coreState().Busy = true;
+    callHook(detectionHooks().refreshMenus, true);
+    modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 3);
+    bool confirmed = false;
+    if (!s.NoAnswer) {
+        confirmed = accepts(s.Answer[1]);
+        if (!confirmed) {
+            const auto& expected = s.ModuleTable[s.Rs485Address & 15][s.Slot <= 4 ? s.Slot : 0];
+            prompter().message(icon, DefaultTitle(),
+                               DictText(QStringLiteral("TxtMsg_014")) + u' ' +
+                                   GetModuleName(expected[0], expected[1], s.Rs485Address, s.Slot, true),
+                               Prompter::Buttons::Ok);
+        }
+    }
+    coreState().Busy = false;
+    callHook(detectionHooks().refreshMenus, true);
+    return confirmed;
+}
+
+// The firmware of the main unit that decides the layout of the configuration byte.
+QString cpuFirmwareVersion() {
+    if (const auto& hook = detectionHooks().cpuFirmwareVersion)
+        return hook();
+    const LinkState& s = linkState();
+    const QString& text = s.ModuleVersionText[(s.DeviceAddress / 16) & 15][0];
+    return text.isEmpty() ? QStringLiteral("0.0.0") : text;
+}
+
+bool newConfigLayout() {
+    return IsVersionAtLeast(cpuFirmwareVersion(), QStringLiteral("10.3.5")).value_or(false);
+}
+
+} // namespace
+
+QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t device, std::uint8_t slot,
+                      bool withVersion) {
+    LinkState& s = linkState();
+    s.RoroRuSeen = false;
+    QString name = baseModuleName(typeCode);
+    if (typeCode >= 16 && typeCode <= 22)
+        name += irGasSuffix(subType);
+    if (withVersion && typeCode != 255 && slot <= 4)
+        name += QStringLiteral(", ") + s.ModuleVersionText[device & 15][slot];
+    return name;
+}
+
+QString GetProductName(bool generationII) {
+    const QString& edition = appState().Edition;
+    if (edition == u"kelda")
+        return DictText(QStringLiteral("Txt_Kelda"));
+    if (edition == u"bralvent")
+        return QStringLiteral("Bralvent CGM");
+    if (edition == u"harlund")
+        return QStringLiteral("HarlundM");
+    if (edition == u"fluvan")
+        return QStringLiteral("Fluvan");
+    return generationII ? DictText(QStringLiteral("Txt_Orvix")) : QStringLiteral("Orvix III");
+}
+
+bool IsSensorModule(std::uint8_t device, std::uint8_t slot) {
+    if (slot > 4)
+        return false;
+    const std::uint8_t type = linkState().ModuleTable[device & 15][slot][0];
+    return type >= 16 && type <= 47;
+}
+
+std::uint8_t CountDevices() {
+    const LinkState& s = linkState();
+    if (!s.Rs485Mode)
+        return isPresent(s.ModuleTable[0][0][0]) ? 1 : 0;
+    std::uint8_t count = 0;
+    for (int d = 1; d <= 15; ++d)
+        if (isPresent(s.ModuleTable[d][0][0]))
+            ++count;
+    return count;
+}
+
+std::uint8_t PickRs485Address() {
+    const LinkState& s = linkState();
+    if (s.ModuleTable[s.Rs485Address & 15][0][0] != 255)
+        return s.Rs485Address;
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        if (s.ModuleTable[d][0][0] != 255)
+            return d;
+    return 0;
+}
+
+void SelectRs485Device() {
+    linkState().Rs485Address = PickRs485Address();
+    ComputeDeviceAddress();
+    ConfigureSerialPort();
+}
+
+void ReadCpuConfig() {
+    LinkState& s = linkState();
+    if (s.NoAnswer) {
+        s.CpuWorkMode = 255;
+        return;
+    }
+    modRozkazy::ReadCell(0);
+    s.CpuWorkMode = s.CellBytes[1];
+    s.HardwareVariant = s.CellBytes[2];
+}
+
+QString ReadSerialNumber() {
+    LinkState& s = linkState();
+    if (s.NoAnswer)
+        return QStringLiteral("---");
+    QString text;
+    for (int read = 0; read < 11; ++read) {
+        modRozkazy::ReadCell(3);
+        const quint32 value = quint32(s.CellBytes[1]) | quint32(s.CellBytes[2]) << 8 |
+                              quint32(s.CellBytes[3]) << 16 | quint32(s.CellBytes[4]) << 24;
+        text = QStringLiteral("%1").arg(value, 8, 10, QLatin1Char('0'));
+        if (text.size() == 8)
+            break;
+    }
+    return text;
+}
+
+void ReadDeviceStatus(bool suppressWarning) {
+    LinkState& s = linkState();
+    if (s.NoAnswer)
+        return;
+    modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 1, 0, 0, 0, 0, 0, suppressWarning, 3);
+    s.StatusPotBase = s.Answer[1];
+    s.StatusPotAux = s.Answer[2];
+    s.StatusHeater = s.Answer[3];
+    s.StatusHealth = s.Answer[4];
+}
+
+void ReadConfigBits() {
+    LinkState& s = linkState();
+    // Bits of a read that went unanswered would be 255s: the last good bits stay.
+    std::array<std::uint8_t, 8> bits{};
+    const auto takeBits = [&bits](std::uint8_t byte) {
+        for (int n = 0; n < 8; ++n)
+            bits[n] = std::uint8_t(GetBit(byte, n));
+    };
+    if (newConfigLayout() || s.ModuleType == 144 || s.ModuleType == 152) {
+        modRozkazy::ReadCell(0);
+        if (s.NoAnswer)
+            return;
+        takeBits(s.CellBytes[4]);
+    } else {
+        modRozkazy::ReadCell(1);
+        if (s.NoAnswer)
+            return;
+        takeBits(s.CellBytes[4]);
+        modRozkazy::ReadCell(0);
+        if (s.NoAnswer)
+            return;
+        bits[0] = s.CellBytes[4] == 1 ? 1 : 0;
+    }
+    s.ConfigBits = bits;
+}
+
+void WriteConfigBits() {
+    const auto& bits = linkState().ConfigBits;
+    std::uint8_t byte = 0;
+    for (int n = 0; n < 8; ++n)
+        if (bits[n])
+            byte = std::uint8_t(byte | (1 << n));
+    if (newConfigLayout()) {
+        modRozkazy::WriteCellByte(0, 3, byte);
+        return;
+    }
+    modRozkazy::WriteCellByte(1, 3, byte);
+    modRozkazy::WriteCellByte(0, 3, bits[0] ? 1 : 0);
+}
+
+void ReadCells70To79() {
+    LinkState& s = linkState();
+    if (s.AoModuleMode)
+        return;
+    for (int i = 0; i < 10; ++i) {
+        modRozkazy::ReadCell(70 + i);
+        s.Cells70To79[i] = s.CellBytes[1];
+    }
+}
+
+bool CheckModuleType(std::uint8_t expectedType) {
+    return confirmModule([expectedType](std::uint8_t type) { return type == expectedType; },
+                         Prompter::Icon::None);
+}
+
+bool CheckCpuModule() {
+    linkState().Slot = 0;
+    return confirmModule(isMainUnitType, Prompter::Icon::Error);
+}
+
+} // namespace modMain
+
+namespace modFactory {
+
+void CopyChannelGasType() {
+    LinkState& s = linkState();
+    modRozkazy::ReadCell(256);
+    const bool gasRead = !s.NoAnswer;
+    s.IrGasType = s.CellBytes[1];
+    modRozkazy::ReadCell(79);
+    if (!gasRead || s.NoAnswer)
+        return;
+    modRozkazy::WriteCell(79, s.IrGasType, s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]);
+}
+
+} // namespace modFactory

@@ -1,0 +1,121 @@
+#include "link/frmDebugRX.h"
+
+#include "link/FrameLog.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+constexpr int HeightTwips = 5400;
+
+int pixels(int twips) {
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+
+QFont logFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFamilies(
+        {QStringLiteral("Courier New"), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QPushButton* button(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+frmDebugRX::frmDebugRX(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmDebugRX"));
+    setWindowTitle(QStringLiteral("Debug RX"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* columns = new QHBoxLayout(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* box = new QPlainTextEdit;
+        box->setObjectName(QStringLiteral("txtDebug%1").arg(i));
+        box->setReadOnly(true);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        box->setFont(logFont());
+        boxes_[i] = box;
+    }
+
+    auto* live = new QGroupBox(QStringLiteral("Serial data (last on top)"));
+    auto* liveLayout = new QVBoxLayout(live);
+    liveLayout->addWidget(boxes_[0]);
+    auto* liveButtons = new QHBoxLayout;
+    QPushButton* clearLive = button(QStringLiteral("cmdClear0"), QStringLiteral("Clear"));
+    more_ = button(QStringLiteral("cmdMore"), QStringLiteral("More>>"));
+    liveButtons->addWidget(clearLive);
+    liveButtons->addWidget(more_);
+    liveLayout->addLayout(liveButtons);
+    columns->addWidget(live, 1);
+    // The live box is the log itself: clearing it clears the log.
+    connect(clearLive, &QPushButton::clicked, this, [] { frameLog().clear(); });
+    connect(more_, &QPushButton::clicked, this, [this] { setWide(!wide_); });
+
+    for (int k = 1; k <= 2; ++k) {
+        auto* frame = new QGroupBox(QStringLiteral("Copy #%1").arg(k));
+        frame->setObjectName(QStringLiteral("fraCopy%1").arg(k));
+        auto* layout = new QVBoxLayout(frame);
+        layout->addWidget(boxes_[k]);
+        auto* buttons = new QHBoxLayout;
+        QPushButton* clear = button(QStringLiteral("cmdClear%1").arg(k), QStringLiteral("Clear"));
+        QPushButton* snapButton = button(QStringLiteral("cmdSnap%1").arg(k), QStringLiteral("Snap"));
+        buttons->addWidget(clear);
+        buttons->addWidget(snapButton);
+        layout->addLayout(buttons);
+        columns->addWidget(frame, 1);
+        copyFrames_[k - 1] = frame;
+        connect(clear, &QPushButton::clicked, boxes_[k], &QPlainTextEdit::clear);
+        connect(snapButton, &QPushButton::clicked, this, [this, k] { snap(k); });
+    }
+
+    connect(&frameLog(), &FrameLog::changed, this, &frmDebugRX::showLog);
+    // Switching the log on empties it; the live box follows through changed().
+    frameLog().setOn(true);
+    showLog();
+    setWide(false);
+}
+
+frmDebugRX::~frmDebugRX() {
+    stopLog();
+}
+
+void frmDebugRX::closeEvent(QCloseEvent* event) {
+    stopLog();
+    QWidget::closeEvent(event);
+}
+
+void frmDebugRX::stopLog() {
+    // The log lives only while its window is open.
+    frameLog().setOn(false);
+    frameLog().clear();
+}
+
+void frmDebugRX::showLog() {
+    // The log ends its lines in CR LF; the box wants plain line feeds.
+    boxes_[0]->setPlainText(QString(frameLog().text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void frmDebugRX::setWide(bool wide) {
+    wide_ = wide;
+    for (QGroupBox* frame : copyFrames_)
+        frame->setVisible(wide);
+    more_->setText(wide ? QStringLiteral("<<Less") : QStringLiteral("More>>"));
+    setFixedSize(pixels(wide ? WideTwips : NarrowTwips), pixels(HeightTwips));
+}
+
+void frmDebugRX::snap(int copy) {
+    boxes_[copy]->setPlainText(boxes_[0]->toPlainText());
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "blocks/ChannelBlockCodec.h"
+
+#include <cstdint>
+#include <optional>
+
+// The channel block of the module at DeviceAddress: the reads, writes and channel commands
+// every module window shares. Reads give nullopt when the module did not answer.
+namespace channelblock::device {
+
+std::optional<ChannelDescriptor> readDescriptor(int channel);
+std::optional<ChannelRange> readRange(int channel);
+// Fields +2..+4 (references, Offset16).
+std::optional<int> readReference(int channel, Field field = Reference);
+// Fields +5..+7 and +9 (signals in uV, Offset24).
+std::optional<int> readSignalField(int channel, Field field);
+std::optional<AveragingSetting> readAveraging(int channel);
+// The zero signal in uV: field +9 of a main-unit channel, cell 1400 + 4 x channel (memory
+// type 1) of a slot module's channel.
+std::optional<int> readZeroSignal(int channel);
+
+// Writes the channel type (255 switches the channel off), stores, and reads the type back.
+// True only when the read-back answered with the code written.
+bool writeChannelType(int channel, std::uint8_t code);
+
+// Zeroing (command 5, 32768 = 0 as Offset16, unless a window sends another value) and its
+// removal (command 20). True when the module answered.
+bool zero(int channel, double value = 32768);
+bool removeZeroing(int channel);
+
+// One-point calibration (command 6) with the entered reference scaled by the decimal code;
+// two-point calibration (commands 7 and 8) with ten times the entered reference. False, and
+// nothing sent, when the value does not fit the command; false when the module did not answer.
+bool calibrateOnePoint(int channel, double reference, int decimalCode);
+enum class CalibrationPoint { First, Second };
+bool calibrateTwoPoint(int channel, CalibrationPoint point, double reference);
+
+// Live signal (command 1), then live result (command 2); stops at the first unanswered one.
+struct LiveReading {
+    LiveSignal signal;
+    LiveResult result;
+};
+std::optional<LiveReading> readLive(int channel);
+
+} // namespace channelblock::device

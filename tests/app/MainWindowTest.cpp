@@ -1,0 +1,177 @@
+// The main window against the simulated analyser.
+#include "link/LinkFixture.h"
+
+#include "app/AppStartup.h"
+#include "app/MDIGlowne.h"
+#include "app/ModuleDispatch.h"
+#include "core/AppState.h"
+#include "core/SettingsFile.h"
+#include "link/Detection.h"
+#include "link/DetectionHooks.h"
+#include "link/WindowSession.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+
+class MainWindow : public LinkFixture {
+protected:
+    void SetUp() override {
+        LinkFixture::SetUp();
+        resetAppState();
+        appState().DataFolder = dataFolder.path();
+        appState().IniFileName = QStringLiteral("velor.ini");
+        appState().ProgramTitle = QStringLiteral("Orvix II");
+        appState().Edition = QStringLiteral("velor");
+        coreState().WaitTickMs = 1;
+        SimModule& ir = bus.module(1);
+        ir.type = 19;
+        ir.subType = 5;
+        ir.version[0] = 2;
+        ir.version[1] = 7;
+        SimModule& elch = bus.module(3);
+        elch.type = 35;
+        elch.version[0] = 1;
+        elch.version[1] = 4;
+        modMain::InstallMainWindowHooks();
+        window = std::make_unique<MDIGlowne>();
+        window->LocaliseMainWindow();
+    }
+    void TearDown() override {
+        window.reset();
+        resetDetectionHooks();
+        resetAppState();
+        LinkFixture::TearDown();
+    }
+    QString panelText(const char* key) const { return window->panel(QString::fromLatin1(key))->text(); }
+    QAction* item(const char* name) const { return window->action(QString::fromLatin1(name)); }
+
+    QTemporaryDir dataFolder;
+    std::unique_ptr<MDIGlowne> window;
+};
+
+TEST_F(MainWindow, ShowsTheDetectedModules) {
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Orvix II Software, v. 11.1.9"));
+    EXPECT_EQ(panelText("device"), QStringLiteral("Orvix III, 14.3.9"));
+    EXPECT_TRUE(item("mnuMainSettings")->isEnabled());
+    EXPECT_FALSE(item("mnuServiceSettings")->isVisible());
+
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    EXPECT_TRUE(item("mnuServiceSettings")->isVisible());
+    EXPECT_EQ(item("mnuCPU")->text(), QStringLiteral("CPU: Orvix III, 14.3.9"));
+    EXPECT_EQ(item("mnuSlot1")->text(), QStringLiteral("   Slot 1: RizuZA II CO2, 2.7"));
+    EXPECT_FALSE(item("mnuSlot2")->isEnabled());
+    EXPECT_TRUE(item("mnuSlot3")->isEnabled());
+    EXPECT_EQ(panelText("service"), QStringLiteral("SERVICE"));
+}
+
+TEST_F(MainWindow, NothingAnsweringLeavesTheWindowOffline) {
+    bus.faults().silent = true;
+    modMain::NawiazKontakt();
+    EXPECT_TRUE(linkState().NoAnswer);
+    EXPECT_EQ(panelText("device"), QStringLiteral("---"));
+    EXPECT_FALSE(item("mnuMainSettings")->isEnabled());
+    EXPECT_FALSE(item("mnuResults")->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(MainWindow, ASessionsEndReturnsToTheMainUnit) {
+    modMain::NawiazKontakt();
+    linkState().Slot = 2;
+    modMain::ComputeDeviceAddress();
+    modMain::EndFormSession(true);
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_EQ(linkState().DeviceAddress, 0);
+    EXPECT_EQ(linkState().ModuleType, 230);
+}
+
+TEST_F(MainWindow, ModuleItemsConfirmTheModuleBeforeAnythingOpens) {
+    modMain::NawiazKontakt();
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    prompts.shown.clear();
+    // The electrochemical module answers its type: its window (not built yet) says so.
+    ASSERT_TRUE(item("mnuSlot3")->isEnabled());
+    ASSERT_FALSE(linkState().NoAnswer);
+    item("mnuSlot3")->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+    EXPECT_EQ(linkState().Slot, 0);
+
+    // A module that now answers another type: a box names the expected module, nothing opens.
+    bus.module(3).type = 40;
+    prompts.shown.clear();
+    item("mnuSlot3")->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_NE(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+    EXPECT_EQ(linkState().Slot, 0);
+
+    // A calibration item for a slot without a calibration window (its item is greyed, so
+    // the handler is called as a stale click would).
+    linkState().ModuleTable[0][2][0] = 50;
+    prompts.shown.clear();
+    modMain::OpenCalibrationForm(2);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Module error! Slot type:50"));
+}
+
+TEST_F(MainWindow, F6SwitchesServiceModeOffAndKeepsFactoryMode) {
+    coreState().ServiceMode = true;
+    coreState().FactoryMode = true;
+    window->UpdateMenus(false);
+    EXPECT_TRUE(item("mnuMode")->isChecked());
+    item("mnuMode")->trigger();
+    EXPECT_FALSE(coreState().ServiceMode);
+    EXPECT_TRUE(coreState().FactoryMode);
+    EXPECT_FALSE(item("mnuMode")->isChecked());
+    EXPECT_FALSE(item("mnuDebug")->isVisible());
+    EXPECT_EQ(item("mnuMode")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(item("mnuReconnect")->shortcut(), QKeySequence(Qt::Key_F8));
+    EXPECT_EQ(item("mnuQuit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+TEST_F(MainWindow, TheSettingsAreReadAndWrittenBack) {
+    window->SaveSettings();
+    linkState().ComPort.clear();
+    modMain::SaveIniValue(QStringLiteral("Settings"), QStringLiteral("RS485"), QStringLiteral("True"));
+    modMain::SaveIniValue(QStringLiteral("Settings"), QStringLiteral("AdresRS485"), QStringLiteral("5"));
+    window->LoadSettings();
+    EXPECT_EQ(linkState().ComPort, QStringLiteral("/dev/sim0"));
+    EXPECT_TRUE(linkState().Rs485Mode);
+    EXPECT_EQ(linkState().Rs485Address, 5);
+}
+
+TEST_F(MainWindow, EditionsSetTheTitleAndTheFluvanEditionHidesItsMenus) {
+    appState().ProgramTitle = QStringLiteral("Fluvan");
+    appState().Edition = QStringLiteral("fluvan");
+    window->LocaliseMainWindow();
+    modMain::NawiazKontakt();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Fluvan Software, v. 11.1.9"));
+    for (const char* name : {"mnuRelays", "mnuMMC_Down", "mnuSensorStatus", "mnu2point", "mnuDisplays"})
+        EXPECT_FALSE(item(name)->isVisible()) << name;
+    EXPECT_TRUE(item("mnuResults")->isVisible());
+}
+
+TEST_F(MainWindow, TheAnalogueOutputModuleAloneIsServedDirectly) {
+    // No analyser answers; the stand-alone analogue-output module does. The technician is in
+    // service mode, whose menu serves the module.
+    coreState().ServiceMode = true;
+    window->UpdateMenus(false);
+    bus.module(0).type = 255;
+    bus.script = [](const QByteArray& frame) -> std::optional<QByteArray> {
+        if (frame.size() == 5 && frame.at(0) == 0)
+            return QByteArray(5, '\0');
+        return std::nullopt;
+    };
+    modMain::NawiazKontakt();
+    ASSERT_TRUE(linkState().AoModuleMode);
+    EXPECT_FALSE(linkState().NoAnswer);
+    EXPECT_EQ(panelText("device"), QStringLiteral("Directly module"));
+    EXPECT_EQ(panelText("serial"), QStringLiteral("sn: ---"));
+    EXPECT_TRUE(item("mnuServiceSettings")->isEnabled());
+    EXPECT_TRUE(item("mnuServiceAnaOut")->isEnabled());
+}
