@@ -1,8 +1,10 @@
 #include "app/AppStartup.h"
 
 #include "app/MDIGlowne.h"
+#include "app/frmSettings.h"
 #include "blocks/BlockCatalogue.h"
 #include "core/AppState.h"
+#include "core/EditionPicture.h"
 #include "core/Fonts.h"
 #include "core/FuelTable.h"
 #include "core/StandardBoxes.h"
@@ -19,6 +21,20 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+
+namespace {
+
+// Without an icon file beside the program, the edition's own picture serves as its icon.
+QIcon PaintedEditionIcon() {
+    const QString& edition = appState().Edition;
+    const auto picture = edition == u"harlund"    ? modMain::EditionPicture::Harlund
+                         : edition == u"bralvent" ? modMain::EditionPicture::Bralvent
+                         : edition == u"kelda"    ? modMain::EditionPicture::Kelda
+                                                  : modMain::EditionPicture::Maker;
+    return QIcon(modMain::PaintEditionPicture(picture, appState().ProgramTitle));
+}
+
+} // namespace
 
 namespace modMain {
 
@@ -47,8 +63,10 @@ void InstallMainWindowHooks() {
     hooks.rebuildBlockCatalogue = [] { modBlock::CheckBlockAvaliable(); };
     hooks.cpuFirmwareVersion = [] { return modBlock::GetCpuFirmwareVersion(); };
     modBlock::InstallTensRule();
-    // The connection settings window is built later; until then its opener says so.
-    linkIo().showConnectionSettings = [] { MDIGlowne::ShowPlaceholder(); };
+    linkIo().showConnectionSettings = [] {
+        frmSettings settings(mainWindow());
+        settings.exec();
+    };
 }
 
 void Main(const StartupOptions& options) {
@@ -57,8 +75,7 @@ void Main(const StartupOptions& options) {
         InstallProgramFonts();
         const QString icon = OkreslRodzajProgramu();
         const QString iconPath = ProgramFolder() + QStringLiteral("/image/") + icon;
-        if (QFileInfo::exists(iconPath))
-            QApplication::setWindowIcon(QIcon(iconPath));
+        QApplication::setWindowIcon(QFileInfo::exists(iconPath) ? QIcon(iconPath) : PaintedEditionIcon());
         InitFuelTable();
         linkState().NoAnswer = true;
         if (ReadCommandLine(options.words)) {

@@ -2,6 +2,7 @@
 
 #include "app/ModuleDispatch.h"
 #include "app/StatusBarContent.h"
+#include "app/frmSettings.h"
 #include "core/AboutBoxes.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
@@ -212,7 +213,7 @@ void MDIGlowne::buildToolBar() {
     captionAction->setObjectName(QStringLiteral("tool_RS485Dev"));
     tools_.insert(QStringLiteral("RS485Dev"), captionAction);
     tools_.insert(QStringLiteral("RS485Box"), boxAction);
-    connect(rs485Box_, &QComboBox::activated, this, &MDIGlowne::onRs485BoxActivated);
+    connect(rs485Box_, &QComboBox::activated, this, &MDIGlowne::ChooseRs485Device);
 }
 
 void MDIGlowne::buildStatusBar() {
@@ -242,6 +243,16 @@ void MDIGlowne::openDeviceWindow(bool needsAnalyser) {
     ShowPlaceholder();
 }
 
+void MDIGlowne::openConnectionSettings() {
+    modMain::BeginFormSession();
+    auto* settings = new frmSettings(this);
+    settings->setAttribute(Qt::WA_DeleteOnClose);
+    if (modMain::GetShowMode() == 1)
+        settings->exec();
+    else
+        settings->show();
+}
+
 void MDIGlowne::ShowPlaceholder() {
     modMain::ShowNotImplemented();
     modMain::EndFormSession(true);
@@ -262,7 +273,7 @@ void MDIGlowne::connectHandlers() {
         connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     };
     on("mnuReconnect", [] { modMain::NawiazKontakt(); });
-    on("mnuSettings", [this] { openDeviceWindow(false); });
+    on("mnuSettings", [this] { openConnectionSettings(); });
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     for (const char* name : {"mnuMainSettings", "mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs",
@@ -493,9 +504,10 @@ void MDIGlowne::FillRs485DeviceList() {
     fillingRs485Box_ = false;
 }
 
-void MDIGlowne::onRs485BoxActivated(int index) {
-    if (fillingRs485Box_ || index < 0)
+void MDIGlowne::ChooseRs485Device(int index) {
+    if (fillingRs485Box_ || index < 0 || index >= rs485Box_->count())
         return;
+    rs485Box_->setCurrentIndex(index);
     LinkState& s = linkState();
     const int device = rs485Box_->itemData(index).toInt();
     if (device != s.Rs485Address) {

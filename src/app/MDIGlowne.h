@@ -32,6 +32,8 @@ public:
     QMenu* menu(const QString& name) const { return menus_.value(name); }
     QLabel* panel(const QString& key) const { return panels_.value(key); }
     QComboBox* rs485Box() const { return rs485Box_; }
+    // Selects item `index` of the RS485 device box and changes to its device, as a click does.
+    void ChooseRs485Device(int index);
 
     // The window opened for a neighbour's menu item, until that window is built.
     static void ShowPlaceholder();
@@ -47,9 +49,9 @@ private:
     void applyMenuStates(const MenuStates& states);
     QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
-    void onRs485BoxActivated(int index);
     void switchAccessMode();
     void openDeviceWindow(bool needsAnalyser);
+    void openConnectionSettings();
     void runDisabled(const std::function<void()>& action);
 
     QHash<QString, QAction*> actions_;
