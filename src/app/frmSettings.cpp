@@ -5,6 +5,7 @@
 #include "core/DialogOpener.h"
 #include "core/FileRoutines.h"
 #include "core/Prompter.h"
+#include "core/SettingsFile.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
@@ -122,6 +123,9 @@ template <typename Widget> Widget* named(const char* name, QWidget* parent) {
 } // namespace
 
 frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new NetworkDiscovery(this)) {
+    // Where the discovery request goes is a setting: the broadcast address unless a site needs another.
+    discovery_->settings.targetAddress = modMain::ReadIniValue(
+        QStringLiteral("Network"), QStringLiteral("DiscoveryAddress"), discovery_->settings.targetAddress);
     setObjectName(QStringLiteral("frmSettings"));
     if (!appState().UnicodeFontFamily.isEmpty())
         setFont(QFont(appState().UnicodeFontFamily));

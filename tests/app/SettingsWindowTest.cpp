@@ -9,6 +9,7 @@
 #include "app/frmSettings.h"
 #include "common/FileFixtures.h"
 #include "core/DialogOpener.h"
+#include "core/SettingsFile.h"
 #include "core/Waits.h"
 #include "link/DeviceIdentity.h"
 #include "link/NetworkDiscovery.h"
@@ -396,4 +397,11 @@ TEST_F(SettingsWindow, TheMenuItemOpensItBesideTheFrameLogAndItNamesItselfTheCal
     EXPECT_FALSE(opened->isModal());
     EXPECT_EQ(dialogOpener().CallerForm, opened);
     opened->close();
+}
+
+TEST_F(SettingsWindow, TheDiscoveryAddressIsASettingWhoseDefaultIsTheBroadcastAddress) {
+    EXPECT_EQ(frmSettings().discovery().settings.targetAddress, QStringLiteral("255.255.255.255"));
+    ASSERT_TRUE(modMain::SaveIniValue(QStringLiteral("Network"), QStringLiteral("DiscoveryAddress"),
+                                      QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(frmSettings().discovery().settings.targetAddress, QStringLiteral("127.0.0.1"));
 }

@@ -12,6 +12,11 @@ struct TypedTime {
     qint32 stored;
 };
 
+// Stable, readable test names: the time before and the keys typed.
+void PrintTo(const TypedTime& t, std::ostream* out) {
+    *out << t.before << "_typed_" << t.keys;
+}
+
 class TypingAndLeaving : public SpinnerBoxHost, public ::testing::WithParamInterface<TypedTime> {};
 
 TEST_P(TypingAndLeaving, KeepsAValidTimeOrRestoresTheLastGoodOneThenRaisesLost) {
