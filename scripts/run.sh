@@ -10,14 +10,8 @@ bin=build-release/bin
 if [ $# -gt 0 ]; then
   exec "$bin/orvix_II" --port "$1"
 fi
-out=$(mktemp)
-"$bin/orvix-sim" --pty >"$out" &
-sim_pid=$!
-trap 'kill $sim_pid 2>/dev/null || true; rm -f "$out"' EXIT
-for _ in $(seq 50); do
-  grep -q '^pty: ' "$out" && break
-  sleep 0.1
-done
-port=$(sed -n 's/^pty: //p' "$out")
-echo "Simulated analyser on $port"
-"$bin/orvix_II" --port "$port"
+source scripts/simulator.sh
+trap 'kill ${SIM_PID:-} 2>/dev/null || true' EXIT
+start_simulator "$bin/orvix-sim"
+echo "Simulated analyser on $SIM_PORT"
+"$bin/orvix_II" --port "$SIM_PORT"
