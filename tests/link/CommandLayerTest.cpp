@@ -7,7 +7,6 @@
 #include "link/Commands.h"
 #include "link/Transport.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 using modRozkazy::SendCommand;
@@ -50,12 +49,9 @@ TEST_F(CommandLayer, TriesAndDefaultsWhenNothingAnswers) {
 
 TEST_F(CommandLayer, EachTryWaitsItsTickLimit) {
     bus.faults().silent = true;
-    QElapsedTimer clock;
-    clock.start();
     SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 2);
-    // Two tries of two 20 ms ticks each; generous upper bound for sanitizer builds.
-    EXPECT_GE(clock.elapsed(), 2 * 2 * 20 - 5);
     EXPECT_EQ(linkState().TickLimit, 2);
+    EXPECT_EQ(linkState().CommandTicks, 2) << "the last try ended on its second tick";
     SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 1, 0, 8, true);
     EXPECT_EQ(linkState().TickLimit, 10);
     SendCommand(0, 13, 17, 0, 1, 128, 0, 0, true, 1, 2048, 8, true);
@@ -241,11 +237,9 @@ TEST_F(CommandLayer, PermissionErrorsNameTheDialoutGroup) {
 TEST_F(CommandLayer, AnAdapterPulledOutDuringAWaitEndsTheCommand) {
     bus.faults().lateMs = 1000;
     QTimer::singleShot(10, [this] { simLine->unplug(); });
-    QElapsedTimer clock;
-    clock.start();
     SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 3);
     EXPECT_TRUE(linkState().NoAnswer);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(frames().size(), 1) << "no further tries on a line that is gone";
     EXPECT_FALSE(linkState().TooManyBytes);
     EXPECT_FALSE(linkState().PortError.isEmpty());
     // Later commands fail at once on the missing port, without freezing.

@@ -28,7 +28,7 @@ protected:
         LinkState& s = linkState();
         s.ComPort = QStringLiteral("/dev/sim0");
         s.CommandTickMs = 20;
-        s.TcpTickMs = 40;
+        s.TcpTickMs = 100;
         s.TcpConnectMs = 2000;
         SimModule& cpu = bus.module(0);
         cpu.type = 230;

@@ -7,8 +7,6 @@
 #include "link/Commands.h"
 #include "link/Transport.h"
 
-#include <QElapsedTimer>
-
 using modRozkazy::SendCommand;
 
 class TcpLink : public LinkFixture {
@@ -63,12 +61,10 @@ TEST_F(TcpLink, AnAnswerSplitOverSeveralArrivalsIsGathered) {
 
 TEST_F(TcpLink, NoAnswerCostsFiveTicksAndOneTry) {
     bus.faults().silent = true;
-    QElapsedTimer clock;
-    clock.start();
     SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 3);
     EXPECT_TRUE(linkState().NoAnswer);
     EXPECT_EQ(frames().size(), 1);
-    EXPECT_GE(clock.elapsed(), 5 * 40 - 5) << "more than four ticks";
+    EXPECT_EQ(linkState().CommandTicks, 5) << "the wait ends on the fifth tick";
     EXPECT_FALSE(linkState().TcpSendLock);
 }
 
@@ -86,10 +82,10 @@ TEST_F(TcpLink, ALongerAnswerIsAcceptedAShortOneIsNot) {
 }
 
 TEST_F(TcpLink, ALateAnswerIsNotTakenForTheNextCommand) {
-    bus.faults().lateMs = 300; // past the 5 x 40 ms wait
+    bus.faults().lateMs = 700; // past the 5 x 100 ms wait
     SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 1);
     EXPECT_TRUE(linkState().NoAnswer);
-    modMain::WaitMs(200); // the late answer arrives meanwhile
+    modMain::WaitMs(400); // the late answer arrives meanwhile
     bus.faults() = sim::SimFaults{};
     bus.module(0).setCell(0, {165, 0, 0, 0});
     modRozkazy::ReadCell(0);
