@@ -488,7 +488,7 @@ void MDIGlowne::FillRs485DeviceList() {
     LinkState& s = linkState();
     if (!s.Rs485Mode)
         return;
-    modMain::SelectRs485Device();
+    // Detection has already picked the device and configured the port for it.
     fillingRs485Box_ = true;
     rs485Box_->clear();
     for (int d = 1; d <= 15; ++d) {

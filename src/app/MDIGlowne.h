@@ -26,6 +26,7 @@ public:
     void UpdateMenus(bool readCpuConfig);
     void UpdateStatusBar(bool directModule);
     void LocaliseMainWindow();
+    // Refills the RS485 device box from the module table, on the device detection picked.
     void FillRs485DeviceList();
 
     QAction* action(const QString& name) const { return actions_.value(name); }
