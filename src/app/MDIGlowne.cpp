@@ -93,6 +93,11 @@ const struct ToolDef {
     {"relay", "Relays", "TxtMDIG_105", "mnuRelays"},
 };
 
+// The items of the main unit and slots 1..3, by position.
+const char* const serviceItemNames[] = {"mnuCPU", "mnuSlot1", "mnuSlot2", "mnuSlot3"};
+const char* const flashItemNames[] = {"mnuFlashEE0", "mnuFlashEE1", "mnuFlashEE2", "mnuFlashEE3"};
+const char* const calibrationItemNames[] = {"mnuCalib2IRCPU", "mnuCalib2IR1", "mnuCalib2IR2", "mnuCalib2IR3"};
+
 } // namespace
 
 MDIGlowne* mainWindow() {
@@ -292,19 +297,13 @@ void MDIGlowne::connectHandlers() {
     on("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
     on("mnuVOCSensor",
        [this] { prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153"))); });
-    on("mnuCPU", [] { modMain::OpenSlotServiceForm(0); });
-    on("mnuSlot1", [] { modMain::OpenSlotServiceForm(1); });
-    on("mnuSlot2", [] { modMain::OpenSlotServiceForm(2); });
-    on("mnuSlot3", [] { modMain::OpenSlotServiceForm(3); });
-    on("mnuCalib2IRCPU", [] { modMain::OpenCalibrationForm(0); });
-    on("mnuCalib2IR1", [] { modMain::OpenCalibrationForm(1); });
-    on("mnuCalib2IR2", [] { modMain::OpenCalibrationForm(2); });
-    on("mnuCalib2IR3", [] { modMain::OpenCalibrationForm(3); });
-    for (int i = 0; i < 4; ++i) {
-        on(QStringLiteral("mnuFlashEE%1").arg(i).toLatin1().constData(), [this, i] {
+    for (std::uint8_t position = 0; position < 4; ++position) {
+        on(serviceItemNames[position], [position] { modMain::OpenSlotServiceForm(position); });
+        on(calibrationItemNames[position], [position] { modMain::OpenCalibrationForm(position); });
+        on(flashItemNames[position], [this, position] {
             if (linkState().NoAnswer)
                 return;
-            linkState().Slot = std::uint8_t(i);
+            linkState().Slot = position;
             openDeviceWindow(true);
         });
     }
@@ -436,18 +435,15 @@ void MDIGlowne::applyMenuStates(const MenuStates& m) {
         if (!state.caption.isEmpty())
             a->setText(state.caption);
     };
-    if (m.serviceMenus) {
-        static const char* const service[] = {"mnuCPU", "mnuSlot1", "mnuSlot2", "mnuSlot3"};
-        for (int p = 0; p < 4; ++p) {
-            apply(service[p], m.serviceItems[p]);
-            apply(QStringLiteral("mnuFlashEE%1").arg(p).toLatin1().constData(), m.flashItems[p]);
+    for (int p = 0; p < 4; ++p) {
+        if (m.serviceMenus) {
+            apply(serviceItemNames[p], m.serviceItems[p]);
+            apply(flashItemNames[p], m.flashItems[p]);
         }
-        apply("mnuVOCSensor", m.vocSensor);
+        apply(calibrationItemNames[p], m.calibrationItems[p]);
     }
-    static const char* const calibration[] = {"mnuCalib2IRCPU", "mnuCalib2IR1", "mnuCalib2IR2",
-                                              "mnuCalib2IR3"};
-    for (int p = 0; p < 4; ++p)
-        apply(calibration[p], m.calibrationItems[p]);
+    if (m.serviceMenus)
+        apply("mnuVOCSensor", m.vocSensor);
     actions_["mnuCertifiacate"]->setVisible(m.certificate.visible);
     apply("mnuOperatingCycle", m.operatingCycle);
     apply("mnuRelays", m.relays);

@@ -8,10 +8,6 @@ bool between(int v, int low, int high) {
     return v >= low && v <= high;
 }
 
-bool versionAtLeast(const QString& version, const char* minimum) {
-    return modMain::IsVersionAtLeast(version, QString::fromLatin1(minimum)).value_or(false);
-}
-
 bool isSensorModule(std::uint8_t type) {
     return between(type, 16, 47);
 }
@@ -28,27 +24,24 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     m.serviceMenus = in.serviceMode;
     const int type = in.moduleType;
 
-    if (in.serviceMode) {
-        static const char* const prefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
-        for (int p = 0; p < 4; ++p) {
-            const QString name = in.moduleName ? in.moduleName(p) : QString();
+    // The service and calibration items share their captions: position and module name.
+    static const char* const prefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
+    for (int p = 0; p < 4; ++p) {
+        const QString name = in.moduleName ? in.moduleName(p) : QString();
+        const QString caption = QString::fromLatin1(prefixes[p]) + name;
+        m.calibrationItems[p] = {true, p == 0 || isSensorModule(in.positionTypes[p]), caption};
+        if (in.serviceMode) {
             const bool present = in.positionTypes[p] != 255;
-            m.serviceItems[p] = {true, present, QString::fromLatin1(prefixes[p]) + name};
+            m.serviceItems[p] = {true, present, caption};
             m.flashItems[p] = {true, present, QStringLiteral("FlashEE: ") + name};
         }
+    }
+    if (in.serviceMode)
         m.vocSensor.enabled = in.positionTypes[4] == 43;
-    }
-    static const char* const calibrationPrefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
-    for (int p = 0; p < 4; ++p) {
-        ItemState& item = m.calibrationItems[p];
-        item.caption =
-            QString::fromLatin1(calibrationPrefixes[p]) + (in.moduleName ? in.moduleName(p) : QString());
-        item.enabled = p == 0 || isSensorModule(in.positionTypes[p]);
-    }
     m.certificate.visible = in.serviceMode;
 
-    m.operatingCycle.visible =
-        in.cpuWorkMode < 2 || !between(type, 27, 30) || versionAtLeast(in.mainUnitVersion, "8.9.0");
+    m.operatingCycle.visible = in.cpuWorkMode < 2 || !between(type, 27, 30) ||
+                               modMain::VersionAtLeast(in.mainUnitVersion, QStringLiteral("8.9.0"));
     m.operatingCycle.enabled = in.online;
     // Types 28 and 29 show these items, 30 hides them, other types leave them as they are
     // (visible, since nothing else hides them before).

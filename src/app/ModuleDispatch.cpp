@@ -70,8 +70,8 @@ void OpenSlotServiceForm(std::uint8_t slot) {
 
 void OpenModuleForm() {
     LinkState& s = linkState();
-    const std::uint8_t address = ComputeDeviceAddress();
-    s.ModuleType = s.ModuleTable[address / 16][address % 16 <= 4 ? address % 16 : 0][0];
+    ComputeDeviceAddress();
+    s.ModuleType = ModuleTypeAtDeviceAddress();
     const ModuleWindow window = ModuleWindowFor(s.ModuleType);
     // When nothing opens, the program goes back to the main unit, so that the main window's
     // commands never address a slot outside a window session.

@@ -9,22 +9,27 @@
 
 namespace {
 
-QString moduleNameAtTarget() {
-    const LinkState& s = linkState();
-    const std::uint8_t device = s.Rs485Address & 15;
-    const std::uint8_t slot = s.Slot <= 4 ? s.Slot : 0;
-    const auto& entry = s.ModuleTable[device][slot];
-    return modMain::GetModuleName(entry[0], entry[1], device, slot, true);
-}
+// The module the status bar names: (Rs485Address, Slot) of the module table.
+struct Target {
+    std::uint8_t device;
+    std::uint8_t slot;
+    std::uint8_t type() const { return linkState().ModuleTable[device][slot][0]; }
+    QString name() const {
+        const auto& entry = linkState().ModuleTable[device][slot];
+        return modMain::GetModuleName(entry[0], entry[1], device, slot, true);
+    }
+};
 
-bool atLeast(const QString& version, const char* minimum) {
-    return modMain::IsVersionAtLeast(version, QString::fromLatin1(minimum)).value_or(false);
+Target currentTarget() {
+    const LinkState& s = linkState();
+    return {std::uint8_t(s.Rs485Address & 15), std::uint8_t(s.Slot <= 4 ? s.Slot : 0)};
 }
 
 } // namespace
 
 StatusBarContent ReadStatusBarContent(bool directModule) {
     LinkState& s = linkState();
+    const Target target = currentTarget();
     StatusBarContent c;
     const QString ready = modMain::DictText(QStringLiteral("TxtMDIG_043"));
     if (s.LinkType == 0 && !s.NoAnswer) {
@@ -47,15 +52,13 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
             c.device = QStringLiteral("Directly module");
             c.serial = QStringLiteral("sn: ---");
         } else {
-            c.device = moduleNameAtTarget() + rs485Text + blockText;
+            c.device = target.name() + rs485Text + blockText;
             c.serial = modMain::ReadSerialNumber();
-            const std::uint8_t device = s.Rs485Address & 15;
-            const std::uint8_t slot = s.Slot <= 4 ? s.Slot : 0;
-            if (s.ModuleTable[device][slot][0] == 241) {
-                const QString& version = s.ModuleVersionText[device][slot];
-                if (atLeast(version, "9.9.9"))
+            if (target.type() == 241) {
+                const QString& version = s.ModuleVersionText[target.device][target.slot];
+                if (modMain::VersionAtLeast(version, QStringLiteral("9.9.9")))
                     c.fatalKey = QStringLiteral("TxtMDIG_115");
-                else if (!atLeast(version, "9.0.0"))
+                else if (!modMain::VersionAtLeast(version, QStringLiteral("9.0.0")))
                     c.fatalKey = QStringLiteral("TxtMDIG_116");
             }
         }
@@ -63,7 +66,7 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
         c.online = true;
         c.status = ready;
         c.port = QStringLiteral("TCP: ") + s.TcpHost;
-        c.device = moduleNameAtTarget();
+        c.device = target.name();
         c.serial = s.TcpSerial;
     } else {
         c.status = modMain::DictText(QStringLiteral("TxtMDIG_049"));

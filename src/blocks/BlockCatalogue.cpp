@@ -52,13 +52,13 @@ void readSlotModule(int type) {
 
 void readModules() {
     LinkState& s = linkState();
-    s.ModuleType = blocklink::typeAtDeviceAddress();
+    s.ModuleType = modMain::ModuleTypeAtDeviceAddress();
     const MainUnitReader main = mainUnitReader(s.ModuleType);
     main.read();
     if (main.hasSlots) {
         for (std::uint8_t slot = 1; slot <= 3; ++slot) {
             blocklink::selectSlot(slot);
-            readSlotModule(blocklink::typeAtDeviceAddress());
+            readSlotModule(modMain::ModuleTypeAtDeviceAddress());
         }
         blocklink::selectSlot(0);
         CheckBlockVoc();
@@ -132,15 +132,15 @@ QString GetCpuFirmwareVersion() {
 
 bool HasModuleSlots() {
     LinkState& s = linkState();
-    s.ModuleType = blocklink::typeAtDeviceAddress();
+    s.ModuleType = modMain::ModuleTypeAtDeviceAddress();
     return blocklink::isCpuWithSlots(s.ModuleType);
 }
 
 void InstallTensRule() {
     // Asked at every formatting call; it reads the module table without changing ModuleType.
     modMain::SetTensRuleProvider([] {
-        return blocklink::isCpuWithSlots(blocklink::typeAtDeviceAddress()) &&
-               !blocklink::versionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
+        return blocklink::isCpuWithSlots(modMain::ModuleTypeAtDeviceAddress()) &&
+               !modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
     });
 }
 

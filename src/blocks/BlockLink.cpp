@@ -8,18 +8,6 @@
 
 namespace blocklink {
 
-std::uint8_t typeInCurrentDevice(int position) {
-    const LinkState& s = linkState();
-    const int device = s.DeviceAddress / 16;
-    if (position < 0 || position >= int(s.ModuleTable[device].size()))
-        return 255;
-    return s.ModuleTable[device][position][0];
-}
-
-std::uint8_t typeAtDeviceAddress() {
-    return typeInCurrentDevice(linkState().DeviceAddress % 16);
-}
-
 bool isCpuWithSlots(int type) {
     return type >= 224 && type <= 254;
 }
@@ -29,15 +17,11 @@ bool isCpu(int type) {
 }
 
 bool vocSensorFitted() {
-    return typeInCurrentDevice(4) == 43;
+    return modMain::ModuleTypeInCurrentDevice(4) == 43;
 }
 
 int blockOfName(const QString& name) {
     return modBlock::GetBlockNumber(name, linkState().ModuleType, vocSensorFitted());
-}
-
-bool versionAtLeast(const QString& version, const QString& minimum) {
-    return modMain::IsVersionAtLeast(version, minimum).value_or(false);
 }
 
 void selectSlot(std::uint8_t slot) {

@@ -10,10 +10,6 @@
 // table, name lookups in the context of the connected analyser, and the frames they send.
 namespace blocklink {
 
-// ModuleTable type of slot position `position` of the device at DeviceAddress.
-std::uint8_t typeInCurrentDevice(int position);
-// Type of the module at DeviceAddress itself.
-std::uint8_t typeAtDeviceAddress();
 bool isCpuWithSlots(int type);
 // Main units whose cells follow the CPU layout (both generations, the single-sensor and
 // "Fluvan" variants).
@@ -23,8 +19,6 @@ bool vocSensorFitted();
 
 // Block of a short name, as the connected main unit (ModuleType) names blocks.
 int blockOfName(const QString& name);
-// A version check that counts an unreadable version as too old.
-bool versionAtLeast(const QString& version, const QString& minimum);
 
 // Sets Slot and recomputes DeviceAddress.
 void selectSlot(std::uint8_t slot);

@@ -5,6 +5,7 @@
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
+#include "core/Encodings.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/Commands.h"
@@ -76,7 +77,7 @@ quint16 correctedMask(quint16 mask) {
         corrected &= quint16(~(1u << 4));
     // Only a CPU keeps this mask, and only what was read may be written back.
     const bool everyReadAnswered = config.answered && sources03.answered && sources47.answered;
-    if (!blocklink::isCpu(blocklink::typeInCurrentDevice(0)) || !everyReadAnswered)
+    if (!blocklink::isCpu(modMain::ModuleTypeInCurrentDevice(0)) || !everyReadAnswered)
         return mask;
     modRozkazy::WriteCellByte(68, 0, std::uint8_t(corrected & 0xFF));
     modRozkazy::WriteCellByte(68, 1, std::uint8_t(corrected >> 8));
@@ -88,7 +89,7 @@ void setAuxiliaryFlags() {
         return;
     const blocklink::CellRead cell68 = blocklink::readCell(68);
     quint16 mask = quint16(cell68.data[0] | (cell68.data[1] << 8));
-    if (cell68.answered && !blocklink::versionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.5")))
+    if (cell68.answered && !modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.5")))
         mask = correctedMask(mask);
     for (int block = 0; block < toxicBlocks; ++block)
         blockState().BlockTable[block].Auxiliary = !((mask >> block) & 1);
@@ -98,7 +99,7 @@ void setAuxiliaryFlags() {
 // read is not answered.
 std::array<float, toxicBlocks> mgFactors() {
     std::array<float, toxicBlocks> factors{};
-    if (!blocklink::isCpuWithSlots(blocklink::typeInCurrentDevice(0)))
+    if (!blocklink::isCpuWithSlots(modMain::ModuleTypeInCurrentDevice(0)))
         return factors;
     for (int i = 0; i < toxicBlocks; ++i) {
         const blocklink::CellRead read = blocklink::readCell(533 + i);

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
+#include "core/Encodings.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
 
@@ -331,7 +332,7 @@ void CheckBlockZuveVodav() {
 }
 
 void CheckBlockVoc() {
-    if (blocklink::typeInCurrentDevice(4) != 43)
+    if (modMain::ModuleTypeInCurrentDevice(4) != 43)
         return;
     if (!blocklink::readCell(32).answered)
         return;
@@ -371,7 +372,7 @@ void ReadChannelRange(int channel, int block, bool fromIrRangeCode) {
 
 bool UsesPackedDescriptor() {
     return linkState().ModuleType == 152 ||
-           blocklink::versionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
+           modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
 }
 
 void ReadBlockDescriptors() {
@@ -394,10 +395,10 @@ void ReadBlockDescriptors() {
         // Older firmware kept decimals for ppm values that it shows whole.
         const bool fromCpu = info.Sources.contains(cpuLabel());
         const bool oldCpu =
-            fromCpu && !blocklink::versionAtLeast(info.FirmwareVersion, QStringLiteral("10.3.3"));
+            fromCpu && !modMain::VersionAtLeast(info.FirmwareVersion, QStringLiteral("10.3.3"));
         const bool oldElectrochemical =
             !fromCpu && info.Sources.contains(QLatin1String("DodeRiri")) &&
-            !blocklink::versionAtLeast(info.FirmwareVersion, QStringLiteral("20.5"));
+            !modMain::VersionAtLeast(info.FirmwareVersion, QStringLiteral("20.5"));
         if ((oldCpu || oldElectrochemical) && info.Unit == 0 && info.Decimals > 0)
             info.Decimals = 0;
     }

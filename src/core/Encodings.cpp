@@ -301,6 +301,10 @@ std::optional<bool> IsVersionAtLeast(const QString& version, const QString& mini
     return *v >= *m;
 }
 
+bool VersionAtLeast(const QString& version, const QString& minimum) {
+    return IsVersionAtLeast(version, minimum).value_or(false);
+}
+
 std::optional<qint32> ToSeconds(QVariant& hours, QVariant& minutes, QVariant& seconds, QVariant& days) {
     auto h = numericValue(hours);
     if (!h || *h >= 100.0) {

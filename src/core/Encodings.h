@@ -82,6 +82,8 @@ double GetDecimalFactor(int divisor);
 // rest on exactly this sum. An empty text counts 0. nullopt when a part of either text is not
 // a whole number (an empty part included).
 std::optional<bool> IsVersionAtLeast(const QString& version, const QString& minimum);
+// IsVersionAtLeast for the firmware checks, where a version that cannot be read counts as older.
+bool VersionAtLeast(const QString& version, const QString& minimum);
 
 // Total seconds of a duration. Corrections are written back into the arguments: hours become 99
 // when not numeric or 100 or more; minutes and seconds 59 when not numeric or 60 or more; days

@@ -240,8 +240,7 @@ void WykryjOrvixy() {
             ReportError(QStringLiteral("WykryjOrvixy"),
                         RunTimeError{1, QString(), exceptionText(std::current_exception())});
         }
-        const std::uint8_t position = s.DeviceAddress % 16;
-        s.ModuleType = position <= 4 ? s.ModuleTable[s.DeviceAddress / 16][position][0] : 255;
+        s.ModuleType = ModuleTypeAtDeviceAddress();
         callHook(hooks.settingsWindowDetecting, false);
         EndFormSession(false);
     }

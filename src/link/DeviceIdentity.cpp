@@ -123,7 +123,7 @@ QString cpuFirmwareVersion() {
 }
 
 bool newConfigLayout() {
-    return IsVersionAtLeast(cpuFirmwareVersion(), QStringLiteral("10.3.5")).value_or(false);
+    return VersionAtLeast(cpuFirmwareVersion(), QStringLiteral("10.3.5"));
 }
 
 } // namespace

@@ -19,4 +19,14 @@ std::uint8_t ComputeDeviceAddress() {
     return s.DeviceAddress;
 }
 
+std::uint8_t ModuleTypeInCurrentDevice(int position) {
+    const LinkState& s = linkState();
+    const auto& device = s.ModuleTable[(s.DeviceAddress / 16) & 15];
+    return position >= 0 && position < int(device.size()) ? device[position][0] : 255;
+}
+
+std::uint8_t ModuleTypeAtDeviceAddress() {
+    return ModuleTypeInCurrentDevice(linkState().DeviceAddress % 16);
+}
+
 } // namespace modMain

@@ -104,4 +104,8 @@ void resetLinkState();
 namespace modMain {
 // Outside RS485 mode Rs485Address is forced to 0; DeviceAddress := Slot + 16 x Rs485Address.
 std::uint8_t ComputeDeviceAddress();
+// The module type at a position 0..4 of the device of DeviceAddress; 255 for other positions.
+std::uint8_t ModuleTypeInCurrentDevice(int position);
+// The module type of the target: device DeviceAddress div 16, position DeviceAddress mod 16.
+std::uint8_t ModuleTypeAtDeviceAddress();
 } // namespace modMain

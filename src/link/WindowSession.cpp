@@ -19,8 +19,8 @@ void EndFormSession(bool refresh) {
     linkIo().stopCommandTimer();
     LinkState& s = linkState();
     s.Slot = 0;
-    // With Slot 0 the target is the current device's main unit.
-    s.ModuleType = s.ModuleTable[(ComputeDeviceAddress() / 16) & 15][0][0];
+    ComputeDeviceAddress();
+    s.ModuleType = ModuleTypeAtDeviceAddress();
     if (!refresh)
         return;
     callHook(detectionHooks().refreshMenus, true);
