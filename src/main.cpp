@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/WidgetPrompter.h"
+#include "core/ProgramEnd.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,20 +36,23 @@ int main(int argc, char** argv) {
     options.programFileName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
     options.words = parser.positionalArguments();
     options.portOverride = parser.value(port);
-    bool quitRequested = false;
     if (parser.isSet(quitAfter)) {
-        // Smoke runs report what the status bar shows of the analyser before closing.
-        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [&quitRequested] {
-            if (MDIGlowne* w = mainWindow())
+        // Smoke runs report what the status bar shows of the analyser, then close the main
+        // window as a user would.
+        QTimer::singleShot(parser.value(quitAfter).toInt(), &app, [] {
+            MDIGlowne* w = mainWindow();
+            if (w)
                 std::printf("device: %s\n", qPrintable(w->panel(QStringLiteral("device"))->text()));
             std::fflush(stdout);
-            quitRequested = true;
-            QApplication::quit();
+            if (w)
+                w->close();
+            else
+                modMain::EndProgram(0);
         });
     }
     modMain::Main(options);
-    // The start-up runs the event loop in its waits, so the timer may have fired already.
-    const int rc = quitRequested ? 0 : app.exec();
+    // The start-up runs the event loop in its waits, so the end may have been asked for already.
+    const int rc = modMain::RunMainLoop();
     setPrompter(nullptr);
     return rc;
 }

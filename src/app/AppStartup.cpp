@@ -1,8 +1,6 @@
 #include "app/AppStartup.h"
 
 #include "app/MDIGlowne.h"
-#include "app/frmSettings.h"
-#include "blocks/BlockCatalogue.h"
 #include "core/AppState.h"
 #include "core/EditionPicture.h"
 #include "core/Fonts.h"
@@ -11,16 +9,13 @@
 #include "core/Startup.h"
 #include "core/frmPassword.h"
 #include "link/Detection.h"
-#include "link/DetectionHooks.h"
-#include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/Transport.h"
-#include "link/WindowSession.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -38,37 +33,6 @@ QIcon PaintedEditionIcon() {
 
 namespace modMain {
 
-void InstallMainWindowHooks() {
-    DetectionHooks& hooks = detectionHooks();
-    hooks.refreshStatusBar = [](bool directModule) {
-        if (MDIGlowne* w = mainWindow())
-            w->UpdateStatusBar(directModule);
-    };
-    hooks.refreshMenus = [](bool rereadConfig) {
-        if (MDIGlowne* w = mainWindow())
-            w->UpdateMenus(rereadConfig);
-    };
-    hooks.rebuildRs485DeviceList = [] {
-        if (MDIGlowne* w = mainWindow())
-            w->FillRs485DeviceList();
-    };
-    hooks.setStatusPanel = [](const QString&, const QString& text) {
-        if (MDIGlowne* w = mainWindow())
-            w->panel(QStringLiteral("Status"))->setText(text);
-    };
-    hooks.setMainWindowEnabled = [](bool enabled) {
-        if (MDIGlowne* w = mainWindow())
-            w->setEnabled(enabled);
-    };
-    hooks.rebuildBlockCatalogue = [] { modBlock::CheckBlockAvaliable(); };
-    hooks.cpuFirmwareVersion = [] { return modBlock::GetCpuFirmwareVersion(); };
-    modBlock::InstallTensRule();
-    linkIo().showConnectionSettings = [] {
-        frmSettings settings(mainWindow());
-        settings.exec();
-    };
-}
-
 void Main(const StartupOptions& options) {
     RunTimeError error = PrepareDataFolder(options.programFileName);
     if (!error.pending()) {
@@ -83,12 +47,12 @@ void Main(const StartupOptions& options) {
             dialog.exec();
         }
     }
-    InstallMainWindowHooks();
-    auto* window = new MDIGlowne;
+    // Closing the window during the start-up's waits deletes it.
+    const QPointer<MDIGlowne> window = new MDIGlowne;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->LoadSettings();
     if (!options.portOverride.isEmpty())
-        linkState().ComPort = options.portOverride;
+        window->UsePortForThisRun(options.portOverride);
     window->show();
     window->setCursor(Qt::WaitCursor);
     window->setEnabled(false);
@@ -98,6 +62,8 @@ void Main(const StartupOptions& options) {
         NawiazKontakt();
     }
     ReportError(QStringLiteral("Program Main"), error, false);
+    if (!window)
+        return;
     window->UpdateMenus(true);
     window->unsetCursor();
     window->setEnabled(true);

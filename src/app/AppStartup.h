@@ -15,7 +15,4 @@ struct StartupOptions {
 // settings, language, serial ports, then the transmission. Returns with the main window shown.
 void Main(const StartupOptions& options);
 
-// Connects the link's requests (status bar, menus, RS485 list, catalogue) to the main window.
-void InstallMainWindowHooks();
-
 } // namespace modMain

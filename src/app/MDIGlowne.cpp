@@ -3,17 +3,21 @@
 #include "app/ModuleDispatch.h"
 #include "app/StatusBarContent.h"
 #include "app/frmSettings.h"
+#include "blocks/BlockCatalogue.h"
 #include "core/AboutBoxes.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ProgramEnd.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
+#include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
+#include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/Transport.h"
 #include "link/WindowSession.h"
@@ -23,7 +27,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
@@ -111,10 +114,40 @@ MDIGlowne::MDIGlowne(QWidget* parent) : QMainWindow(parent) {
     buildToolBar();
     buildStatusBar();
     connectHandlers();
+    installHooks();
     resize(1000, 700);
 }
 
-MDIGlowne::~MDIGlowne() = default;
+MDIGlowne::~MDIGlowne() {
+    // Before ~QWidget deletes the child windows, whose last words may reach for the hooks.
+    detach();
+}
+
+void MDIGlowne::installHooks() {
+    DetectionHooks& h = detectionHooks();
+    hooks_.install(h.refreshStatusBar, [this](bool directModule) { UpdateStatusBar(directModule); });
+    hooks_.install(h.refreshMenus, [this](bool rereadConfig) { UpdateMenus(rereadConfig); });
+    hooks_.install(h.rebuildRs485DeviceList, [this] { FillRs485DeviceList(); });
+    hooks_.install(h.setStatusPanel,
+                   [this](const QString&, const QString& text) { panels_["Status"]->setText(text); });
+    hooks_.install(h.setMainWindowEnabled, [this](bool enabled) { setEnabled(enabled); });
+    hooks_.install(h.rebuildBlockCatalogue, [] { modBlock::CheckBlockAvaliable(); });
+    hooks_.install(h.cpuFirmwareVersion, modBlock::GetCpuFirmwareVersion);
+    hooks_.install(modMain::TensRuleProvider(), modBlock::TensRuleApplies);
+    hooks_.install(modMain::ColumnMenuPopup(), [this](ColumnMenuClient& grid, int column, const QPoint& pos) {
+        PopupColumnMenu(grid, column, pos);
+    });
+    hooks_.install(linkIo().showConnectionSettings, [this] {
+        frmSettings settings(this);
+        settings.exec();
+    });
+}
+
+void MDIGlowne::detach() {
+    hooks_.removeAll();
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
 
 QAction* MDIGlowne::addItem(QMenu* menu, const char* name, const char* caption,
                             const QKeySequence& shortcut) {
@@ -263,6 +296,17 @@ void MDIGlowne::ShowPlaceholder() {
     modMain::EndFormSession(true);
 }
 
+void MDIGlowne::PopupColumnMenu(ColumnMenuClient& grid, int column, const QPoint& globalPos) {
+    columnGrid_ = &grid;
+    columnUnderMouse_ = column;
+    const QPointer<MDIGlowne> self(this);
+    columnsMenu_->exec(globalPos);
+    if (!self)
+        return;
+    columnGrid_ = nullptr;
+    columnUnderMouse_ = -1;
+}
+
 void MDIGlowne::switchAccessMode() {
     if (coreState().ServiceMode) {
         coreState().ServiceMode = false; // factory mode stays as it is
@@ -277,37 +321,48 @@ void MDIGlowne::connectHandlers() {
     const auto on = [this](const char* name, const std::function<void()>& handler) {
         connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     };
+    // The service and debug menus are hidden outside service mode; their items also refuse
+    // by themselves, whatever reaches them.
+    const auto onService = [&on](const char* name, const std::function<void()>& handler) {
+        on(name, [handler] {
+            if (coreState().ServiceMode)
+                handler();
+        });
+    };
     on("mnuReconnect", [] { modMain::NawiazKontakt(); });
     on("mnuSettings", [this] { openConnectionSettings(); });
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
-    for (const char* name : {"mnuMainSettings", "mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs",
-                             "mnuRelays", "mnuResultsService", "mnuStatus", "mnuRaportROM"})
+    for (const char* name :
+         {"mnuMainSettings", "mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
         on(name, [this] { openDeviceWindow(true); });
+    for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
+        onService(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Reports", "mnuMMC_Settings"})
         on(name, [this] { openDeviceWindow(false); });
     on("mnuDisplays", [this] { openDeviceWindow(true); });
-    on("mnuServiceAnaOut", [this] {
+    onService("mnuServiceAnaOut", [this] {
         const LinkState& s = linkState();
         if (s.NoAnswer && !s.AoModuleMode && !s.DkmTunnel)
             return;
         openDeviceWindow(false);
     });
     on("mnuSensorStatus", [] { ShowPlaceholder(); });
-    on("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
-    on("mnuVOCSensor",
-       [this] { prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153"))); });
+    onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
+    onService("mnuVOCSensor", [this] {
+        prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153")));
+    });
     for (std::uint8_t position = 0; position < 4; ++position) {
-        on(serviceItemNames[position], [position] { modMain::OpenSlotServiceForm(position); });
+        onService(serviceItemNames[position], [position] { modMain::OpenSlotServiceForm(position); });
         on(calibrationItemNames[position], [position] { modMain::OpenCalibrationForm(position); });
-        on(flashItemNames[position], [this, position] {
+        onService(flashItemNames[position], [this, position] {
             if (linkState().NoAnswer)
                 return;
             linkState().Slot = position;
             openDeviceWindow(true);
         });
     }
-    on("mnuCertifiacate", [this] {
+    onService("mnuCertifiacate", [this] {
         // The certificate needs factory mode, whatever the menus show.
         modMain::BeginFormSession();
         if (!coreState().FactoryMode) {
@@ -319,24 +374,44 @@ void MDIGlowne::connectHandlers() {
         UpdateMenus(true);
     });
     // The debug windows are modeless and stay beside the device windows.
-    on("mnuRX", [this] {
+    onService("mnuRX", [this] {
+        // One frame log: closing a second one would switch the log off under the first.
+        if (frameLogWindow_) {
+            frameLogWindow_->raise();
+            frameLogWindow_->activateWindow();
+            return;
+        }
         modMain::BeginFormSession();
-        auto* log = new frmDebugRX(this);
-        log->setAttribute(Qt::WA_DeleteOnClose);
-        log->show();
+        frameLogWindow_ = new frmDebugRX(this);
+        frameLogWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        frameLogWindow_->show();
     });
-    on("mnuTX", [this] {
+    onService("mnuTX", [this] {
         modMain::BeginFormSession();
         auto* raw = new frmDebugTX(this);
         raw->setAttribute(Qt::WA_DeleteOnClose);
         raw->show();
     });
     on("mnuAbout", [this] { modMain::ShowAbout(this, [] { modMain::EndFormSession(true); }); });
+    // The column menu acts on the grid that popped it up, and only while it is up.
+    on("mnuHide", [this] {
+        if (columnGrid_)
+            columnGrid_->HideColumn(columnUnderMouse_);
+    });
+    on("mnuShowAll", [this] {
+        if (columnGrid_)
+            columnGrid_->ShowAllColumns();
+    });
+    on("mnuHideAll", [this] {
+        if (columnGrid_)
+            columnGrid_->HideAllColumns();
+    });
 }
 
 void MDIGlowne::LoadSettings() {
     LinkState& s = linkState();
-    s.ComPort = modRegistry::PortFromSetting(modMain::ReadIniValue("Settings", "Com", "1"));
+    settingsComPort_ = modMain::ReadIniValue("Settings", "Com", "1");
+    s.ComPort = modRegistry::PortFromSetting(settingsComPort_);
     s.Rs485Mode =
         modMain::ReadIniValue("Settings", "RS485", "False").compare("True", Qt::CaseInsensitive) == 0;
     const int address = modMain::ReadIniValue("Settings", "AdresRS485", "1").toInt();
@@ -347,30 +422,35 @@ void MDIGlowne::LoadSettings() {
     UpdateMenus(true);
 }
 
+void MDIGlowne::UsePortForThisRun(const QString& port) {
+    LinkState& s = linkState();
+    s.ComPort = port;
+    s.ComPortForOneRun = true;
+}
+
 void MDIGlowne::SaveSettings() {
     const LinkState& s = linkState();
-    modMain::SaveIniValue("Settings", "Com", s.ComPort);
+    modMain::SaveIniValue("Settings", "Com", s.ComPortForOneRun ? settingsComPort_ : s.ComPort);
     modMain::SaveIniValue("Settings", "RS485", s.Rs485Mode ? "True" : "False");
     modMain::SaveIniValue("Settings", "AdresRS485", QString::number(s.Rs485Address));
     modMain::SaveIniValue("Settings", "Language", appState().Lang.strMarker());
 }
 
 void MDIGlowne::closeEvent(QCloseEvent* event) {
-    SaveSettings();
+    // A program ended for the analyser's sake keeps the old settings.
+    if (!modMain::ProgramEnding())
+        SaveSettings();
+    detach();
     event->accept();
     // The program ends at once, without closing the other windows one by one.
-    QCoreApplication::quit();
+    modMain::EndProgram(0);
 }
 
 void MDIGlowne::LocaliseMainWindow() {
     const AppState& a = appState();
     if (!a.UnicodeFontFamily.isEmpty())
         setFont(QFont(a.UnicodeFontFamily));
-    setWindowTitle(QStringLiteral("%1 Software, v. %2.%3.%4")
-                       .arg(a.ProgramTitle)
-                       .arg(modMain::ProgramVersionMajor)
-                       .arg(modMain::ProgramVersionMinor)
-                       .arg(modMain::ProgramVersionRevision));
+    setWindowTitle(modMain::ProgramTitleWithVersion());
     for (auto it = itemKeys().cbegin(); it != itemKeys().cend(); ++it) {
         const QString text = modMain::DictText(it.value());
         if (QAction* a = actions_.value(it.key()); a && !text.isEmpty())
@@ -476,7 +556,7 @@ void MDIGlowne::UpdateStatusBar(bool directModule) {
     panels_["serial"]->setText(content.serial);
     if (!content.fatalKey.isEmpty()) {
         prompter().error(windowTitle(), modMain::DictText(content.fatalKey));
-        QCoreApplication::exit(1);
+        modMain::EndProgram(1);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/MenuRules.h"
+#include "core/ColumnMenu.h"
+#include "core/HookInstallations.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QComboBox;
@@ -22,6 +25,8 @@ public:
     void LoadSettings();
     // Writes [Settings] back.
     void SaveSettings();
+    // A port named on the command line: used for this run, not written to [Settings].
+    void UsePortForThisRun(const QString& port);
 
     void UpdateMenus(bool readCpuConfig);
     void UpdateStatusBar(bool directModule);
@@ -38,6 +43,9 @@ public:
 
     // The window opened for a neighbour's menu item, until that window is built.
     static void ShowPlaceholder();
+    // The column menu (mnuKolumny) for a grid: its items hide the column under the mouse or
+    // show or hide them all. Returns when the menu closes.
+    void PopupColumnMenu(ColumnMenuClient& grid, int column, const QPoint& globalPos);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +62,10 @@ private:
     void openDeviceWindow(bool needsAnalyser);
     void openConnectionSettings();
     void runDisabled(const std::function<void()>& action);
+    // The link's upward calls (status bar, menus, RS485 box, catalogue, settings window) come
+    // here while the window lives; detach() removes them and the window's global pointer.
+    void installHooks();
+    void detach();
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
@@ -63,7 +75,13 @@ private:
     QComboBox* rs485Box_ = nullptr;
     QLabel* rs485Caption_ = nullptr;
     QMenu* columnsMenu_ = nullptr;
+    QPointer<QWidget> frameLogWindow_;
+    // The grid and column the column menu serves while it is up.
+    ColumnMenuClient* columnGrid_ = nullptr;
+    int columnUnderMouse_ = -1;
     bool fillingRs485Box_ = false;
+    QString settingsComPort_; // [Settings] Com as the file holds it
+    HookInstallations hooks_;
 };
 
 // The one main window, for the refreshes the link asks for; null before it exists.

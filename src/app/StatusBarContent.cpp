@@ -75,7 +75,9 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
         c.serial = QStringLiteral("---");
     }
     // Not without a module: its unanswered reads would mark the analogue-output module offline.
-    if (s.ModuleType != 0 && s.ModuleType != 152 && s.ModuleType != 255 && !s.AoModuleMode)
+    // Nor for a main unit the program refuses to serve: the program ends without another frame.
+    if (c.fatalKey.isEmpty() && s.ModuleType != 0 && s.ModuleType != 152 && s.ModuleType != 255 &&
+        !s.AoModuleMode)
         modFactory::CopyChannelGasType();
     return c;
 }

@@ -187,17 +187,10 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
     WypelnijComboJezyk();
     Localise();
 
-    const QPointer<frmSettings> self(this);
-    previousDetectingHook_ = detectionHooks().settingsWindowDetecting;
-    detectionHooks().settingsWindowDetecting = [self](bool running) {
-        if (self)
-            self->onDetecting(running);
-    };
+    hooks_.install(detectionHooks().settingsWindowDetecting, [this](bool running) { onDetecting(running); });
 }
 
-frmSettings::~frmSettings() {
-    detectionHooks().settingsWindowDetecting = previousDetectingHook_;
-}
+frmSettings::~frmSettings() = default;
 
 QWidget* frmSettings::buildPortPage() {
     auto* page = new QWidget;
@@ -343,6 +336,7 @@ void frmSettings::onPortChosen(int index) {
     // The port opens at the next command.
     linkIo().line().close();
     s.ComPort = name;
+    s.ComPortForOneRun = false;
     showPortInStatusBar();
 }
 
@@ -480,6 +474,7 @@ void frmSettings::onOk() {
             s.TcpMode = false;
         }
         s.ComPort = cboCOMM_->currentText();
+        s.ComPortForOneRun = false;
         showPortInStatusBar();
         if (!modMain::OpenSerialPort(true)) {
             prompter().error(QStringLiteral("Port ") + s.ComPort,
@@ -504,6 +499,9 @@ void frmSettings::onOk() {
 void frmSettings::onDetecting(bool running) {
     if (running) {
         setEnabled(false);
+        // The bus is named as being detected only when detection scans it.
+        if (!linkState().Rs485Mode)
+            return;
         chkSiec_->setText(text("frmSet_008") + QStringLiteral(" - ") + text("frmSet_014"));
         chkSiec_->setStyleSheet(QStringLiteral("color: red"));
         return;

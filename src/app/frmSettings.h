@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HookInstallations.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -117,5 +119,6 @@ private:
     QList<connectionSettings::LanguageEntry> languages_;
     // The hook this window stands in for, put back when it goes (a window opened by the link
     // while another is open).
-    std::function<void(bool)> previousDetectingHook_;
+    // Detection tells this window when it starts and ends, while the window lives.
+    HookInstallations hooks_;
 };

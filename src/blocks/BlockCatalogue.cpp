@@ -98,7 +98,6 @@ void deriveVariant(int base, const QString& suffix, int group) {
 } // namespace
 
 void CheckBlockAvaliable(std::optional<bool> offline) {
-    InstallTensRule();
     LinkState& s = linkState();
     const std::uint8_t rememberedSlot = s.Slot;
     if (!offline)
@@ -136,12 +135,10 @@ bool HasModuleSlots() {
     return blocklink::isCpuWithSlots(s.ModuleType);
 }
 
-void InstallTensRule() {
+bool TensRuleApplies() {
     // Asked at every formatting call; it reads the module table without changing ModuleType.
-    modMain::SetTensRuleProvider([] {
-        return blocklink::isCpuWithSlots(modMain::ModuleTypeAtDeviceAddress()) &&
-               !modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
-    });
+    return blocklink::isCpuWithSlots(modMain::ModuleTypeAtDeviceAddress()) &&
+           !modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
 }
 
 void ResetBlockTable() {

@@ -17,9 +17,9 @@ void CheckBlockAvaliable(std::optional<bool> offline = std::nullopt);
 QString GetCpuFirmwareVersion();
 // Sets ModuleType to the module-table type at DeviceAddress; true for a CPU with slots 1..3.
 bool HasModuleSlots();
-// Installs the decimal code 255 tens rule: a CPU with slots at DeviceAddress whose firmware in
-// the catalogue is below 10.3.4. The rebuild installs it; start-up may do so earlier.
-void InstallTensRule();
+// The decimal code 255 tens rule: a CPU with slots at DeviceAddress whose firmware in the
+// catalogue is below 10.3.4. The main window installs it as the encodings' TensRuleProvider.
+bool TensRuleApplies();
 
 // Steps of the rebuild, in the order it runs them.
 void ResetBlockTable();

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/frmHelp.h"
 #include "link/LinkState.h"
 
 #include <QButtonGroup>
@@ -91,6 +92,8 @@ frmBlock::frmBlock(QWidget* parent) : QDialog(parent) {
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &QPushButton::clicked, this, &frmBlock::onOk);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnHelp, &QPushButton::clicked, this,
+            [] { modMain::ShowHelp(QStringLiteral("1-3-4_wyniki.html")); });
 
     // Buttons of blocks that no frame offers live here, hidden.
     hiddenOptions_ = new QWidget(this);

@@ -1,12 +1,10 @@
 #include "core/AboutBoxes.h"
 
 #include "core/AppState.h"
+#include "core/ProgramVersion.h"
 #include "core/SettingsFile.h"
 #include "core/frmAbout.h"
 #include "core/frmAboutKelda.h"
-
-#include <QCoreApplication>
-#include <QStringList>
 
 namespace modMain {
 
@@ -15,11 +13,11 @@ namespace {
 const QString Section = QStringLiteral("About");
 } // namespace
 
-QString AboutVersionLine() {
-    const QStringList parts = QCoreApplication::applicationVersion().split(u'.');
-    const auto part = [&parts](int i) { return i < parts.size() ? parts.at(i).toInt() : 0; };
-    return appState().ProgramTitle +
-           QStringLiteral(" Software, v. %1.%2.%3").arg(part(0)).arg(part(1)).arg(part(2));
+QString ProgramTitleWithVersion() {
+    return appState().ProgramTitle + QStringLiteral(" Software, v. %1.%2.%3")
+                                         .arg(ProgramVersionMajor)
+                                         .arg(ProgramVersionMinor)
+                                         .arg(ProgramVersionRevision);
 }
 
 QString EditionWebAddress(const QString& edition) {

@@ -11,8 +11,8 @@ class QWidget;
 namespace modMain {
 
 // ProgramTitle " Software, v. " major.minor.revision of the program, e.g.
-// "Orvix II Software, v. 11.1.9".
-QString AboutVersionLine();
+// "Orvix II Software, v. 11.1.9": the main window's caption and the about boxes' version line.
+QString ProgramTitleWithVersion();
 // The web address shown for the edition: the Harlund site, the Bralvent site, the Kelda
 // distributor's site, or the maker's site. Settings of the edition settings file.
 QString EditionWebAddress(const QString& edition);

@@ -25,7 +25,7 @@ QString Caption(const QString& key, const QString& design) {
 }
 
 QLabel* VersionLabel() {
-    auto* label = new QLabel(modMain::AboutVersionLine());
+    auto* label = new QLabel(modMain::ProgramTitleWithVersion());
     label->setObjectName(QStringLiteral("Label3"));
     label->setAlignment(Qt::AlignCenter);
     QFont font;

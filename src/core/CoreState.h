@@ -9,6 +9,10 @@ struct CoreState {
     bool RecordingOn = false;
     // Length of one tick of modMain::WaitTicks; tests shorten it.
     int WaitTickMs = 100;
+    // The end of the program was asked for (modMain::EndProgram), with this code.
+    bool EndRequested = false;
+    int ExitCode = 0;
+    bool MainLoopRunning = false;
 };
 
 CoreState& coreState();

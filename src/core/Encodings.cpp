@@ -11,13 +11,8 @@ namespace modMain {
 
 namespace {
 
-std::function<bool()>& tensRuleProvider() {
-    static std::function<bool()> provider;
-    return provider;
-}
-
 bool tensRuleHolds() {
-    const auto& provider = tensRuleProvider();
+    const auto& provider = TensRuleProvider();
     return provider && provider();
 }
 
@@ -207,8 +202,9 @@ std::optional<quint8> DigitsToBcd(int number) {
     return static_cast<quint8>((number / 10) * 16 + number % 10);
 }
 
-void SetTensRuleProvider(std::function<bool()> provider) {
-    tensRuleProvider() = std::move(provider);
+std::function<bool()>& TensRuleProvider() {
+    static std::function<bool()> provider;
+    return provider;
 }
 
 QString FormatByDecimalPoint(double value, int decimalCode, const QString& separator) {

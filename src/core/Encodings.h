@@ -55,9 +55,9 @@ QString FormatBcd(int bcd);
 std::optional<quint8> DigitsToBcd(int number);
 
 // The decimal code 255 means tens while the provider answers true (a CPU with module slots
-// whose firmware is below 10.3.4). The provider is asked anew at every call; without one, or
-// after passing an empty function, the code means units.
-void SetTensRuleProvider(std::function<bool()> provider);
+// whose firmware is below 10.3.4). The provider is asked anew at every call; while the hook is
+// empty the code means units. Its owner installs and removes it (HookInstallations).
+std::function<bool()>& TensRuleProvider();
 
 // Decimal-code formatting. Values are rounded to the decimals shown, halves away from zero;
 // the separator is the system locale's decimal point unless one is given. Values that are not

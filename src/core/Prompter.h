@@ -22,6 +22,7 @@ public:
 };
 
 // The prompter in use; without one installed, messages go to the log and are answered "Ok".
+// While the program is ending (modMain::EndProgram) boxes are turned down unshown.
 Prompter& prompter();
 // Installs p (not owned); nullptr restores the logging prompter.
 void setPrompter(Prompter* p);

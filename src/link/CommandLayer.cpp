@@ -1,6 +1,7 @@
 #include "link/CommandLayer.h"
 
 #include "core/CoreState.h"
+#include "core/ProgramEnd.h"
 #include "core/Prompter.h"
 #include "core/Waits.h"
 #include "link/FrameLog.h"
@@ -98,7 +99,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
                  std::uint8_t byte4, std::uint8_t byte5, std::uint8_t byte6, std::uint8_t byte7,
                  bool suppressWarning, std::uint8_t tries, int answerLength, int frameLength, bool tunnel) {
     LinkState& s = linkState();
-    if (s.CommandInProgress) {
+    if (s.CommandInProgress || modMain::ProgramEnding()) {
         s.NoAnswer = true;
         return;
     }

@@ -1,6 +1,7 @@
 #include "link/Detection.h"
 
 #include "core/AppState.h"
+#include "core/ProgramVersion.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "core/Waits.h"

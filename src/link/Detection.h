@@ -9,11 +9,6 @@
 // answers, a stand-alone analogue-output module. The result is linkState().ModuleTable.
 namespace modMain {
 
-// The version of this program, compared with the oldest one an analyser accepts.
-inline constexpr int ProgramVersionMajor = 11;
-inline constexpr int ProgramVersionMinor = 1;
-inline constexpr int ProgramVersionRevision = 9;
-
 // Restarts the transmission: configures and opens the port, detects (unless SkipDetection),
 // probes for the analogue-output module when no analyser answered, and refreshes the
 // windows through detectionHooks(). A nested call returns at once.

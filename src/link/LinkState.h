@@ -67,6 +67,9 @@ struct LinkState {
     // Serial port: a device name from the port list ("ttyUSB0") or a path ("/dev/pts/3");
     // empty = not chosen.
     QString ComPort;
+    // ComPort came from the command line: the settings file keeps its own port, unless the
+    // user chooses a port in the connection settings window during the run.
+    bool ComPortForOneRun = false;
     QString ComSettings = QStringLiteral("115200,N,8,1");
     std::array<QString, 3> BaudTable{QStringLiteral("115200,N,8,1"), QStringLiteral("38400,N,8,1"),
                                      QStringLiteral("19200,N,8,1")};

@@ -6,6 +6,11 @@
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+
 namespace modMain {
 
 void BeginFormSession() {
@@ -29,6 +34,12 @@ void EndFormSession(bool refresh) {
 
 int GetShowMode() {
     return frameLog().isOn() ? 0 : 1;
+}
+
+bool IsFormLoaded(const QString& name) {
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::any_of(widgets.cbegin(), widgets.cend(),
+                       [&name](const QWidget* w) { return w->isWindow() && w->objectName() == name; });
 }
 
 } // namespace modMain

@@ -13,6 +13,7 @@
 #include "link/WindowSession.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 const char* const ByteLabels[8] = {"b0 (order#):",   "b1 (address):",  "b2 (CPA LSB):", "b3 (CPA MSB1):",
@@ -115,8 +118,10 @@ frmDebugTX::frmDebugTX(QWidget* parent) : QWidget(parent, Qt::Window) {
     showEnabledState();
 }
 
-frmDebugTX::~frmDebugTX() {
-    modMain::EndFormSession(true);
+void frmDebugTX::closeEvent(QCloseEvent* event) {
+    if (!std::exchange(sessionEnded_, true))
+        modMain::EndFormSession(true);
+    QWidget::closeEvent(event);
 }
 
 void frmDebugTX::showEnabledState() {

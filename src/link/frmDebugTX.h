@@ -10,17 +10,20 @@ class QLineEdit;
 class QPushButton;
 
 // The raw frame window: sends one hand-typed 8-byte frame and shows the answer in several
-// readings; it also sets the serial port's RTS line. It ends its window session when it goes.
+// readings; it also sets the serial port's RTS line. It ends its window session when it is
+// closed (not when it is destroyed: the main window deletes it while going itself).
 class frmDebugTX : public QWidget {
     Q_OBJECT
 public:
     explicit frmDebugTX(QWidget* parent = nullptr);
-    ~frmDebugTX() override;
 
     // Sets the port up for raw frames: 115200,N,8,1 with RTS as ticked, opened afresh.
     void NastawaPortuCOM();
     // Checks the eight byte boxes, sends the frame and shows the answer.
     void SendRawFrame();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void onRtsReleased();
@@ -37,4 +40,5 @@ private:
     QLabel* int24Result_ = nullptr;
     QLabel* int16Result_ = nullptr;
     bool sending_ = false;
+    bool sessionEnded_ = false;
 };

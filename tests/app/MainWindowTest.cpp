@@ -5,6 +5,7 @@
 #include "app/MDIGlowne.h"
 #include "app/ModuleDispatch.h"
 #include "core/AppState.h"
+#include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class MainWindow : public LinkFixture {
 protected:
@@ -34,7 +36,6 @@ protected:
         elch.type = 35;
         elch.version[0] = 1;
         elch.version[1] = 4;
-        modMain::InstallMainWindowHooks();
         window = std::make_unique<MDIGlowne>();
         window->LocaliseMainWindow();
     }
@@ -174,4 +175,57 @@ TEST_F(MainWindow, TheAnalogueOutputModuleAloneIsServedDirectly) {
     EXPECT_EQ(panelText("serial"), QStringLiteral("sn: ---"));
     EXPECT_TRUE(item("mnuServiceSettings")->isEnabled());
     EXPECT_TRUE(item("mnuServiceAnaOut")->isEnabled());
+}
+
+TEST_F(MainWindow, ServiceItemsDoNothingOutsideServiceMode) {
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = false;
+    window->UpdateMenus(false);
+    prompts.shown.clear();
+    bus.clearReceived();
+    for (const char* name : {"mnuCPU", "mnuSlot1", "mnuSlot3", "mnuVOCSensor", "mnuFlashEE0", "mnuFlashEE2",
+                             "mnuServiceAnaOut", "mnuResultsService", "mnuStatus", "mnuCertifiacate",
+                             "mnuModulDKM", "mnuRX", "mnuTX", "mnuRaportROM"}) {
+        item(name)->trigger();
+        EXPECT_TRUE(prompts.shown.isEmpty()) << name;
+        EXPECT_TRUE(frames().isEmpty()) << name;
+        EXPECT_EQ(linkState().Slot, 0) << name;
+    }
+    EXPECT_FALSE(frameLog().isOn());
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("frmDebugTX")).size(), 0);
+
+    // In service mode the same items answer.
+    coreState().ServiceMode = true;
+    item("mnuModulDKM")->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+}
+
+namespace {
+// A grid as the report grid will be: it records what the column menu asks of it.
+struct RecordingGrid : ColumnMenuClient {
+    QStringList calls;
+    void HideColumn(int column) override { calls.append(QStringLiteral("hide %1").arg(column)); }
+    void ShowAllColumns() override { calls.append(QStringLiteral("show all")); }
+    void HideAllColumns() override { calls.append(QStringLiteral("hide all")); }
+};
+} // namespace
+
+TEST_F(MainWindow, TheColumnMenuActsOnTheGridThatPoppedItUp) {
+    RecordingGrid grid;
+    QMenu* menu = window->menu(QStringLiteral("mnuKolumny"));
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"mnuHide", "mnuShowAll", "mnuHideAll"}) {
+        // The item is chosen while the menu is up, as a click would.
+        QTimer::singleShot(0, menu, [this, menu, name] {
+            item(name)->trigger();
+            menu->close();
+        });
+        modMain::ColumnMenuPopup()(grid, 3, QPoint(10, 10));
+    }
+    EXPECT_EQ(grid.calls, (QStringList{"hide 3", "show all", "hide all"}));
+    // Outside a pop-up the items reach no grid.
+    item("mnuHide")->trigger();
+    EXPECT_EQ(grid.calls.size(), 3);
 }

@@ -11,6 +11,7 @@
 #include "core/DialogOpener.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
+#include "link/Detection.h"
 #include "link/DeviceIdentity.h"
 #include "link/NetworkDiscovery.h"
 #include "link/Transport.h"
@@ -118,7 +119,6 @@ protected:
         for (const char* key :
              {"TxtMsg_019", "TxtMsg_066", "TxtMDIG_114", "frmSet_001", "frmSet_008", "frmSet_014"})
             appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
-        modMain::InstallMainWindowHooks();
         main = std::make_unique<MDIGlowne>();
         ASSERT_TRUE(responder.listen(0)) << responder.errorString().toStdString();
     }
@@ -326,6 +326,26 @@ TEST_F(SettingsWindow, TickingRs485DetectsTheBusEachTimeItIsTicked) {
     box->click();
     EXPECT_TRUE(linkState().Rs485Mode);
     EXPECT_GT(identifiesOfDevice(7), 0);
+}
+
+TEST_F(SettingsWindow, DetectionOutsideRs485ModeDisablesTheWindowButLeavesTheBoxAlone) {
+    open();
+    auto* box = control<QCheckBox>("chkSiec");
+    QStringList captions;
+    QList<bool> enabled;
+    bus.script = [&](const QByteArray& frame) -> std::optional<QByteArray> {
+        if (std::uint8_t(frame.at(0)) == 9) {
+            captions.append(box->text() + box->styleSheet());
+            enabled.append(window->isEnabled());
+        }
+        return std::nullopt;
+    };
+    modMain::NawiazKontakt();
+    bus.script = nullptr;
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.first(), "frmSet_008");
+    EXPECT_FALSE(enabled.contains(true));
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(SettingsWindow, ChoosingADeviceAskedForInTheMainWindowOrRefusingAnAbsentOne) {

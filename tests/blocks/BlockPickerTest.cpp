@@ -3,6 +3,10 @@
 #include "core/AppState.h"
 #include "core/Encodings.h"
 #include "link/LinkState.h"
+#include "link/WindowSession.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -43,7 +47,7 @@ protected:
     void TearDown() override {
         resetBlockState();
         resetLinkState();
-        modMain::SetTensRuleProvider({});
+        modMain::TensRuleProvider() = nullptr;
     }
 
     static BlockInfo entry(const char* name, int group, bool active, int unit, int decimals) {
@@ -106,7 +110,7 @@ TEST_F(BlockPicker, BlocksSitInTheFramesOfTheirGroupsWithUnitAndResolution) {
 
 TEST_F(BlockPicker, TheTensCodeShowsItsResolution) {
     blockState().BlockTable[3].Decimals = 255;
-    modMain::SetTensRuleProvider([] { return true; });
+    modMain::TensRuleProvider() = [] { return true; };
     auto picker = open();
     EXPECT_EQ(option(*picker, 3)->text(), "CO [10ppm]");
 }
@@ -195,6 +199,20 @@ TEST_F(BlockPicker, CaptionsComeFromTheDictionary) {
     auto picker = open();
     EXPECT_EQ(picker->windowTitle(), "Measurement blocks");
     EXPECT_EQ(frame(*picker, "frmToxMG")->title(), "Toxic in mg");
+}
+
+TEST_F(BlockPicker, HelpOpensThePickersHelpPage) {
+    auto picker = open();
+    click(*picker, "btnHelp");
+    QPointer<QWidget> help;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"frmHelp")
+            help = w;
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(modMain::IsFormLoaded(QStringLiteral("frmHelp")));
+    delete help.data();
+    EXPECT_FALSE(modMain::IsFormLoaded(QStringLiteral("frmHelp")));
 }
 
 } // namespace

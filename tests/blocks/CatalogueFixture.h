@@ -6,6 +6,7 @@
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
+#include "core/HookInstallations.h"
 #include "core/LanguageFile.h"
 
 #include <QDir>
@@ -22,10 +23,12 @@ protected:
         resetAppState();
         loadEnglishTexts();
         bus.module(0).type = 255;
+        // As the main window does for the program.
+        hooks.install(modMain::TensRuleProvider(), modBlock::TensRuleApplies);
     }
 
     void TearDown() override {
-        modMain::SetTensRuleProvider({});
+        hooks.removeAll();
         resetBlockState();
         resetAppState();
         LinkFixture::TearDown();
@@ -116,4 +119,5 @@ private:
         modMain::ParseLanguageLines(modMain::DecodeLanguageLines(file.readAll()).lines,
                                     appState().TextDictionary);
     }
+    HookInstallations hooks;
 };

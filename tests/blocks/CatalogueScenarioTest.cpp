@@ -362,7 +362,7 @@ TEST_F(Catalogue, TheVocSensorEntersBlock13) {
     EXPECT_EQ(block(13).RangeMax, 20000);
 }
 
-TEST_F(Catalogue, TheRebuildRestoresTheSlotAndInstallsTheTensRule) {
+TEST_F(Catalogue, TheRebuildRestoresTheSlotAndTheTensRuleFollowsTheCpuFirmware) {
     for (const auto& [version, text] : {std::pair{std::array<int, 3>{10, 3, 2}, "50"}, {{10, 3, 4}, "5"}}) {
         resetLinkState();
         SetUp();

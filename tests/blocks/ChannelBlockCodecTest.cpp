@@ -83,7 +83,7 @@ TEST(ChannelBlockCodec, LiveAnswersAreReadFromTheDataStartOfTheirSource) {
 
 class TensRuleCodec : public ::testing::Test {
 protected:
-    void TearDown() override { modMain::SetTensRuleProvider({}); }
+    void TearDown() override { modMain::TensRuleProvider() = nullptr; }
 };
 
 TEST_F(TensRuleCodec, TwoZeroBytesAreNoValueAndEveryOtherValueFollowsTheDecimalCode) {
@@ -102,7 +102,7 @@ TEST_F(TensRuleCodec, TwoZeroBytesAreNoValueAndEveryOtherValueFollowsTheDecimalC
                  {3, false, "1.234"},  {7, false, "12340"}, {255, false, "1234"},
                  {255, true, "12340"}, {4, false, "1234"},  {1, true, "123.4"}};
     for (const Case& c : cases) {
-        modMain::SetTensRuleProvider([tens = c.tens] { return tens; });
+        modMain::TensRuleProvider() = [tens = c.tens] { return tens; };
         EXPECT_EQ(resultText(value, c.code, "."), QString::fromLatin1(c.text)) << c.code << " " << c.tens;
     }
 }
@@ -131,7 +131,7 @@ TEST_F(TensRuleCodec, CalibrationValuesAreScaledAndRefusedWhenTheyCannotTravel) 
         {-32769, 0, false, {}}, {4000, 1, false, {}},       {nan, 0, false, {}},      {inf, 2, false, {}},
     };
     for (const Case& c : cases) {
-        modMain::SetTensRuleProvider([tens = c.tens] { return tens; });
+        modMain::TensRuleProvider() = [tens = c.tens] { return tens; };
         const auto value = onePointCalibrationValue(c.reference, c.code);
         if (c.value) {
             ASSERT_TRUE(value.has_value()) << c.reference << " code " << c.code;

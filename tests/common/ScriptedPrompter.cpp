@@ -11,6 +11,8 @@ ScriptedPrompter::~ScriptedPrompter() {
 Prompter::Reply ScriptedPrompter::message(Icon icon, const QString& title, const QString& text,
                                           Buttons buttons) {
     shown.append({icon, title, text, buttons});
+    if (whenShown)
+        whenShown();
     if (!replies.isEmpty())
         return replies.takeFirst();
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Reply::Yes : Reply::Ok;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // Answers message boxes from a script and records every box shown. Installed for the
 // lifetime of the object.
 class ScriptedPrompter final : public Prompter {
@@ -24,4 +26,6 @@ public:
     // Replies given in order; when the script is used up, Ok (or Yes) is given.
     QList<Reply> replies;
     QList<Shown> shown;
+    // Called as each box is shown, before it is answered.
+    std::function<void()> whenShown;
 };

@@ -71,11 +71,8 @@ protected:
         a.ProgramTitle = QStringLiteral("Orvix II");
         a.TextDictionary.insert(QStringLiteral("TxtAbt_002"), QStringLiteral("About the program"));
         a.TextDictionary.insert(QStringLiteral("Txt_Close"), QStringLiteral("Close"));
-        version = QCoreApplication::applicationVersion();
-        QCoreApplication::setApplicationVersion(QStringLiteral("11.01.09"));
     }
     void TearDown() override {
-        QCoreApplication::setApplicationVersion(version);
         dialogOpener() = DialogOpener{};
         resetAppState();
     }
@@ -87,7 +84,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString version;
     ScriptedPrompter prompts;
 };
 

@@ -21,7 +21,7 @@ std::string show(const QVariant& v) {
 // Restores the default tens rule (units) after every test that sets one.
 class TensRule : public ::testing::Test {
 protected:
-    void TearDown() override { SetTensRuleProvider({}); }
+    void TearDown() override { TensRuleProvider() = nullptr; }
 };
 
 } // namespace
@@ -227,14 +227,14 @@ TEST_F(TensRule, FormatByDecimalPointScalesRoundsHalvesAwayFromZero) {
     };
     for (const Case& c : cases) {
         const bool tens = c.tens;
-        SetTensRuleProvider([tens] { return tens; });
+        TensRuleProvider() = [tens] { return tens; };
         EXPECT_EQ(FormatByDecimalPoint(c.value, c.code, "."), c.expected)
             << c.value << " code " << c.code << " tens " << c.tens;
     }
 }
 
 TEST_F(TensRule, FormatByDecimalCodeTakesTheCodeFirstAndKnowsNoTensCode) {
-    SetTensRuleProvider([] { return true; });
+    TensRuleProvider() = [] { return true; };
     struct Case {
         int code;
         double value;
@@ -270,7 +270,7 @@ TEST_F(TensRule, DivisorAndScaleAgreeForEveryCode) {
     };
     for (const Case& c : cases) {
         const bool tens = c.tens;
-        SetTensRuleProvider([tens] { return tens; });
+        TensRuleProvider() = [tens] { return tens; };
         EXPECT_DOUBLE_EQ(GetDecimalDivisor(c.code), c.divisor) << c.code << " tens " << c.tens;
         EXPECT_DOUBLE_EQ(ScaleByDecimalCode(1234, c.code), c.scaled) << c.code << " tens " << c.tens;
         // The callers compute physical = raw / divisor; both routes must meet.
@@ -292,10 +292,10 @@ TEST(DecimalFormat, GetDecimalFactor) {
 TEST_F(TensRule, IsAskedAnewAtEveryCallByAllThreeRoutines) {
     int calls = 0;
     bool tens = false;
-    SetTensRuleProvider([&] {
+    TensRuleProvider() = [&] {
         ++calls;
         return tens;
-    });
+    };
     EXPECT_EQ(FormatByDecimalPoint(12, 255, "."), "12");
     EXPECT_EQ(GetDecimalDivisor(255), 1.0);
     EXPECT_EQ(ScaleByDecimalCode(12, 255), 12.0);
@@ -305,7 +305,7 @@ TEST_F(TensRule, IsAskedAnewAtEveryCallByAllThreeRoutines) {
     EXPECT_EQ(ScaleByDecimalCode(12, 255), 120.0);
     EXPECT_EQ(calls, 6);
 
-    SetTensRuleProvider({}); // no provider: units
+    TensRuleProvider() = nullptr; // no provider: units
     EXPECT_EQ(FormatByDecimalPoint(12, 255, "."), "12");
 }
 
@@ -320,10 +320,10 @@ TEST_F(TensRule, CpuWithSlotsBelowFirmware1034MeansTens) {
         {254, "10.4.0", "1234"},  {27, "10.3.3", "1234"},  {255, "1.0.0", "1234"},
     };
     for (const Case& c : cases) {
-        SetTensRuleProvider([&c] {
+        TensRuleProvider() = [&c] {
             const bool hasSlots = c.moduleType >= 224 && c.moduleType <= 254;
             return hasSlots && !IsVersionAtLeast(c.firmware, "10.3.4").value_or(true);
-        });
+        };
         EXPECT_EQ(FormatByDecimalPoint(1234, 255, "."), c.expected)
             << c.moduleType << " " << c.firmware.toStdString();
     }

@@ -1,0 +1,10 @@
+#include "core/ColumnMenu.h"
+
+namespace modMain {
+
+ColumnMenuPopupHook& ColumnMenuPopup() {
+    static ColumnMenuPopupHook popup;
+    return popup;
+}
+
+} // namespace modMain

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's one way to end at once (a main unit whose firmware it must not serve): from
+// the request on, nothing more goes to the analyser, no message box is shown (each is turned
+// down unanswered), the closing window writes no settings, and the main loop returns the code.
+// Asked during start-up, before the main loop runs, the request waits for RunMainLoop().
+namespace modMain {
+
+void EndProgram(int exitCode);
+bool ProgramEnding();
+// Runs the main loop and returns its code, or returns the requested code at once.
+int RunMainLoop();
+
+} // namespace modMain
