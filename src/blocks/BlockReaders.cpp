@@ -11,6 +11,8 @@
 #include "core/Prompter.h"
 #include "link/LinkState.h"
 
+#include <optional>
+
 namespace modBlock {
 
 namespace {
@@ -42,6 +44,14 @@ CellRead readDescriptor(int channel) {
 
 bool present(const CellRead& read) {
     return channelblock::decodeDescriptor(read.data).on();
+}
+
+// The second read of a descriptor is the one used; an answer lost in between must not enter "---".
+std::optional<CellRead> readPresentAgain(int channel) {
+    const CellRead read = readDescriptor(channel);
+    if (!present(read))
+        return std::nullopt;
+    return read;
 }
 
 // A channel whose gas or quantity has no name, or whose name has no block of its own, is
@@ -119,9 +129,10 @@ void enterFixedChannel(const FixedChannel& fixed, const CellRead& read, const QS
 void enterGasChannel(int channel, CellRead read, const QString& label, const QString& firmware, int group,
                      const QString& messagePrefix, bool readAgain, bool unitsFromCell) {
     if (readAgain) {
-        read = readDescriptor(channel);
-        if (!present(read))
+        const auto again = readPresentAgain(channel);
+        if (!again)
             return;
+        read = *again;
     }
     const auto descriptor = channelblock::decodeDescriptor(read.data);
     const QString name = modMain::GetElchGasName(descriptor.type);
@@ -151,11 +162,10 @@ void CheckBlockCpuMini() {
     constexpr int channel = 0;
     if (!present(readDescriptor(channel)))
         return;
-    const CellRead read = readDescriptor(channel);
-    // The second read is the one used; an answer lost in between must not enter "---".
-    if (!present(read))
+    const auto read = readPresentAgain(channel);
+    if (!read)
         return;
-    const auto descriptor = channelblock::decodeDescriptor(read.data);
+    const auto descriptor = channelblock::decodeDescriptor(read->data);
     const auto block = blockOfChannelName(modMain::GetIrGasName(descriptor.type),
                                           QStringLiteral("CheckBlockCPU (ch:") + QString::number(channel) +
                                               QStringLiteral("): "));
@@ -207,8 +217,10 @@ void CheckBlockCpu3() {
             enterGasChannel(channel, read, cpuLabel(), firmware, 2, cpuMessagePrefix(), true, false);
         } else if (channel == 6) {
             // The quantity of channel 6 follows its type: a pressure, the pump flow or T3.
-            const CellRead again = readDescriptor(channel);
-            const int type = again.data[0];
+            const auto again = readPresentAgain(channel);
+            if (!again)
+                continue;
+            const int type = again->data[0];
             const int named = type == 18 ? 16 : type == 133 ? 14 : type == 22 ? 19 : 26;
             const QString name =
                 type == 18 || type == 133 || type == 22

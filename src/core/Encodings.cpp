@@ -149,13 +149,16 @@ int GetBit(quint8 value, int bit) {
     return (value >> bit) & 1;
 }
 
-quint8 GetBitField(qint64 value, int shift, int width) {
+std::optional<quint8> GetBitField(qint64 value, int shift, int width) {
     if (shift < 0 || width <= 0)
         return 0;
     // Right shifts of negative values are arithmetic; shifting by 64 or more is not allowed.
     const qint64 shifted = shift >= 63 ? (value < 0 ? -1 : 0) : value >> shift;
-    const int w = width > 8 ? 8 : width;
-    return static_cast<quint8>(static_cast<quint64>(shifted) & ((quint64{1} << w) - 1));
+    const quint64 mask = width >= 64 ? ~quint64{0} : (quint64{1} << width) - 1;
+    const quint64 field = static_cast<quint64>(shifted) & mask;
+    if (field > 255)
+        return std::nullopt;
+    return static_cast<quint8>(field);
 }
 
 bool TestCharBit(const QByteArray& text, int position, int bit) {

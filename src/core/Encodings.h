@@ -26,9 +26,10 @@ std::optional<quint8> GetByte3(double& x);
 // Bit `bit` of value as 0 or 1; bits outside 0..7 read 0.
 int GetBit(quint8 value, int bit);
 
-// (value >> shift) masked to `width` bits. The result is a byte, so at most 8 bits are taken;
-// negative values count in two's complement.
-quint8 GetBitField(qint64 value, int shift, int width);
+// (value >> shift) masked to `width` bits; negative values count in two's complement. The
+// result is a byte: nullopt when the field's value is above 255 (a wide field may still hold
+// a small value).
+std::optional<quint8> GetBitField(qint64 value, int shift, int width);
 
 // Whether bit `bit` of the byte at 1-based `position` is set; false outside the text or 0..7.
 bool TestCharBit(const QByteArray& text, int position, int bit);

@@ -95,8 +95,9 @@ void ZeroChannel(std::uint8_t channel, double value) {
 }
 
 void CalibrateChannel(std::uint8_t channel, float value) {
-    // The offset is added in single precision, as the analyser's tools always did.
-    sendWithChannelWord(CmdCalibrateChannel, channel, static_cast<float>(value + 32768.0f));
+    // The value goes through single precision, as the analyser's tools always did; the offset is
+    // added in double, where a float sum would lose the fraction and round to the wrong word.
+    sendWithChannelWord(CmdCalibrateChannel, channel, double(value) + 32768.0);
 }
 
 void CalibrateChannelU(std::uint8_t channel, double value) {

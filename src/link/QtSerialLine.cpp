@@ -1,5 +1,7 @@
 #include "link/QtSerialLine.h"
 
+#include "link/SerialLowLatency.h"
+
 #include <sys/ioctl.h>
 
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
@@ -53,6 +55,8 @@ bool QtSerialLine::open(const QString& port, const SerialSettings& s, QString* e
             *error = describeOpenError(port, port_.error(), port_.errorString());
         return false;
     }
+    // Every open, also detection's per baud rate; a driver that refuses keeps its own timing.
+    RequestLowLatency(port_.handle());
     port_.setRequestToSend(rts_);
     port_.clear(QSerialPort::AllDirections);
     return true;

@@ -149,6 +149,11 @@ bool SpinnerBox::Enabled() const {
     return isEnabledTo(parentWidget());
 }
 
+void SpinnerBox::setEnabled(bool enabled) {
+    QFrame::setEnabled(enabled);
+    ApplyEnabledBackground();
+}
+
 QString SpinnerBox::ValueTime() const {
     return Text();
 }
@@ -298,6 +303,12 @@ void SpinnerBox::LayOutParts() {
     }
 }
 
+void SpinnerBox::ApplyEnabledBackground() {
+    m_enabledFlag = Enabled();
+    m_backColor = m_enabledFlag ? OleColors::White : OleColors::ButtonFace;
+    ApplyColours();
+}
+
 void SpinnerBox::ApplyColours() {
     QPalette colours = m_text->palette();
     // The background holds in every state, so that only the enabled rule greys the box; the
@@ -385,12 +396,8 @@ void SpinnerBox::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
         // Only the box's own flag counts: a disabled window around it leaves its colours alone.
-        const bool flag = Enabled();
-        if (flag != m_enabledFlag) {
-            m_enabledFlag = flag;
-            m_backColor = flag ? OleColors::White : OleColors::ButtonFace;
-            ApplyColours();
-        }
+        if (Enabled() != m_enabledFlag)
+            ApplyEnabledBackground();
     } else if (event->type() == QEvent::PaletteChange) {
         ApplyColours(); // system colours follow the palette
     }

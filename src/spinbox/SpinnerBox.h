@@ -79,8 +79,8 @@ public:
     bool FontStrikethru() const;
     bool FontUnderline() const;
 
-    // The box's own enabled flag; QWidget::setEnabled sets it. A disabled box shows the button
-    // face behind its text, an enabled one white.
+    // The box's own enabled flag. A disabled box shows the button face behind its text, an
+    // enabled one white.
     bool Enabled() const;
 
     // The text as it stands, "_" included.
@@ -136,6 +136,13 @@ public:
 
     static constexpr float MaxFontSize = 4096.0f;
 
+public slots:
+    // Enables or disables the box and always gives the edit the background of that state,
+    // replacing BackColor, also when the flag stays as it was. It hides QWidget::setEnabled so
+    // that hosts get it by name ("Enabled") as well as by call; a change made through the base
+    // class still sets the background of the new state.
+    void setEnabled(bool enabled);
+
 signals:
     // Declared for hosts that connect every event by name; the box never raises them.
     void Click();
@@ -175,6 +182,7 @@ private:
     void StepDown();
     void LayOutParts();
     void ApplyColours();
+    void ApplyEnabledBackground();
     bool TextLostFocus(QFocusEvent* event);
     bool TextKeyPressed(QKeyEvent* event);
     bool TextKeyReleased(QKeyEvent* event);

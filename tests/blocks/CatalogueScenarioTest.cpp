@@ -195,6 +195,43 @@ TEST_F(Catalogue, AnUnansweredDescriptorEndsTheDescriptorStep) {
     EXPECT_EQ(block(6).Decimals, 255);
 }
 
+TEST_F(Catalogue, AnUnansweredReReadOfChannel6EntersNoBlock) {
+    struct Case {
+        int channelType;
+        bool reReadAnswered;
+        int enteredBlock; // -1: none
+    } cases[] = {
+        {18, true, 16},  // pressure
+        {133, true, 14}, // pump flow
+        {22, true, 19},  // T3
+        {18, false, -1}, // first read answered, the one used lost
+        {133, false, -1},
+    };
+    for (const Case& c : cases) {
+        resetLinkState();
+        SetUp();
+        SimModule& cpu = fitModule(0, 230, {14, 57, 0});
+        setChannel(cpu, 6, c.channelType);
+        int channel6Reads = 0;
+        if (!c.reReadAnswered)
+            bus.script = [&channel6Reads](const QByteArray& f) -> std::optional<QByteArray> {
+                const bool channel6 =
+                    f.at(0) == 17 && std::uint8_t(f.at(2)) == 0x60 && f.at(3) == 1 && f.at(4) == 0;
+                if (channel6 && ++channel6Reads > 1)
+                    return QByteArray();
+                return std::nullopt;
+            };
+        rebuild();
+        for (int b : {14, 16, 19, 26})
+            EXPECT_EQ(block(b).Active, b == c.enteredBlock) << c.channelType << " block " << b;
+        EXPECT_EQ(block(26).SourceCount, 0) << c.channelType;
+        if (c.enteredBlock >= 0)
+            EXPECT_EQ(block(c.enteredBlock).Sources, "CPU_6,") << c.channelType;
+        else // nothing entered, so no range read either
+            EXPECT_TRUE(cellFrames(17, 257 + 16 * 6).isEmpty()) << c.channelType;
+    }
+}
+
 TEST_F(Catalogue, OxygenRangeFollowsCell70) {
     struct Case {
         std::optional<int> cell70;

@@ -77,15 +77,21 @@ TEST(Bits, GetBitAndGetBitField) {
     struct Case {
         qint64 value;
         int shift, width;
-        quint8 expected;
+        std::optional<quint8> expected;
     } cases[] = {
         {0b10110100, 2, 3, 0b101},
         {0b10110100, 7, 1, 1},
         {0b10110100, 0, 8, 0b10110100},
         {0x1234, 8, 8, 0x12},
-        {0x1234, 4, 12, 0x23}, // a byte holds at most eight bits
-        {0x1234, 40, 8, 0},    // shifted past every bit
-        {0x1234, 64, 8, 0},    // shift counts of the integer's width or more are safe
+        {0x1234, 4, 8, 0x23},          // a narrow field of a wide value
+        {0x1234, 4, 12, std::nullopt}, // 0x123 is not a byte: an error, not truncated
+        {0x1234, 8, 16, 0x12},         // a wide field whose value is a byte
+        {0x34, 0, 200, 0x34},          // widths of the integer's width or more
+        {0x1234, 0, 64, std::nullopt},
+        {-1, 0, 9, std::nullopt}, // 0x1FF
+        {-1, 0, 64, std::nullopt},
+        {0x1234, 40, 8, 0}, // shifted past every bit
+        {0x1234, 64, 8, 0}, // shift counts of the integer's width or more are safe
         {0x1234, 200, 8, 0},
         {-1, 0, 8, 0xFF},   // negative values in two's complement
         {-256, 8, 8, 0xFF}, // ... shifted arithmetically

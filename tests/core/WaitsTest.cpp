@@ -37,14 +37,25 @@ TEST(WaitSeconds, LastsBetweenNAndNPlusOneSecondsAlsoAcrossMidnight) {
 
 TEST(Waits, NestedWaitsDoNotStallEachOther) {
     coreState().WaitTickMs = 10;
+    constexpr int outerLength = 8, innerLength = 12;
+    // Ticks of the wait's length, counted while the waits run.
+    int ticks = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
     bool innerDone = false;
-    // While the outer wait runs, a timer starts a longer inner wait of its own.
-    QTimer::singleShot(5, [&] {
-        modMain::WaitTicks(6);
+    // Half a tick into the outer wait, a timer starts a longer inner wait of its own.
+    QTimer::singleShot(coreState().WaitTickMs / 2, [&innerDone] {
+        modMain::WaitTicks(innerLength);
         innerDone = true;
     });
-    modMain::WaitTicks(2);
-    EXPECT_TRUE(innerDone) << "the outer wait ended after the inner one";
+    tick.start(coreState().WaitTickMs);
+    modMain::WaitTicks(outerLength);
+    const int outerTicks = ticks;
+    ASSERT_TRUE(innerDone) << "the inner wait never ran inside the outer one";
+    // The outer wait's own time ran out during the inner one: it ends with it (about
+    // innerLength ticks), not with some of its own ticks still to wait after it.
+    EXPECT_LE(outerTicks, innerLength + 3);
     coreState() = CoreState{};
 }
 

@@ -43,6 +43,12 @@ TEST_F(WrapperFrames, EveryWrapperSendsItsFrameToTheDeviceAddress) {
         {"SendControlCode 3", [] { SendControlCode(3); }, b({0, 0, 3, 0, 0, 0, 0, 0})},
         {"ZeroChannel", [] { ZeroChannel(1, 40000); }, b({5, 0, 1, 0x40, 0x9C, 0, 0, 0})},
         {"CalibrateChannel", [] { CalibrateChannel(2, -100.4f); }, b({6, 0, 2, 0x9C, 0x7F, 0, 0, 0})},
+        // The offset is added after the value's single-precision rounding, not in single precision:
+        // a float sum would snap these to n.5 and round them to even.
+        {"CalibrateChannel 1.499", [] { CalibrateChannel(0, 1.499f); }, b({6, 0, 0, 0x01, 0x80, 0, 0, 0})},
+        {"CalibrateChannel 2.501", [] { CalibrateChannel(0, 2.501f); }, b({6, 0, 0, 0x03, 0x80, 0, 0, 0})},
+        {"CalibrateChannel 3.499", [] { CalibrateChannel(0, 3.499f); }, b({6, 0, 0, 0x03, 0x80, 0, 0, 0})},
+        {"CalibrateChannel 1.5", [] { CalibrateChannel(0, 1.5f); }, b({6, 0, 0, 0x02, 0x80, 0, 0, 0})},
         {"CalibrateChannelU", [] { CalibrateChannelU(0, 1000); }, b({7, 0, 0, 0xE8, 0x83, 0, 0, 0})},
         {"CalibrateChannelI", [] { CalibrateChannelI(1, -32768); }, b({8, 0, 1, 0, 0, 0, 0, 0})},
         {"RemoveChannelZeroing", [] { RemoveChannelZeroing(3); }, b({20, 0, 3, 0, 0, 0, 0, 0})},

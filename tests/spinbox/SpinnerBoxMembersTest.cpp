@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using Members = SpinnerBoxHost;
@@ -107,6 +108,56 @@ TEST_F(Members, DisablingGreysTheEditAndEnablingMakesItWhiteWhateverItsColour) {
     EXPECT_TRUE(box->Enabled());
     EXPECT_EQ(box->BackColor(), OleColors::White);
     EXPECT_EQ(text()->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+}
+
+TEST(SpinnerBoxEnabled, SettingTheFlagGivesTheBackgroundOfThatStateWhateverCameBefore) {
+    using SetUp = std::function<void(SpinnerBox&)>;
+    const SetUp coloured = [](SpinnerBox& b) { b.setBackColor(0x000000FF); };
+    const SetUp disabledThenColoured = [](SpinnerBox& b) {
+        b.setEnabled(false);
+        b.setBackColor(0x0000FF00);
+    };
+    const struct {
+        const char* before;
+        SetUp setUp;
+        bool enabled;
+    } cases[] = {
+        {"enabled with a colour of its own", coloured, true},
+        {"disabled", [](SpinnerBox& b) { b.setEnabled(false); }, true},
+        {"disabled, then coloured", disabledThenColoured, true},
+        {"disabled through the base class, then coloured",
+         [](SpinnerBox& b) {
+             static_cast<QWidget&>(b).setEnabled(false);
+             b.setBackColor(0x0000FF00);
+         },
+         true},
+        {"disabled, then coloured", disabledThenColoured, false},
+        {"enabled with a colour of its own", coloured, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool byName : {true, false}) {
+            SpinnerBox box;
+            c.setUp(box);
+            if (byName)
+                ASSERT_TRUE(box.setProperty("Enabled", c.enabled));
+            else
+                box.setEnabled(c.enabled);
+            const std::string what = std::string(c.before) +
+                                     (byName ? ", Enabled set by name to " : ", setEnabled called with ") +
+                                     (c.enabled ? "true" : "false");
+            const auto* text = box.findChild<QLineEdit*>(QStringLiteral("Text1"));
+            EXPECT_EQ(box.Enabled(), c.enabled) << what;
+            if (c.enabled) {
+                EXPECT_EQ(box.BackColor(), OleColors::White) << what;
+                EXPECT_EQ(text->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white)) << what;
+            } else {
+                EXPECT_EQ(box.BackColor(), OleColors::ButtonFace) << what;
+                EXPECT_EQ(text->palette().color(QPalette::Disabled, QPalette::Base),
+                          box.palette().color(QPalette::Active, QPalette::Button))
+                    << what;
+            }
+        }
+    }
 }
 
 TEST_F(Members, ADisabledWindowLeavesTheBoxFlagAndColoursAlone) {
