@@ -4,6 +4,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/CommandLayer.h"
@@ -39,55 +40,59 @@ QString irGasSuffix(std::uint8_t subType) {
     }
 }
 
-QString baseModuleName(std::uint8_t type) {
-    LinkState& s = linkState();
+QString irModuleName(std::uint8_t type) {
     if (type == 16)
         return QStringLiteral("RizuZA Old");
     if (type == 17)
         return QStringLiteral("RizuZA");
-    if (type >= 18 && type <= 20)
+    if (modulekind::isIrTwoChannel(type))
         return QStringLiteral("RizuZA II");
-    if (type == 21 || type == 22)
-        return QStringLiteral("RizuZA II-P");
+    return QStringLiteral("RizuZA II-P");
+}
+
+QString standAloneIrName(std::uint8_t type) {
     if (type == 25)
         return QStringLiteral("VelIR 1Ch");
     if (type == 26)
         return QStringLiteral("VelIRII 2Ch");
     if (type == 27)
-        return s.HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
-    if (type == 28 || type == 29)
+        return linkState().HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
+    if (modulekind::isVelirE(type))
         return QStringLiteral("VelIR E");
-    if (type == 30)
-        return QStringLiteral("VelIR Hostrand");
-    if (type >= 32 && type <= 47)
+    return QStringLiteral("VelIR Hostrand");
+}
+
+QString baseModuleName(std::uint8_t type) {
+    using namespace modulekind;
+    if (isIrModule(type))
+        return irModuleName(type);
+    if (isStandAloneIr(type))
+        return standAloneIrName(type);
+    if (isElectrochemical(type))
         return QStringLiteral("DodeRiri");
-    if (type >= 48 && type <= 63)
+    if (isTemperature(type))
         return QStringLiteral("RuveRaza");
-    if (type >= 64 && type <= 79)
+    if (isPressure(type))
         return QStringLiteral("SensPress");
-    if (type >= 80 && type <= 95)
+    if (isFlow(type))
         return QStringLiteral("SensFlow");
-    if (type >= 104 && type <= 111) {
-        s.RoroRuSeen = true;
+    if (isAnalogueInput(type)) {
+        linkState().RoroRuSeen = true;
         return QStringLiteral("RoroRU");
     }
-    if (type >= 112 && type <= 127)
+    if (isMultiSensor(type))
         return QStringLiteral("ZuveVodav");
-    if (type >= 144 && type <= 151)
+    if (isCpuFluvan(type))
         return QStringLiteral("Fluvan");
-    if (type >= 152 && type <= 159)
+    if (isCpuSingleElch(type))
         return QStringLiteral("SingleElch");
-    if (type >= 224 && type <= 239)
+    if (isCpuIIIWithSlots(type))
         return GetProductName(false);
-    if (type >= 240 && type <= 254)
+    if (isCpuGenerationII(type))
         return GetProductName(true);
     if (type == 255)
         return QStringLiteral("---");
     return QStringLiteral("Unknow No: %1").arg(type);
-}
-
-bool isMainUnitType(std::uint8_t type) {
-    return (type >= 25 && type <= 30) || (type >= 144 && type <= 159) || (type >= 224 && type <= 254);
 }
 
 // Shared by both module confirmations: identify Slot of the current device and compare.
@@ -133,7 +138,7 @@ QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t 
     LinkState& s = linkState();
     s.RoroRuSeen = false;
     QString name = baseModuleName(typeCode);
-    if (typeCode >= 16 && typeCode <= 22)
+    if (modulekind::isIrModule(typeCode))
         name += irGasSuffix(subType);
     if (withVersion && typeCode != 255 && slot <= 4)
         name += QStringLiteral(", ") + s.ModuleVersionText[device & 15][slot];
@@ -156,8 +161,7 @@ QString GetProductName(bool generationII) {
 bool IsSensorModule(std::uint8_t device, std::uint8_t slot) {
     if (slot > 4)
         return false;
-    const std::uint8_t type = linkState().ModuleTable[device & 15][slot][0];
-    return type >= 16 && type <= 47;
+    return modulekind::isSensorModule(linkState().ModuleTable[device & 15][slot][0]);
 }
 
 std::uint8_t CountDevices() {
@@ -282,7 +286,7 @@ bool CheckModuleType(std::uint8_t expectedType) {
 
 bool CheckCpuModule() {
     linkState().Slot = 0;
-    return confirmModule(isMainUnitType, Prompter::Icon::Error);
+    return confirmModule(modulekind::isMainUnit, Prompter::Icon::Error);
 }
 
 } // namespace modMain
