@@ -67,19 +67,10 @@ QString MarkerOfLanguageItem(const QString& item) {
 }
 
 QList<DeviceItem> DeviceItems() {
-    const LinkState& s = linkState();
     QList<DeviceItem> items;
     int position = 0;
-    for (std::uint8_t d = 1; d <= 15; ++d) {
-        const auto& mainUnit = s.ModuleTable[d][0];
-        if (mainUnit[0] == 0 || mainUnit[0] == 255) {
-            items.append({QStringLiteral("%1. ---").arg(d), -1});
-            continue;
-        }
-        items.append(
-            {QStringLiteral("%1. ").arg(d) + modMain::GetModuleName(mainUnit[0], mainUnit[1], d, 0, true),
-             position++});
-    }
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        items.append({modMain::DeviceListText(d), modMain::IsDevicePresent(d) ? position++ : -1});
     return items;
 }
 

@@ -17,10 +17,6 @@ namespace modMain {
 
 namespace {
 
-bool isPresent(std::uint8_t type) {
-    return type != 0 && type != 255;
-}
-
 // " CO", " ---" ...: the gas an IR module of types 16..22 measures.
 QString irGasSuffix(std::uint8_t subType) {
     switch (subType) {
@@ -145,6 +141,13 @@ QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t 
     return name;
 }
 
+QString DeviceListText(std::uint8_t device) {
+    const auto& mainUnit = linkState().ModuleTable[device & 15][0];
+    const QString name = IsDevicePresent(device) ? GetModuleName(mainUnit[0], mainUnit[1], device, 0, true)
+                                                 : QStringLiteral("---");
+    return QStringLiteral("%1. ").arg(device) + name;
+}
+
 QString GetProductName(bool generationII) {
     const QString& edition = appState().Edition;
     if (edition == u"kelda")
@@ -164,13 +167,17 @@ bool IsSensorModule(std::uint8_t device, std::uint8_t slot) {
     return modulekind::isSensorModule(linkState().ModuleTable[device & 15][slot][0]);
 }
 
+bool IsDevicePresent(std::uint8_t device) {
+    const std::uint8_t type = linkState().ModuleTable[device & 15][0][0];
+    return type != 0 && type != 255;
+}
+
 std::uint8_t CountDevices() {
-    const LinkState& s = linkState();
-    if (!s.Rs485Mode)
-        return isPresent(s.ModuleTable[0][0][0]) ? 1 : 0;
+    if (!linkState().Rs485Mode)
+        return IsDevicePresent(0) ? 1 : 0;
     std::uint8_t count = 0;
-    for (int d = 1; d <= 15; ++d)
-        if (isPresent(s.ModuleTable[d][0][0]))
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        if (IsDevicePresent(d))
             ++count;
     return count;
 }

@@ -13,10 +13,15 @@ namespace modMain {
 // for analogue-input modules and clears it otherwise.
 QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t device, std::uint8_t slot,
                       bool withVersion);
+// An item of the RS485 device lists: "n. " and the name of device n's main unit with its
+// version, or "n. ---" when no main unit was detected there.
+QString DeviceListText(std::uint8_t device);
 // The product name of the main unit by edition.
 QString GetProductName(bool generationII);
 // IR or electrochemical module at (device, slot): the modules with a calibration window.
 bool IsSensorModule(std::uint8_t device, std::uint8_t slot);
+// A main unit was detected at the device: its type is neither 0 nor 255.
+bool IsDevicePresent(std::uint8_t device);
 // Devices with a main unit: 1..15 in RS485 mode, else device 0 (0 or 1).
 std::uint8_t CountDevices();
 // Rs485Address when that device is present, else the lowest present device, else 0.

@@ -64,6 +64,27 @@ TEST_F(DeviceIdentity, AnAnalogueInputModuleNameIsRemembered) {
     EXPECT_FALSE(linkState().RoroRuSeen);
 }
 
+TEST_F(DeviceIdentity, DeviceListItemsNameTheMainUnitWithItsVersion) {
+    LinkState& s = linkState();
+    appState().Edition = QStringLiteral("velor");
+    s.ModuleTable[3][0] = {230, 0, 0};
+    s.ModuleVersionText[3][0] = QStringLiteral("14.3.9");
+    s.ModuleTable[12][0] = {19, 5, 0}; // named with its gas, as any module
+    s.ModuleVersionText[12][0] = QStringLiteral("2.7");
+    s.ModuleTable[7][0] = {0, 0, 0}; // a type of 0 is no device
+    s.ModuleVersionText[7][0] = QStringLiteral("1.0.0");
+    struct Case {
+        std::uint8_t device;
+        bool present;
+        const char* text;
+    };
+    for (const Case& c : {Case{3, true, "3. Orvix III, 14.3.9"}, Case{12, true, "12. RizuZA II CO2, 2.7"},
+                          Case{7, false, "7. ---"}, Case{15, false, "15. ---"}}) {
+        EXPECT_EQ(modMain::IsDevicePresent(c.device), c.present) << int(c.device);
+        EXPECT_EQ(modMain::DeviceListText(c.device), c.text);
+    }
+}
+
 TEST_F(DeviceIdentity, CountingAndPickingDevices) {
     LinkState& s = linkState();
     EXPECT_EQ(modMain::CountDevices(), 0);
