@@ -6,6 +6,7 @@
 #include "core/FileRoutines.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
+#include "core/Twips.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
@@ -99,6 +100,8 @@ void showPortInStatusBar() {
             ->setText(QStringLiteral("COM: ") + s.ComPort + QStringLiteral("  @ ") + s.ComSettings);
 }
 
+constexpr int WidthTwips = 4680;
+
 QGroupBox* groupBox(const char* name, QWidget* parent) {
     auto* box = new QGroupBox(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -134,8 +137,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    // 4680 twips at 15 twips a pixel.
-    resize(312, sizeHint().height());
+    resize(TwipsToPixels(WidthTwips), sizeHint().height());
 
     connect(cboCOMM_, &QComboBox::activated, this, &frmSettings::onPortChosen);
     connect(chkSiec_, &QCheckBox::clicked, this, &frmSettings::onRs485Clicked);

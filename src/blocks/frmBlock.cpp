@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/Twips.h"
 #include "link/LinkState.h"
 
 #include <QButtonGroup>
@@ -19,9 +20,9 @@
 
 namespace {
 
-// Sizes of the design, in twips, shown at 15 twips a pixel.
+// Sizes of the design, in twips.
 constexpr int px(int twips) {
-    return twips / 15;
+    return TwipsToPixelsTruncated(twips);
 }
 constexpr int frameWidth = px(2300);
 constexpr int rowHeight = px(255);
