@@ -400,7 +400,7 @@ void MDIGlowne::UpdateMenus(bool readCpuConfig) {
     in.online = !s.NoAnswer;
     in.rs485Mode = s.Rs485Mode;
     in.dkmDisplay = s.DkmDisplay;
-    in.cpuWorkMode = s.CpuWorkMode;
+    in.cpuWorkMode = deviceStatus().CpuWorkMode;
     in.moduleType = s.ModuleType;
     in.edition = appState().Edition;
     const int device = s.Rs485Mode ? s.Rs485Address : 0;

@@ -5,6 +5,7 @@
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
 #include "core/Twips.h"
+#include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 
 #include <QButtonGroup>
@@ -171,7 +172,7 @@ QGroupBox* frmBlock::frameOfGroup(int group) const {
 
 void frmBlock::LayoutBlocks() {
     const BlockCatalogueTable& table = blockState().BlockTable;
-    frmToxU->setEnabled(linkState().RoroRuSeen);
+    frmToxU->setEnabled(deviceStatus().RoroRuSeen);
     // CH4 among the components: the toxic gases keep their rows below an empty first row.
     if (table[2].Group == 1)
         rowsOf(frmTox)->addSpacing(optionRowHeight());

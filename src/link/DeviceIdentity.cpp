@@ -13,6 +13,15 @@
 #include "link/LinkState.h"
 #include "link/Transport.h"
 
+DeviceStatusState& deviceStatus() {
+    static DeviceStatusState state;
+    return state;
+}
+
+void resetDeviceStatus() {
+    deviceStatus() = DeviceStatusState{};
+}
+
 namespace modMain {
 
 namespace {
@@ -52,7 +61,7 @@ QString standAloneIrName(std::uint8_t type) {
     if (type == 26)
         return QStringLiteral("VelIRII 2Ch");
     if (type == 27)
-        return linkState().HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
+        return deviceStatus().HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
     if (modulekind::isVelirE(type))
         return QStringLiteral("VelIR E");
     return QStringLiteral("VelIR Hostrand");
@@ -73,7 +82,7 @@ QString baseModuleName(std::uint8_t type) {
     if (isFlow(type))
         return QStringLiteral("SensFlow");
     if (isAnalogueInput(type)) {
-        linkState().RoroRuSeen = true;
+        deviceStatus().RoroRuSeen = true;
         return QStringLiteral("RoroRU");
     }
     if (isMultiSensor(type))
@@ -131,13 +140,12 @@ bool newConfigLayout() {
 
 QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t device, std::uint8_t slot,
                       bool withVersion) {
-    LinkState& s = linkState();
-    s.RoroRuSeen = false;
+    deviceStatus().RoroRuSeen = false;
     QString name = baseModuleName(typeCode);
     if (modulekind::isIrModule(typeCode))
         name += irGasSuffix(subType);
     if (withVersion && typeCode != 255 && slot <= 4)
-        name += QStringLiteral(", ") + s.ModuleVersionText[device & 15][slot];
+        name += QStringLiteral(", ") + linkState().ModuleVersionText[device & 15][slot];
     return name;
 }
 
@@ -199,14 +207,15 @@ void SelectRs485Device() {
 }
 
 void ReadCpuConfig() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
+    DeviceStatusState& status = deviceStatus();
     if (s.NoAnswer) {
-        s.CpuWorkMode = 255;
+        status.CpuWorkMode = 255;
         return;
     }
     modRozkazy::ReadCell(0);
-    s.CpuWorkMode = s.CellBytes[1];
-    s.HardwareVariant = s.CellBytes[2];
+    status.CpuWorkMode = s.CellBytes[1];
+    status.HardwareVariant = s.CellBytes[2];
 }
 
 QString ReadSerialNumber() {
@@ -226,18 +235,19 @@ QString ReadSerialNumber() {
 }
 
 void ReadDeviceStatus(bool suppressWarning) {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     if (s.NoAnswer)
         return;
     modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 1, 0, 0, 0, 0, 0, suppressWarning, 3);
-    s.StatusPotBase = s.Answer[1];
-    s.StatusPotAux = s.Answer[2];
-    s.StatusHeater = s.Answer[3];
-    s.StatusHealth = s.Answer[4];
+    DeviceStatusState& status = deviceStatus();
+    status.StatusPotBase = s.Answer[1];
+    status.StatusPotAux = s.Answer[2];
+    status.StatusHeater = s.Answer[3];
+    status.StatusHealth = s.Answer[4];
 }
 
 void ReadConfigBits() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     // Bits of a read that went unanswered would be 255s: the last good bits stay.
     std::array<std::uint8_t, 8> bits{};
     const auto takeBits = [&bits](std::uint8_t byte) {
@@ -259,11 +269,11 @@ void ReadConfigBits() {
             return;
         bits[0] = s.CellBytes[4] == 1 ? 1 : 0;
     }
-    s.ConfigBits = bits;
+    deviceStatus().ConfigBits = bits;
 }
 
 void WriteConfigBits() {
-    const auto& bits = linkState().ConfigBits;
+    const auto& bits = deviceStatus().ConfigBits;
     std::uint8_t byte = 0;
     for (int n = 0; n < 8; ++n)
         if (bits[n])
@@ -277,12 +287,12 @@ void WriteConfigBits() {
 }
 
 void ReadCells70To79() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     if (s.AoModuleMode)
         return;
     for (int i = 0; i < 10; ++i) {
         modRozkazy::ReadCell(70 + i);
-        s.Cells70To79[i] = s.CellBytes[1];
+        deviceStatus().Cells70To79[i] = s.CellBytes[1];
     }
 }
 
@@ -301,14 +311,15 @@ bool CheckCpuModule() {
 namespace modFactory {
 
 void CopyChannelGasType() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
+    DeviceStatusState& status = deviceStatus();
     modRozkazy::ReadCell(256);
     const bool gasRead = !s.NoAnswer;
-    s.IrGasType = s.CellBytes[1];
+    status.IrGasType = s.CellBytes[1];
     modRozkazy::ReadCell(79);
     if (!gasRead || s.NoAnswer)
         return;
-    modRozkazy::WriteCell(79, s.IrGasType, s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]);
+    modRozkazy::WriteCell(79, status.IrGasType, s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]);
 }
 
 } // namespace modFactory

@@ -2,10 +2,35 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 // What the program talks to: module names, device counts, and the small readers of the
 // main unit's configuration, serial number and status that every window needs.
+
+// What those readers last found. One instance; tests reset it with resetDeviceStatus().
+struct DeviceStatusState {
+    // The main unit's cell 0: work-mode byte (255 offline) and pin layout (255 unread).
+    std::uint8_t CpuWorkMode = 255;
+    std::uint8_t HardwareVariant = 255;
+    // Bits of the main unit's configuration byte, bit 0 first, each 0 or 1.
+    std::array<std::uint8_t, 8> ConfigBits{};
+    // Status page 1 of a stand-alone IR sensor.
+    std::uint8_t StatusPotBase = 255;
+    std::uint8_t StatusPotAux = 255;
+    std::uint8_t StatusHeater = 255;
+    std::uint8_t StatusHealth = 255;
+    // Gas code of the target's cell 256 (IR modules).
+    std::uint8_t IrGasType = 255;
+    // The last module named was an analogue-input module.
+    bool RoroRuSeen = false;
+    // Byte 0 of cells 70..79 of the target, read when the analogue-output window opens.
+    std::array<std::uint8_t, 10> Cells70To79{255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+};
+
+DeviceStatusState& deviceStatus();
+void resetDeviceStatus();
+
 namespace modMain {
 
 // The name of a module type, with the gas of an IR sub-type and, when withVersion is set
