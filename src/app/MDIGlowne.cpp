@@ -480,7 +480,7 @@ void MDIGlowne::UpdateMenus(bool readCpuConfig) {
     in.online = !s.NoAnswer;
     in.rs485Mode = s.Rs485Mode;
     in.dkmDisplay = s.DkmDisplay;
-    in.cpuWorkMode = s.CpuWorkMode;
+    in.cpuWorkMode = deviceStatus().CpuWorkMode;
     in.moduleType = s.ModuleType;
     in.edition = appState().Edition;
     const int device = s.Rs485Mode ? s.Rs485Address : 0;
@@ -568,12 +568,9 @@ void MDIGlowne::FillRs485DeviceList() {
     fillingRs485Box_ = true;
     rs485Box_->clear();
     for (int d = 1; d <= 15; ++d) {
-        const auto& entry = s.ModuleTable[d][0];
-        if (entry[0] == 0 || entry[0] == 255)
+        if (!modMain::IsDevicePresent(std::uint8_t(d)))
             continue;
-        rs485Box_->addItem(QStringLiteral("%1. %2").arg(d).arg(
-                               modMain::GetModuleName(entry[0], entry[1], std::uint8_t(d), 0, true)),
-                           d);
+        rs485Box_->addItem(modMain::DeviceListText(std::uint8_t(d)), d);
         if (d == s.Rs485Address)
             rs485Box_->setCurrentIndex(rs485Box_->count() - 1);
     }

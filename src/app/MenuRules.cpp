@@ -1,18 +1,7 @@
 #include "app/MenuRules.h"
 
 #include "core/Encodings.h"
-
-namespace {
-
-bool between(int v, int low, int high) {
-    return v >= low && v <= high;
-}
-
-bool isSensorModule(std::uint8_t type) {
-    return between(type, 16, 47);
-}
-
-} // namespace
+#include "core/ModuleKinds.h"
 
 MenuStates ComputeMenuStates(const MenuInputs& in) {
     MenuStates m;
@@ -22,14 +11,14 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
         return m;
     }
     m.serviceMenus = in.serviceMode;
-    const int type = in.moduleType;
+    const std::uint8_t type = in.moduleType;
 
     // The service and calibration items share their captions: position and module name.
     static const char* const prefixes[] = {"CPU: ", "   Slot 1: ", "   Slot 2: ", "   Slot 3: "};
     for (int p = 0; p < 4; ++p) {
         const QString name = in.moduleName ? in.moduleName(p) : QString();
         const QString caption = QString::fromLatin1(prefixes[p]) + name;
-        m.calibrationItems[p] = {true, p == 0 || isSensorModule(in.positionTypes[p]), caption};
+        m.calibrationItems[p] = {true, p == 0 || modulekind::isSensorModule(in.positionTypes[p]), caption};
         if (in.serviceMode) {
             const bool present = in.positionTypes[p] != 255;
             m.serviceItems[p] = {true, present, caption};
@@ -37,20 +26,20 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
         }
     }
     if (in.serviceMode)
-        m.vocSensor.enabled = in.positionTypes[4] == 43;
+        m.vocSensor.enabled = in.positionTypes[4] == modulekind::VocSensor;
     m.certificate.visible = in.serviceMode;
 
-    m.operatingCycle.visible = in.cpuWorkMode < 2 || !between(type, 27, 30) ||
+    m.operatingCycle.visible = in.cpuWorkMode < 2 || !modulekind::isMiniAnalyserSensor(type) ||
                                modMain::VersionAtLeast(in.mainUnitVersion, QStringLiteral("8.9.0"));
     m.operatingCycle.enabled = in.online;
     // Types 28 and 29 show these items, 30 hides them, other types leave them as they are
     // (visible, since nothing else hides them before).
-    const bool miniShown = type != 30;
+    const bool miniShown = !modulekind::isVelirHostrand(type);
     m.relays = {miniShown, in.online, {}};
     m.flashCard = {miniShown, true, {}};
     m.displays = {miniShown, in.online, {}};
-    m.sensorStatus = {between(type, 28, 30), true, {}};
-    m.calibration = {!between(type, 28, 30), in.online, {}};
+    m.sensorStatus = {modulekind::isVelirEOrHostrand(type), true, {}};
+    m.calibration = {!modulekind::isVelirEOrHostrand(type), in.online, {}};
     if (in.edition == u"fluvan" || type == 144 || type == 152) {
         m.relays.visible = m.flashCard.visible = m.sensorStatus.visible = m.calibration.visible = false;
         m.displays.visible = type == 152;

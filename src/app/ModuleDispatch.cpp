@@ -1,6 +1,7 @@
 #include "app/ModuleDispatch.h"
 
 #include "core/AppState.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/DeviceIdentity.h"
@@ -8,10 +9,6 @@
 #include "link/WindowSession.h"
 
 namespace {
-
-bool between(int v, int low, int high) {
-    return v >= low && v <= high;
-}
 
 // The module windows are built subsystem by subsystem; until a window exists its opener
 // says so and hands the program back to the main unit.
@@ -23,23 +20,24 @@ void showWindow() {
 } // namespace
 
 ModuleWindow ModuleWindowFor(std::uint8_t type) {
-    if (between(type, 16, 20))
+    using namespace modulekind;
+    if (isIrTwoChannel(type))
         return ModuleWindow::IrTwoChannel;
-    if (between(type, 21, 22))
+    if (isIrTwoChannelNewer(type))
         return ModuleWindow::IrTwoChannelNewer;
-    if (between(type, 32, 47))
+    if (isElectrochemical(type))
         return ModuleWindow::Electrochemical;
-    if (between(type, 48, 63))
+    if (isTemperature(type))
         return ModuleWindow::Temperature;
-    if (between(type, 104, 111))
+    if (isAnalogueInput(type))
         return ModuleWindow::AnalogueInputs;
-    if (between(type, 112, 127))
+    if (isMultiSensor(type))
         return ModuleWindow::MultiSensor;
-    if (between(type, 144, 159) || between(type, 224, 239))
+    if (isCpuGenerationIII(type))
         return ModuleWindow::CpuGenerationIII;
-    if (between(type, 25, 30))
+    if (isStandAloneIr(type))
         return ModuleWindow::StandAloneIr;
-    if (between(type, 240, 254))
+    if (isCpuGenerationII(type))
         return ModuleWindow::CpuGenerationII;
     return ModuleWindow::None;
 }
@@ -52,9 +50,9 @@ bool ConfirmsAsCpu(ModuleWindow window) {
 CalibrationWindow CalibrationWindowFor(int slot, std::uint8_t type) {
     if (slot == 0)
         return type == 27 ? CalibrationWindow::MiniAnalyserTwoPoint : CalibrationWindow::CpuOnePoint;
-    if (between(type, 16, 31))
+    if (modulekind::isIrFamily(type))
         return CalibrationWindow::SlotTwoPoint;
-    if (between(type, 32, 47))
+    if (modulekind::isElectrochemical(type))
         return CalibrationWindow::SlotOnePoint;
     return CalibrationWindow::None;
 }

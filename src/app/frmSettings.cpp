@@ -6,6 +6,7 @@
 #include "core/FileRoutines.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
+#include "core/Twips.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
@@ -67,19 +68,10 @@ QString MarkerOfLanguageItem(const QString& item) {
 }
 
 QList<DeviceItem> DeviceItems() {
-    const LinkState& s = linkState();
     QList<DeviceItem> items;
     int position = 0;
-    for (std::uint8_t d = 1; d <= 15; ++d) {
-        const auto& mainUnit = s.ModuleTable[d][0];
-        if (mainUnit[0] == 0 || mainUnit[0] == 255) {
-            items.append({QStringLiteral("%1. ---").arg(d), -1});
-            continue;
-        }
-        items.append(
-            {QStringLiteral("%1. ").arg(d) + modMain::GetModuleName(mainUnit[0], mainUnit[1], d, 0, true),
-             position++});
-    }
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        items.append({modMain::DeviceListText(d), modMain::IsDevicePresent(d) ? position++ : -1});
     return items;
 }
 
@@ -107,6 +99,8 @@ void showPortInStatusBar() {
         w->panel(QStringLiteral("online"))
             ->setText(QStringLiteral("COM: ") + s.ComPort + QStringLiteral("  @ ") + s.ComSettings);
 }
+
+constexpr int WidthTwips = 4680;
 
 QGroupBox* groupBox(const char* name, QWidget* parent) {
     auto* box = new QGroupBox(parent);
@@ -143,8 +137,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addLayout(buttons);
-    // 4680 twips at 15 twips a pixel.
-    resize(312, sizeHint().height());
+    resize(TwipsToPixels(WidthTwips), sizeHint().height());
 
     connect(cboCOMM_, &QComboBox::activated, this, &frmSettings::onPortChosen);
     connect(chkSiec_, &QCheckBox::clicked, this, &frmSettings::onRs485Clicked);

@@ -9,6 +9,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/LinkState.h"
@@ -27,26 +28,28 @@ struct MainUnitReader {
     bool readDescriptors;
 };
 
-MainUnitReader mainUnitReader(int type) {
-    if (type >= 144 && type <= 151)
+MainUnitReader mainUnitReader(std::uint8_t type) {
+    using namespace modulekind;
+    if (isCpuFluvan(type))
         return {CheckBlockCpuFluvan, false, false};
-    if (type >= 152 && type <= 159)
+    if (isCpuSingleElch(type))
         return {CheckBlockCpuSingleElch, false, true};
-    if (type >= 224 && type <= 239)
+    if (isCpuIIIWithSlots(type))
         return {CheckBlockCpu3, true, true};
-    if (type >= 240 && type <= 254)
+    if (isCpuGenerationII(type))
         return {CheckBlockCpu2, true, true};
     return {CheckBlockCpuMini, false, false};
 }
 
-void readSlotModule(int type) {
-    if (type >= 16 && type <= 22)
+void readSlotModule(std::uint8_t type) {
+    using namespace modulekind;
+    if (isIrModule(type))
         CheckBlockRizuZA();
-    else if (type >= 32 && type <= 47)
+    else if (isElectrochemical(type))
         CheckBlockDodeRiri();
-    else if (type >= 104 && type <= 111)
+    else if (isAnalogueInput(type))
         CheckBlockRoroRU();
-    else if (type >= 112 && type <= 127)
+    else if (isMultiSensor(type))
         CheckBlockZuveVodav();
 }
 
@@ -132,12 +135,12 @@ QString GetCpuFirmwareVersion() {
 bool HasModuleSlots() {
     LinkState& s = linkState();
     s.ModuleType = modMain::ModuleTypeAtDeviceAddress();
-    return blocklink::isCpuWithSlots(s.ModuleType);
+    return modulekind::isCpuWithSlots(s.ModuleType);
 }
 
 bool TensRuleApplies() {
     // Asked at every formatting call; it reads the module table without changing ModuleType.
-    return blocklink::isCpuWithSlots(modMain::ModuleTypeAtDeviceAddress()) &&
+    return modulekind::isCpuWithSlots(modMain::ModuleTypeAtDeviceAddress()) &&
            !modMain::VersionAtLeast(GetCpuFirmwareVersion(), QStringLiteral("10.3.4"));
 }
 
@@ -211,9 +214,9 @@ void ReportDuplicateSources() {
 
 void SetBlockNames() {
     BlockCatalogueTable& table = blockState().BlockTable;
-    const int moduleType = linkState().ModuleType;
-    const bool standaloneIr = moduleType >= 27 && moduleType <= 30;
-    const bool cpu3 = moduleType >= 224 && moduleType <= 239;
+    const std::uint8_t moduleType = linkState().ModuleType;
+    const bool standaloneIr = modulekind::isMiniAnalyserSensor(moduleType);
+    const bool cpu3 = modulekind::isCpuIIIWithSlots(moduleType);
     constexpr int chf3Blocks[] = {13, 38, 50, 62};
     for (int block = 0; block < BlockCount; ++block) {
         BlockInfo& info = table[block];

@@ -2,22 +2,15 @@
 
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "link/CommandLayer.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 
 namespace blocklink {
 
-bool isCpuWithSlots(int type) {
-    return type >= 224 && type <= 254;
-}
-
-bool isCpu(int type) {
-    return (type >= 144 && type <= 159) || isCpuWithSlots(type);
-}
-
 bool vocSensorFitted() {
-    return modMain::ModuleTypeInCurrentDevice(4) == 43;
+    return modMain::ModuleTypeInCurrentDevice(4) == modulekind::VocSensor;
 }
 
 int blockOfName(const QString& name) {

@@ -10,10 +10,6 @@
 // table, name lookups in the context of the connected analyser, and the frames they send.
 namespace blocklink {
 
-bool isCpuWithSlots(int type);
-// Main units whose cells follow the CPU layout (both generations, the single-sensor and
-// "Fluvan" variants).
-bool isCpu(int type);
 // Slot position 4 of the current device holds the VOC sensor.
 bool vocSensorFitted();
 

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/Commands.h"
@@ -77,7 +78,7 @@ quint16 correctedMask(quint16 mask) {
         corrected &= quint16(~(1u << 4));
     // Only a CPU keeps this mask, and only what was read may be written back.
     const bool everyReadAnswered = config.answered && sources03.answered && sources47.answered;
-    if (!blocklink::isCpu(modMain::ModuleTypeInCurrentDevice(0)) || !everyReadAnswered)
+    if (!modulekind::isCpu(modMain::ModuleTypeInCurrentDevice(0)) || !everyReadAnswered)
         return mask;
     modRozkazy::WriteCellByte(68, 0, std::uint8_t(corrected & 0xFF));
     modRozkazy::WriteCellByte(68, 1, std::uint8_t(corrected >> 8));
@@ -99,7 +100,7 @@ void setAuxiliaryFlags() {
 // read is not answered.
 std::array<float, toxicBlocks> mgFactors() {
     std::array<float, toxicBlocks> factors{};
-    if (!blocklink::isCpuWithSlots(modMain::ModuleTypeInCurrentDevice(0)))
+    if (!modulekind::isCpuWithSlots(modMain::ModuleTypeInCurrentDevice(0)))
         return factors;
     for (int i = 0; i < toxicBlocks; ++i) {
         const blocklink::CellRead read = blocklink::readCell(533 + i);

@@ -8,6 +8,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
 
@@ -22,10 +23,6 @@ using channelblock::cellOf;
 
 QString cpuLabel() {
     return QStringLiteral("CPU");
-}
-
-bool isStandaloneIrSensor(int type) {
-    return type >= 27 && type <= 30;
 }
 
 // Firmware text from the identify answer: three parts from a main unit, two from a slot.
@@ -344,7 +341,7 @@ void CheckBlockZuveVodav() {
 }
 
 void CheckBlockVoc() {
-    if (modMain::ModuleTypeInCurrentDevice(4) != 43)
+    if (modMain::ModuleTypeInCurrentDevice(4) != modulekind::VocSensor)
         return;
     if (!blocklink::readCell(32).answered)
         return;
@@ -368,7 +365,7 @@ void ReadChannelRange(int channel, int block, bool fromIrRangeCode) {
         info.RangeMax = float(range.maximum);
         return;
     }
-    const bool standalone = isStandaloneIrSensor(linkState().ModuleType);
+    const bool standalone = modulekind::isMiniAnalyserSensor(linkState().ModuleType);
     const CellRead rangeCell = blocklink::readCell(standalone ? 66 : 14);
     if (!rangeCell.answered)
         return;

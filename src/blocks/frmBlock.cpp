@@ -4,7 +4,9 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/Twips.h"
 #include "core/frmHelp.h"
+#include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 
 #include <QButtonGroup>
@@ -20,9 +22,9 @@
 
 namespace {
 
-// Sizes of the design, in twips, shown at 15 twips a pixel.
+// Sizes of the design, in twips.
 constexpr int px(int twips) {
-    return twips / 15;
+    return TwipsToPixelsTruncated(twips);
 }
 constexpr int frameWidth = px(2300);
 constexpr int rowHeight = px(255);
@@ -173,7 +175,7 @@ QGroupBox* frmBlock::frameOfGroup(int group) const {
 
 void frmBlock::LayoutBlocks() {
     const BlockCatalogueTable& table = blockState().BlockTable;
-    frmToxU->setEnabled(linkState().RoroRuSeen);
+    frmToxU->setEnabled(deviceStatus().RoroRuSeen);
     // CH4 among the components: the toxic gases keep their rows below an empty first row.
     if (table[2].Group == 1)
         rowsOf(frmTox)->addSpacing(optionRowHeight());

@@ -1,5 +1,7 @@
 #include "core/CodeTables.h"
 
+#include "core/ModuleKinds.h"
+
 #include <QString>
 
 #include <array>
@@ -18,10 +20,6 @@ template <std::size_t N> QString nameOf(const CodeName (&names)[N], int code, co
     return QString::fromLatin1(otherwise);
 }
 
-bool isMiniAnalyserSensor(int moduleType) {
-    return moduleType >= 27 && moduleType <= 30;
-}
-
 // The twelve blocks 2..13 that also exist as "mg", "u" and "rel" variants (27.., 39.., 51..).
 constexpr int variantBase = 2;
 constexpr int variantCount = 12;
@@ -33,14 +31,14 @@ QString baseBlockName(int block, int moduleType, bool vocSensorFitted) {
         "Tgas", nullptr, nullptr, "SL",  "Tint",  "ETA",      "Lambda",   "Flow",     "---"};
     switch (block) {
     case 13:
-        if (moduleType == 28 || moduleType == 29 || moduleType == 30)
+        if (modulekind::isVelirEOrHostrand(moduleType))
             return QStringLiteral("N2O");
         return vocSensorFitted ? QStringLiteral("VOC") : QStringLiteral("N2O");
     case 19:
     case 20:
-        if (moduleType == 28 || moduleType == 29)
+        if (modulekind::isVelirE(moduleType))
             return block == 19 ? QStringLiteral("U1") : QStringLiteral("U2");
-        if (moduleType == 30)
+        if (modulekind::isVelirHostrand(moduleType))
             return QStringLiteral("---");
         return block == 19 ? QStringLiteral("T3") : QStringLiteral("T4");
     default:
@@ -166,7 +164,7 @@ std::optional<int> GetBlockUnitCode(int block, int decimals, int moduleType) {
         return celsius;
     case 19:
     case 20:
-        return isMiniAnalyserSensor(moduleType) ? millivolt : celsius;
+        return modulekind::isMiniAnalyserSensor(moduleType) ? millivolt : celsius;
     case 21:
     case 23:
         return percent;
@@ -217,13 +215,13 @@ int GetDefaultGroup(int block) {
 }
 
 int GetBlockNumber(const QString& name, int moduleType, bool vocSensorFitted) {
-    if (isMiniAnalyserSensor(moduleType)) {
+    if (modulekind::isMiniAnalyserSensor(moduleType)) {
         if (name == QLatin1String("CHF3"))
             return 13;
         if (name == QLatin1String("CHF3mg"))
             return 38;
     }
-    if (moduleType >= 224 && moduleType <= 239 && name == QLatin1String("VOC"))
+    if (modulekind::isCpuIIIWithSlots(moduleType) && name == QLatin1String("VOC"))
         return 13;
     for (int block = 0; block <= 63; ++block)
         if (modMain::GetBlockName(block, moduleType, vocSensorFitted) == name)

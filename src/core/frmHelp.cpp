@@ -4,6 +4,7 @@
 #include "core/FileRoutines.h"
 #include "core/Links.h"
 #include "core/SettingsFile.h"
+#include "core/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 const QString Section = QStringLiteral("Help");
 const QString WidthKey = QStringLiteral("form_width");
 const QString HeightKey = QStringLiteral("form_height");
@@ -25,10 +25,6 @@ int storedTwips(const QString& key) {
     const int value =
         modMain::ReadIniValue(Section, key, QString::number(frmHelp::DefaultTwips)).trimmed().toInt(&ok);
     return ok && value > 0 ? value : frmHelp::DefaultTwips;
-}
-
-int pixels(int twips) {
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
 }
 
 QString helpFolder() {
@@ -53,7 +49,7 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Tool) {
     layout->addWidget(browser_);
 
     storedTwips_ = QSize(storedTwips(WidthKey), storedTwips(HeightKey));
-    loadedPixels_ = QSize(pixels(storedTwips_.width()), pixels(storedTwips_.height()));
+    loadedPixels_ = QSize(TwipsToPixels(storedTwips_.width()), TwipsToPixels(storedTwips_.height()));
     resize(loadedPixels_);
 }
 
@@ -85,7 +81,8 @@ void frmHelp::onLinkClicked(const QUrl& url) {
 }
 
 void frmHelp::closeEvent(QCloseEvent* event) {
-    const QSize twips = size() == loadedPixels_ ? storedTwips_ : size() * TwipsPerPixel;
+    const QSize twips =
+        size() == loadedPixels_ ? storedTwips_ : QSize(PixelsToTwips(width()), PixelsToTwips(height()));
     modMain::SaveIniValue(Section, WidthKey, QString::number(twips.width()));
     modMain::SaveIniValue(Section, HeightKey, QString::number(twips.height()));
     QWidget::closeEvent(event);

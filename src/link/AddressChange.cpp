@@ -13,14 +13,9 @@ constexpr std::uint8_t AddressByte = 3;
 } // namespace
 
 QStringList ChangeAddressItems() {
-    const LinkState& s = linkState();
     QStringList items;
-    for (std::uint8_t d = 1; d <= 15; ++d) {
-        const auto& mainUnit = s.ModuleTable[d][0];
-        const bool present = mainUnit[0] != 0 && mainUnit[0] != 255;
-        items.append(QStringLiteral("%1. ").arg(d) +
-                     (present ? GetModuleName(mainUnit[0], mainUnit[1], d, 0, true) : QStringLiteral("---")));
-    }
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        items.append(DeviceListText(d));
     return items;
 }
 

@@ -1,6 +1,7 @@
 #include "link/Detection.h"
 
 #include "core/AppState.h"
+#include "core/ModuleKinds.h"
 #include "core/ProgramVersion.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
@@ -20,10 +21,6 @@
 namespace modMain {
 
 namespace {
-
-bool isGenerationIiiOrIi(std::uint8_t type) {
-    return type >= 224 && type <= 254;
-}
 
 void emptyModuleTable() {
     LinkState& s = linkState();
@@ -60,7 +57,7 @@ void storeMainUnit(std::uint8_t device, int baudIndex) {
     StoreCpuVersion(device);
     s.ModuleTable[device][0][0] = s.Answer[1];
     s.ModuleTable[device][0][2] = std::uint8_t(baudIndex);
-    if (isGenerationIiiOrIi(s.Answer[1]))
+    if (modulekind::isCpuWithSlots(s.Answer[1]))
         DetectSlotModules(device);
     CheckProgramVersion(device);
 }
@@ -270,9 +267,9 @@ void DetectSlotModules(std::uint8_t device) {
 
 QString CpuVersionText(std::uint8_t type, std::uint8_t byte2, std::uint8_t byte3, std::uint8_t byte4) {
     const auto three = [](int a, int b, int c) { return QStringLiteral("%1.%2.%3").arg(a).arg(b).arg(c); };
-    if (type >= 224 && type <= 239 && byte2 > 13)
+    if (modulekind::isCpuIIIWithSlots(type) && byte2 > 13)
         return three(byte2, byte3 / 16, byte3 % 16);
-    if (type >= 240 && type <= 254 && byte2 < 8)
+    if (modulekind::isCpuGenerationII(type) && byte2 < 8)
         return QStringLiteral("%1.%2").arg(byte2 + 256 * byte3).arg(byte4);
     return three(byte2, byte3, byte4);
 }
@@ -282,9 +279,9 @@ void StoreCpuVersion(std::uint8_t device) {
     const std::uint8_t type = s.Answer[1];
     const std::uint8_t b2 = s.Answer[2], b3 = s.Answer[3], b4 = s.Answer[4];
     auto& parts = s.ModuleVersion[device & 15][0];
-    if (type >= 224 && type <= 239 && b2 > 13)
+    if (modulekind::isCpuIIIWithSlots(type) && b2 > 13)
         parts = {b2, std::uint16_t(b3 / 16), std::uint16_t(b3 % 16)};
-    else if (type >= 240 && type <= 254 && b2 < 8)
+    else if (modulekind::isCpuGenerationII(type) && b2 < 8)
         parts = {std::uint16_t(b2 + 256 * b3), b4, 0};
     else
         parts = {b2, b3, b4};
@@ -333,7 +330,7 @@ void DetectVocSensor(std::uint8_t device) {
     s.DeviceAddress = std::uint8_t(16 * device);
     modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdReadCell, 32, 0, 0, 0, 0, 0, true, 3);
     const bool voc = !s.NoAnswer && s.Answer[2] == 0 && s.Answer[3] == 0;
-    s.ModuleTable[device][4][0] = voc ? 43 : 255;
+    s.ModuleTable[device][4][0] = voc ? modulekind::VocSensor : 255;
     s.ModuleTable[device][4][1] = voc ? 0 : 255;
     s.DeviceAddress = remembered;
 }

@@ -4,6 +4,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/CommandLayer.h"
@@ -12,13 +13,18 @@
 #include "link/LinkState.h"
 #include "link/Transport.h"
 
+DeviceStatusState& deviceStatus() {
+    static DeviceStatusState state;
+    return state;
+}
+
+void resetDeviceStatus() {
+    deviceStatus() = DeviceStatusState{};
+}
+
 namespace modMain {
 
 namespace {
-
-bool isPresent(std::uint8_t type) {
-    return type != 0 && type != 255;
-}
 
 // " CO", " ---" ...: the gas an IR module of types 16..22 measures.
 QString irGasSuffix(std::uint8_t subType) {
@@ -39,55 +45,59 @@ QString irGasSuffix(std::uint8_t subType) {
     }
 }
 
-QString baseModuleName(std::uint8_t type) {
-    LinkState& s = linkState();
+QString irModuleName(std::uint8_t type) {
     if (type == 16)
         return QStringLiteral("RizuZA Old");
     if (type == 17)
         return QStringLiteral("RizuZA");
-    if (type >= 18 && type <= 20)
+    if (modulekind::isIrTwoChannel(type))
         return QStringLiteral("RizuZA II");
-    if (type == 21 || type == 22)
-        return QStringLiteral("RizuZA II-P");
+    return QStringLiteral("RizuZA II-P");
+}
+
+QString standAloneIrName(std::uint8_t type) {
     if (type == 25)
         return QStringLiteral("VelIR 1Ch");
     if (type == 26)
         return QStringLiteral("VelIRII 2Ch");
     if (type == 27)
-        return s.HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
-    if (type == 28 || type == 29)
+        return deviceStatus().HardwareVariant == 2 ? QStringLiteral("VelIR D") : QStringLiteral("miniOrvix");
+    if (modulekind::isVelirE(type))
         return QStringLiteral("VelIR E");
-    if (type == 30)
-        return QStringLiteral("VelIR Hostrand");
-    if (type >= 32 && type <= 47)
+    return QStringLiteral("VelIR Hostrand");
+}
+
+QString baseModuleName(std::uint8_t type) {
+    using namespace modulekind;
+    if (isIrModule(type))
+        return irModuleName(type);
+    if (isStandAloneIr(type))
+        return standAloneIrName(type);
+    if (isElectrochemical(type))
         return QStringLiteral("DodeRiri");
-    if (type >= 48 && type <= 63)
+    if (isTemperature(type))
         return QStringLiteral("RuveRaza");
-    if (type >= 64 && type <= 79)
+    if (isPressure(type))
         return QStringLiteral("SensPress");
-    if (type >= 80 && type <= 95)
+    if (isFlow(type))
         return QStringLiteral("SensFlow");
-    if (type >= 104 && type <= 111) {
-        s.RoroRuSeen = true;
+    if (isAnalogueInput(type)) {
+        deviceStatus().RoroRuSeen = true;
         return QStringLiteral("RoroRU");
     }
-    if (type >= 112 && type <= 127)
+    if (isMultiSensor(type))
         return QStringLiteral("ZuveVodav");
-    if (type >= 144 && type <= 151)
+    if (isCpuFluvan(type))
         return QStringLiteral("Fluvan");
-    if (type >= 152 && type <= 159)
+    if (isCpuSingleElch(type))
         return QStringLiteral("SingleElch");
-    if (type >= 224 && type <= 239)
+    if (isCpuIIIWithSlots(type))
         return GetProductName(false);
-    if (type >= 240 && type <= 254)
+    if (isCpuGenerationII(type))
         return GetProductName(true);
     if (type == 255)
         return QStringLiteral("---");
     return QStringLiteral("Unknow No: %1").arg(type);
-}
-
-bool isMainUnitType(std::uint8_t type) {
-    return (type >= 25 && type <= 30) || (type >= 144 && type <= 159) || (type >= 224 && type <= 254);
 }
 
 // Shared by both module confirmations: identify Slot of the current device and compare.
@@ -130,14 +140,20 @@ bool newConfigLayout() {
 
 QString GetModuleName(std::uint8_t typeCode, std::uint8_t subType, std::uint8_t device, std::uint8_t slot,
                       bool withVersion) {
-    LinkState& s = linkState();
-    s.RoroRuSeen = false;
+    deviceStatus().RoroRuSeen = false;
     QString name = baseModuleName(typeCode);
-    if (typeCode >= 16 && typeCode <= 22)
+    if (modulekind::isIrModule(typeCode))
         name += irGasSuffix(subType);
     if (withVersion && typeCode != 255 && slot <= 4)
-        name += QStringLiteral(", ") + s.ModuleVersionText[device & 15][slot];
+        name += QStringLiteral(", ") + linkState().ModuleVersionText[device & 15][slot];
     return name;
+}
+
+QString DeviceListText(std::uint8_t device) {
+    const auto& mainUnit = linkState().ModuleTable[device & 15][0];
+    const QString name = IsDevicePresent(device) ? GetModuleName(mainUnit[0], mainUnit[1], device, 0, true)
+                                                 : QStringLiteral("---");
+    return QStringLiteral("%1. ").arg(device) + name;
 }
 
 QString GetProductName(bool generationII) {
@@ -156,17 +172,20 @@ QString GetProductName(bool generationII) {
 bool IsSensorModule(std::uint8_t device, std::uint8_t slot) {
     if (slot > 4)
         return false;
-    const std::uint8_t type = linkState().ModuleTable[device & 15][slot][0];
-    return type >= 16 && type <= 47;
+    return modulekind::isSensorModule(linkState().ModuleTable[device & 15][slot][0]);
+}
+
+bool IsDevicePresent(std::uint8_t device) {
+    const std::uint8_t type = linkState().ModuleTable[device & 15][0][0];
+    return type != 0 && type != 255;
 }
 
 std::uint8_t CountDevices() {
-    const LinkState& s = linkState();
-    if (!s.Rs485Mode)
-        return isPresent(s.ModuleTable[0][0][0]) ? 1 : 0;
+    if (!linkState().Rs485Mode)
+        return IsDevicePresent(0) ? 1 : 0;
     std::uint8_t count = 0;
-    for (int d = 1; d <= 15; ++d)
-        if (isPresent(s.ModuleTable[d][0][0]))
+    for (std::uint8_t d = 1; d <= 15; ++d)
+        if (IsDevicePresent(d))
             ++count;
     return count;
 }
@@ -188,14 +207,15 @@ void SelectRs485Device() {
 }
 
 void ReadCpuConfig() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
+    DeviceStatusState& status = deviceStatus();
     if (s.NoAnswer) {
-        s.CpuWorkMode = 255;
+        status.CpuWorkMode = 255;
         return;
     }
     modRozkazy::ReadCell(0);
-    s.CpuWorkMode = s.CellBytes[1];
-    s.HardwareVariant = s.CellBytes[2];
+    status.CpuWorkMode = s.CellBytes[1];
+    status.HardwareVariant = s.CellBytes[2];
 }
 
 QString ReadSerialNumber() {
@@ -215,18 +235,19 @@ QString ReadSerialNumber() {
 }
 
 void ReadDeviceStatus(bool suppressWarning) {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     if (s.NoAnswer)
         return;
     modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 1, 0, 0, 0, 0, 0, suppressWarning, 3);
-    s.StatusPotBase = s.Answer[1];
-    s.StatusPotAux = s.Answer[2];
-    s.StatusHeater = s.Answer[3];
-    s.StatusHealth = s.Answer[4];
+    DeviceStatusState& status = deviceStatus();
+    status.StatusPotBase = s.Answer[1];
+    status.StatusPotAux = s.Answer[2];
+    status.StatusHeater = s.Answer[3];
+    status.StatusHealth = s.Answer[4];
 }
 
 void ReadConfigBits() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     // Bits of a read that went unanswered would be 255s: the last good bits stay.
     std::array<std::uint8_t, 8> bits{};
     const auto takeBits = [&bits](std::uint8_t byte) {
@@ -248,11 +269,11 @@ void ReadConfigBits() {
             return;
         bits[0] = s.CellBytes[4] == 1 ? 1 : 0;
     }
-    s.ConfigBits = bits;
+    deviceStatus().ConfigBits = bits;
 }
 
 void WriteConfigBits() {
-    const auto& bits = linkState().ConfigBits;
+    const auto& bits = deviceStatus().ConfigBits;
     std::uint8_t byte = 0;
     for (int n = 0; n < 8; ++n)
         if (bits[n])
@@ -266,12 +287,12 @@ void WriteConfigBits() {
 }
 
 void ReadCells70To79() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
     if (s.AoModuleMode)
         return;
     for (int i = 0; i < 10; ++i) {
         modRozkazy::ReadCell(70 + i);
-        s.Cells70To79[i] = s.CellBytes[1];
+        deviceStatus().Cells70To79[i] = s.CellBytes[1];
     }
 }
 
@@ -282,7 +303,7 @@ bool CheckModuleType(std::uint8_t expectedType) {
 
 bool CheckCpuModule() {
     linkState().Slot = 0;
-    return confirmModule(isMainUnitType, Prompter::Icon::Error);
+    return confirmModule(modulekind::isMainUnit, Prompter::Icon::Error);
 }
 
 } // namespace modMain
@@ -290,14 +311,15 @@ bool CheckCpuModule() {
 namespace modFactory {
 
 void CopyChannelGasType() {
-    LinkState& s = linkState();
+    const LinkState& s = linkState();
+    DeviceStatusState& status = deviceStatus();
     modRozkazy::ReadCell(256);
     const bool gasRead = !s.NoAnswer;
-    s.IrGasType = s.CellBytes[1];
+    status.IrGasType = s.CellBytes[1];
     modRozkazy::ReadCell(79);
     if (!gasRead || s.NoAnswer)
         return;
-    modRozkazy::WriteCell(79, s.IrGasType, s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]);
+    modRozkazy::WriteCell(79, status.IrGasType, s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]);
 }
 
 } // namespace modFactory

@@ -47,23 +47,6 @@ struct LinkState {
     bool SkipDetection = false;     // the next connection keeps the module table
     bool ConnectInProgress = false; // turns a nested connection away
 
-    // The main unit's cell 0: work-mode byte (255 offline) and pin layout (255 unread).
-    std::uint8_t CpuWorkMode = 255;
-    std::uint8_t HardwareVariant = 255;
-    // Bits of the main unit's configuration byte, bit 0 first, each 0 or 1.
-    std::array<std::uint8_t, 8> ConfigBits{};
-    // Status page 1 of a stand-alone IR sensor.
-    std::uint8_t StatusPotBase = 255;
-    std::uint8_t StatusPotAux = 255;
-    std::uint8_t StatusHeater = 255;
-    std::uint8_t StatusHealth = 255;
-    // Gas code of the target's cell 256 (IR modules).
-    std::uint8_t IrGasType = 255;
-    // The last module named was an analogue-input module.
-    bool RoroRuSeen = false;
-    // Byte 0 of cells 70..79 of the target, read when the analogue-output window opens.
-    std::array<std::uint8_t, 10> Cells70To79{255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-
     // Serial port: a device name from the port list ("ttyUSB0") or a path ("/dev/pts/3");
     // empty = not chosen.
     QString ComPort;

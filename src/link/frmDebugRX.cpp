@@ -1,5 +1,6 @@
 #include "link/frmDebugRX.h"
 
+#include "core/Twips.h"
 #include "link/FrameLog.h"
 
 #include <QCloseEvent>
@@ -11,12 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int HeightTwips = 5400;
-
-int pixels(int twips) {
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
 
 QFont logFont() {
     QFont font(QStringLiteral("Courier New"));
@@ -113,7 +109,7 @@ void frmDebugRX::setWide(bool wide) {
     for (QGroupBox* frame : copyFrames_)
         frame->setVisible(wide);
     more_->setText(wide ? QStringLiteral("<<Less") : QStringLiteral("More>>"));
-    setFixedSize(pixels(wide ? WideTwips : NarrowTwips), pixels(HeightTwips));
+    setFixedSize(TwipsToPixels(wide ? WideTwips : NarrowTwips), TwipsToPixels(HeightTwips));
 }
 
 void frmDebugRX::snap(int copy) {

@@ -1,7 +1,5 @@
 #include "spinbox/SpinLayout.h"
 
-#include <cmath>
-
 namespace SpinLayout {
 namespace {
 
@@ -39,10 +37,6 @@ Placement LayOut(const Input& in) {
     if (size != in.control)
         out.enlargeTo = size;
     return out;
-}
-
-int TwipsToPixels(int twips) {
-    return static_cast<int>(std::lround(twips / static_cast<double>(TwipsPerPixel)));
 }
 
 } // namespace SpinLayout

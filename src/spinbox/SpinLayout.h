@@ -8,7 +8,6 @@
 // that fills the control and holds the edit and the arrow pair side by side.
 namespace SpinLayout {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int ArrowWidth = 260;
 constexpr int FirstArrowWidth = 240; // the arrow pair's width before the first layout
 constexpr int MinimumHeight = 285;
@@ -53,7 +52,5 @@ struct Placement {
 };
 
 TIMESPIN42_EXPORT Placement LayOut(const Input& in);
-
-TIMESPIN42_EXPORT int TwipsToPixels(int twips);
 
 } // namespace SpinLayout

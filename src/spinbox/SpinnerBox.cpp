@@ -1,5 +1,6 @@
 #include "spinbox/SpinnerBox.h"
 
+#include "core/Twips.h"
 #include "spinbox/HostKeys.h"
 #include "spinbox/SpinLayout.h"
 #include "spinbox/TimeSpinRules.h"
@@ -32,12 +33,11 @@ QFont StartFont() {
 }
 
 QRect ToPixels(const SpinLayout::TwipRect& r) {
-    using SpinLayout::TwipsToPixels;
     return {TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height)};
 }
 
 SpinLayout::TwipSize ToTwips(QSize size) {
-    return {size.width() * SpinLayout::TwipsPerPixel, size.height() * SpinLayout::TwipsPerPixel};
+    return {PixelsToTwips(size.width()), PixelsToTwips(size.height())};
 }
 
 } // namespace
@@ -63,7 +63,7 @@ SpinnerBox::SpinnerBox(QWidget* parent) : QFrame(parent) {
 
     m_upDown = new UpDownArrows(m_pictureInner);
     m_upDown->setObjectName(QStringLiteral("UpDown1"));
-    m_upDown->resize(SpinLayout::TwipsToPixels(SpinLayout::FirstArrowWidth), m_upDown->height());
+    m_upDown->resize(TwipsToPixels(SpinLayout::FirstArrowWidth), m_upDown->height());
     m_upDown->raise(); // where edit and arrows overlap, the arrows stay whole
 
     setFocusProxy(m_text);
@@ -213,16 +213,14 @@ QSize SpinnerBox::sizeHint() const {
     const int frames = 2 * (frameWidth() + m_picture->frameWidth());
     const QSize text(metrics.horizontalAdvance(StartTime) + 2 * metrics.averageCharWidth(),
                      metrics.height() + 4);
-    return QSize(text.width() + SpinLayout::TwipsToPixels(SpinLayout::ArrowWidth) + frames,
-                 text.height() + frames)
+    return QSize(text.width() + TwipsToPixels(SpinLayout::ArrowWidth) + frames, text.height() + frames)
         .expandedTo(minimumSizeHint());
 }
 
 QSize SpinnerBox::minimumSizeHint() const {
     if (m_upDownPos != UpDownPos::P_Right && m_upDownPos != UpDownPos::P_Left)
         return QSize(0, 0);
-    return QSize(SpinLayout::TwipsToPixels(SpinLayout::MinimumWidth),
-                 SpinLayout::TwipsToPixels(SpinLayout::MinimumHeight));
+    return QSize(TwipsToPixels(SpinLayout::MinimumWidth), TwipsToPixels(SpinLayout::MinimumHeight));
 }
 
 QString SpinnerBox::Text() const {
@@ -281,9 +279,9 @@ void SpinnerBox::LayOutParts() {
     in.control = ToTwips(size());
     in.controlInner = ToTwips(contentsRect().size());
     in.frame = ToTwips(m_picture->size());
-    in.frameBorder = m_picture->frameWidth() * SpinLayout::TwipsPerPixel;
-    in.textWidth = m_text->width() * SpinLayout::TwipsPerPixel;
-    in.arrowWidth = m_upDown->width() * SpinLayout::TwipsPerPixel;
+    in.frameBorder = PixelsToTwips(m_picture->frameWidth());
+    in.textWidth = PixelsToTwips(m_text->width());
+    in.arrowWidth = PixelsToTwips(m_upDown->width());
     const SpinLayout::Placement placement = SpinLayout::LayOut(in);
 
     if (placement.frame) {
@@ -295,8 +293,7 @@ void SpinnerBox::LayOutParts() {
     if (placement.arrows)
         m_upDown->setGeometry(ToPixels(*placement.arrows));
     if (placement.enlargeTo) {
-        resize(SpinLayout::TwipsToPixels(placement.enlargeTo->width),
-               SpinLayout::TwipsToPixels(placement.enlargeTo->height));
+        resize(TwipsToPixels(placement.enlargeTo->width), TwipsToPixels(placement.enlargeTo->height));
         // A shown box lays itself out again from the resize event; a hidden one gets none yet.
         if (!isVisible())
             LayOutParts();
@@ -427,7 +424,7 @@ void SpinnerBox::RaiseMouse(MouseSignal signal, QMouseEvent* event, Qt::MouseBut
     int button = HostKeys::HostButtonMask(buttons);
     int shift = HostKeys::HostShiftMask(event->modifiers());
     const QPointF at = event->position() - inner.topLeft();
-    float x = static_cast<float>(at.x() * SpinLayout::TwipsPerPixel);
-    float y = static_cast<float>(at.y() * SpinLayout::TwipsPerPixel);
+    float x = static_cast<float>(at.x() * TwipsPerPixel);
+    float y = static_cast<float>(at.y() * TwipsPerPixel);
     emit(this->*signal)(button, shift, x, y);
 }

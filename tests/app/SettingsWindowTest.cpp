@@ -81,6 +81,7 @@ TEST(SettingsLists, PortChoicesAddTheChosenPathOnly) {
 
 TEST(SettingsLists, DeviceItemsNameThePresentDevicesAndTheirPlaceInTheMainBox) {
     resetLinkState();
+    resetDeviceStatus();
     LinkState& s = linkState();
     s.ModuleTable[3][0] = {230, 0, 0};
     s.ModuleTable[5][0] = {0, 0, 0}; // type 0 is no device
@@ -103,6 +104,7 @@ TEST(SettingsLists, DeviceItemsNameThePresentDevicesAndTheirPlaceInTheMainBox) {
     EXPECT_EQ(items.at(6).position, 1);
     EXPECT_EQ(items.at(4).position, -1);
     resetLinkState();
+    resetDeviceStatus();
 }
 
 } // namespace

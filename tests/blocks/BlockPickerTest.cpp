@@ -2,6 +2,7 @@
 #include "blocks/frmBlock.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
+#include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         resetBlockState();
         resetLinkState();
+        resetDeviceStatus();
         resetAppState();
         BlockCatalogueTable& t = blockState().BlockTable;
         for (int b = 0; b < BlockCount; ++b) {
@@ -47,6 +49,7 @@ protected:
     void TearDown() override {
         resetBlockState();
         resetLinkState();
+        resetDeviceStatus();
         modMain::TensRuleProvider() = nullptr;
     }
 
@@ -189,7 +192,7 @@ TEST_F(BlockPicker, Ch4AmongTheComponentsMovesTheToxicGasesOneRowDown) {
 
 TEST_F(BlockPicker, VoltageAndCurrentFrameOnlyAfterAnAnalogueInputModule) {
     EXPECT_FALSE(frame(*open(), "frmToxU")->isEnabled());
-    linkState().RoroRuSeen = true;
+    deviceStatus().RoroRuSeen = true;
     EXPECT_TRUE(frame(*open(), "frmToxU")->isEnabled());
 }
 

@@ -8,6 +8,7 @@
 #include "core/Encodings.h"
 #include "core/HookInstallations.h"
 #include "core/LanguageFile.h"
+#include "core/ModuleKinds.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ protected:
         const int channels = 10;
         for (int ch = 0; ch < channels; ++ch)
             m.setCell(std::uint16_t(256 + 16 * ch),
-                      {std::uint8_t(type >= 104 && type <= 111 ? 0 : 255), 0, 0, 0});
+                      {std::uint8_t(modulekind::isAnalogueInput(std::uint8_t(type)) ? 0 : 255), 0, 0, 0});
         if (slot == 0) {
             m.setCell(0, {165, 0, 0xFF, 0});     // every display on
             m.setCell(68, {0xFF, 0xFF, 0, 0});   // no auxiliary gas

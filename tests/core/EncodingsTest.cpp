@@ -1,4 +1,5 @@
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 
 #include <QLocale>
 
@@ -327,7 +328,7 @@ TEST_F(TensRule, CpuWithSlotsBelowFirmware1034MeansTens) {
     };
     for (const Case& c : cases) {
         TensRuleProvider() = [&c] {
-            const bool hasSlots = c.moduleType >= 224 && c.moduleType <= 254;
+            const bool hasSlots = modulekind::isCpuWithSlots(std::uint8_t(c.moduleType));
             return hasSlots && !IsVersionAtLeast(c.firmware, "10.3.4").value_or(true);
         };
         EXPECT_EQ(FormatByDecimalPoint(1234, 255, "."), c.expected)

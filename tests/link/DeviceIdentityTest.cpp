@@ -51,17 +51,38 @@ TEST_F(DeviceIdentity, ModuleNames) {
         EXPECT_EQ(modMain::GetModuleName(c.type, c.subType, 0, c.slot, c.withVersion), c.name) << c.type;
     }
     // Type 27 is named by the pin layout of the sensor.
-    linkState().HardwareVariant = 2;
+    deviceStatus().HardwareVariant = 2;
     EXPECT_EQ(modMain::GetModuleName(27, 0, 0, 0, false), "VelIR D");
-    linkState().HardwareVariant = 1;
+    deviceStatus().HardwareVariant = 1;
     EXPECT_EQ(modMain::GetModuleName(27, 0, 0, 0, false), "miniOrvix");
 }
 
 TEST_F(DeviceIdentity, AnAnalogueInputModuleNameIsRemembered) {
     EXPECT_EQ(modMain::GetModuleName(105, 0, 0, 1, false), "RoroRU");
-    EXPECT_TRUE(linkState().RoroRuSeen);
+    EXPECT_TRUE(deviceStatus().RoroRuSeen);
     modMain::GetModuleName(19, 4, 0, 1, false);
-    EXPECT_FALSE(linkState().RoroRuSeen);
+    EXPECT_FALSE(deviceStatus().RoroRuSeen);
+}
+
+TEST_F(DeviceIdentity, DeviceListItemsNameTheMainUnitWithItsVersion) {
+    LinkState& s = linkState();
+    appState().Edition = QStringLiteral("velor");
+    s.ModuleTable[3][0] = {230, 0, 0};
+    s.ModuleVersionText[3][0] = QStringLiteral("14.3.9");
+    s.ModuleTable[12][0] = {19, 5, 0}; // named with its gas, as any module
+    s.ModuleVersionText[12][0] = QStringLiteral("2.7");
+    s.ModuleTable[7][0] = {0, 0, 0}; // a type of 0 is no device
+    s.ModuleVersionText[7][0] = QStringLiteral("1.0.0");
+    struct Case {
+        std::uint8_t device;
+        bool present;
+        const char* text;
+    };
+    for (const Case& c : {Case{3, true, "3. Orvix III, 14.3.9"}, Case{12, true, "12. RizuZA II CO2, 2.7"},
+                          Case{7, false, "7. ---"}, Case{15, false, "15. ---"}}) {
+        EXPECT_EQ(modMain::IsDevicePresent(c.device), c.present) << int(c.device);
+        EXPECT_EQ(modMain::DeviceListText(c.device), c.text);
+    }
 }
 
 TEST_F(DeviceIdentity, CountingAndPickingDevices) {
@@ -103,15 +124,16 @@ TEST_F(DeviceIdentity, SerialNumberIsEightDigits) {
 
 TEST_F(DeviceIdentity, CpuConfigAndStatusPage) {
     LinkState& s = linkState();
+    const DeviceStatusState& status = deviceStatus();
     s.NoAnswer = false;
     bus.module(0).setCell(0, {4, 2, 0, 0});
     modMain::ReadCpuConfig();
-    EXPECT_EQ(s.CpuWorkMode, 4);
-    EXPECT_EQ(s.HardwareVariant, 2);
+    EXPECT_EQ(status.CpuWorkMode, 4);
+    EXPECT_EQ(status.HardwareVariant, 2);
     s.NoAnswer = true;
     modMain::ReadCpuConfig();
-    EXPECT_EQ(s.CpuWorkMode, 255);
-    EXPECT_EQ(s.HardwareVariant, 2);
+    EXPECT_EQ(status.CpuWorkMode, 255);
+    EXPECT_EQ(status.HardwareVariant, 2);
 
     s.NoAnswer = false;
     bus.module(0).statusPage1[0] = 11;
@@ -120,19 +142,21 @@ TEST_F(DeviceIdentity, CpuConfigAndStatusPage) {
     bus.module(0).statusPage1[3] = 44;
     modMain::ReadDeviceStatus(true);
     EXPECT_EQ(frames().last(), bytes({9, 0, 1, 0, 0, 0, 0, 0}));
-    EXPECT_EQ((std::array<int, 4>{s.StatusPotBase, s.StatusPotAux, s.StatusHeater, s.StatusHealth}),
+    EXPECT_EQ((std::array<int, 4>{status.StatusPotBase, status.StatusPotAux, status.StatusHeater,
+                                  status.StatusHealth}),
               (std::array<int, 4>{11, 22, 33, 44}));
 }
 
 TEST_F(DeviceIdentity, ConfigurationByteInBothLayouts) {
     LinkState& s = linkState();
+    DeviceStatusState& status = deviceStatus();
     SimModule& cpu = bus.module(0);
     cpu.setCell(0, {0, 0, 0, 0b0000'0110});
     cpu.setCell(1, {0, 0, 0, 0b0000'1001});
 
     s.ModuleVersionText[0][0] = QStringLiteral("10.3.5");
     modMain::ReadConfigBits();
-    EXPECT_EQ(s.ConfigBits, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(status.ConfigBits, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
     modMain::WriteConfigBits();
     EXPECT_EQ(framesWithCommand(16), (QList<QByteArray>{bytes({16, 0, 0, 0, 3, 6, 0, 0})}));
 
@@ -140,8 +164,8 @@ TEST_F(DeviceIdentity, ConfigurationByteInBothLayouts) {
     bus.clearReceived();
     s.ModuleVersionText[0][0] = QStringLiteral("10.3.4");
     modMain::ReadConfigBits();
-    EXPECT_EQ(s.ConfigBits, (std::array<std::uint8_t, 8>{0, 0, 0, 1, 0, 0, 0, 0}));
-    s.ConfigBits[0] = 1;
+    EXPECT_EQ(status.ConfigBits, (std::array<std::uint8_t, 8>{0, 0, 0, 1, 0, 0, 0, 0}));
+    status.ConfigBits[0] = 1;
     modMain::WriteConfigBits();
     EXPECT_EQ(framesWithCommand(16),
               (QList<QByteArray>{bytes({16, 0, 1, 0, 3, 9, 0, 0}), bytes({16, 0, 0, 0, 3, 1, 0, 0})}));
@@ -149,7 +173,7 @@ TEST_F(DeviceIdentity, ConfigurationByteInBothLayouts) {
     // A read that went unanswered keeps the bits, so that 255s are never written back.
     bus.faults().silent = true;
     modMain::ReadConfigBits();
-    EXPECT_EQ(s.ConfigBits, (std::array<std::uint8_t, 8>{1, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(status.ConfigBits, (std::array<std::uint8_t, 8>{1, 0, 0, 1, 0, 0, 0, 0}));
 }
 
 TEST_F(DeviceIdentity, CopyChannelGasTypeWritesCell79OnlyAfterBothReads) {
@@ -162,7 +186,7 @@ TEST_F(DeviceIdentity, CopyChannelGasTypeWritesCell79OnlyAfterBothReads) {
     ir.setCell(79, {0, 7, 8, 9});
 
     modFactory::CopyChannelGasType();
-    EXPECT_EQ(s.IrGasType, 5);
+    EXPECT_EQ(deviceStatus().IrGasType, 5);
     EXPECT_EQ(framesWithCommand(19), (QList<QByteArray>{bytes({19, 1, 79, 0, 5, 7, 8, 9})}));
     EXPECT_EQ(ir.cell(79), (sim::Cell{5, 7, 8, 9}));
 

@@ -5,6 +5,7 @@
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "core/CoreState.h"
+#include "link/DeviceIdentity.h"
 #include "link/FrameLog.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
@@ -19,6 +20,7 @@ class LinkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetLinkState();
+        resetDeviceStatus();
         coreState() = CoreState{};
         frameLog().setOn(false);
         auto line = std::make_unique<sim::SimSerialLine>(bus);
@@ -42,6 +44,7 @@ protected:
         // The simulated line must not outlive the bus it answers from.
         linkIo().setSerialLine(std::make_unique<QtSerialLine>());
         resetLinkState();
+        resetDeviceStatus();
         coreState() = CoreState{};
     }
 

@@ -1,4 +1,5 @@
 #include "spinbox/SpinLayout.h"
+#include "core/Twips.h"
 
 #include <gtest/gtest.h>
 
