@@ -2,7 +2,8 @@
 
 #include "core/CoreState.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 
 namespace modMain {
 
@@ -12,9 +13,20 @@ void EndProgram(int exitCode) {
         return;
     c.EndRequested = true;
     c.ExitCode = exitCode;
-    // Before the main loop, exit() would only make every later modal loop return at once.
-    if (c.MainLoopRunning)
+    if (c.MainLoopRunning) {
         QCoreApplication::exit(exitCode);
+        return;
+    }
+    // Before the main loop (exit() there would only make every later modal loop return at
+    // once) the start-up may wait in a dialog: closing it lets the start-up run to its end.
+    for (QWidget* modal = QApplication::activeModalWidget(); modal;) {
+        if (!modal->close())
+            modal->hide();
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == modal)
+            break;
+        modal = next;
+    }
 }
 
 bool ProgramEnding() {

@@ -2,8 +2,8 @@
 
 // The program's one way to end at once (a main unit whose firmware it must not serve): from
 // the request on, nothing more goes to the analyser, no message box is shown (each is turned
-// down unanswered), the closing window writes no settings, and the main loop returns the code.
-// Asked during start-up, before the main loop runs, the request waits for RunMainLoop().
+// down unanswered), and the main loop returns the code. Asked during start-up, before the
+// main loop runs, it closes the dialog the start-up waits in, and RunMainLoop() returns at once.
 namespace modMain {
 
 void EndProgram(int exitCode);

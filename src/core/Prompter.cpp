@@ -6,25 +6,22 @@
 
 namespace {
 
-class LoggingPrompter final : public Prompter {
+// Writes each box to the log instead of showing it, and agrees to nothing: a question is
+// answered No (or Cancel), so that no unattended run writes to the analyser.
+class DecliningPrompter final : public Prompter {
 public:
+    explicit DecliningPrompter(const char* prefix) : prefix_(prefix) {}
     Reply message(Icon, const QString& title, const QString& text, Buttons buttons) override {
-        qInfo().noquote() << title << ":" << text;
-        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Reply::Yes : Reply::Ok;
-    }
-};
-
-// Once the program is ending no box is shown, and none is taken as agreed to.
-class EndingPrompter final : public Prompter {
-public:
-    Reply message(Icon, const QString& title, const QString& text, Buttons buttons) override {
-        qInfo().noquote() << "not shown, the program is ending:" << title << ":" << text;
+        qInfo().noquote() << prefix_ << title << ":" << text;
         return buttons == Buttons::Ok ? Reply::Ok : buttons == Buttons::YesNo ? Reply::No : Reply::Cancel;
     }
+
+private:
+    const char* prefix_;
 };
 
-LoggingPrompter loggingPrompter;
-EndingPrompter endingPrompter;
+DecliningPrompter loggingPrompter("box:");
+DecliningPrompter endingPrompter("not shown, the program is ending:");
 Prompter* current = &loggingPrompter;
 
 } // namespace

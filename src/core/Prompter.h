@@ -21,8 +21,9 @@ public:
     void error(const QString& title, const QString& text) { message(Icon::Error, title, text, Buttons::Ok); }
 };
 
-// The prompter in use; without one installed, messages go to the log and are answered "Ok".
-// While the program is ending (modMain::EndProgram) boxes are turned down unshown.
+// The prompter in use; without one installed, messages go to the log and questions are
+// declined (No or Cancel). While the program is ending (modMain::EndProgram) boxes are turned
+// down unshown in the same way.
 Prompter& prompter();
 // Installs p (not owned); nullptr restores the logging prompter.
 void setPrompter(Prompter* p);
