@@ -142,7 +142,8 @@ bool isWritableKey(const QString& key) {
 // Whether the file has any write permission bit. The system lets root write any file, so
 // its own answer (isWritable) would not keep a file the user made read-only.
 bool hasWriteBits(const QFileInfo& info) {
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    return info.permissions().testAnyFlags(QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                           QFileDevice::WriteOther);
 }
 
 // bytes with the keys of section set: a key's line is changed in place (its name kept as

@@ -26,7 +26,7 @@ bool NetworkDiscovery::start() {
     timer_.stop();
     socket_.close();
     analysers_.clear();
-    listed_.clear();
+    collected_.clear();
     listItems_.clear();
     emit listChanged();
     replied_ = false;
@@ -61,8 +61,8 @@ void NetworkDiscovery::onReadyRead() {
         replied_ = true;
         // An analyser answers once per request; repeats and replays are the same entry.
         const auto analyser = ParseDiscoveryReply(lastDatagram_);
-        if (analyser && analysers_.size() < MaxAnalysers && !listed_.contains(analyser->listText())) {
-            listed_.insert(analyser->listText());
+        if (analyser && analysers_.size() < MaxAnalysers && !collected_.contains(analyser->listText())) {
+            collected_.insert(analyser->listText());
             analysers_.append(*analyser);
         }
     }

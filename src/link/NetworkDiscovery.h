@@ -96,7 +96,7 @@ private:
     QTimer timer_;
     int countdown_ = 0;
     QList<DiscoveredAnalyser> analysers_;
-    QSet<QString> listed_;
+    QSet<QString> collected_;
     QStringList listItems_;
     bool replied_ = false;
     int selectedIndex_ = -1;
