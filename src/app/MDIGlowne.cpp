@@ -430,10 +430,13 @@ void MDIGlowne::UsePortForThisRun(const QString& port) {
 
 void MDIGlowne::SaveSettings() {
     const LinkState& s = linkState();
-    modMain::SaveIniValue("Settings", "Com", s.ComPortForOneRun ? settingsComPort_ : s.ComPort);
-    modMain::SaveIniValue("Settings", "RS485", s.Rs485Mode ? "True" : "False");
-    modMain::SaveIniValue("Settings", "AdresRS485", QString::number(s.Rs485Address));
-    modMain::SaveIniValue("Settings", "Language", appState().Lang.strMarker());
+    // One write for all: a refused file says so once.
+    modMain::SaveIniValues(
+        QStringLiteral("Settings"),
+        {{QStringLiteral("Com"), s.ComPortForOneRun ? settingsComPort_ : s.ComPort},
+         {QStringLiteral("RS485"), s.Rs485Mode ? QStringLiteral("True") : QStringLiteral("False")},
+         {QStringLiteral("AdresRS485"), QString::number(s.Rs485Address)},
+         {QStringLiteral("Language"), appState().Lang.strMarker()}});
 }
 
 void MDIGlowne::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,6 @@
 #include "app/MDIGlowne.h"
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
-#include "core/FileRoutines.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
@@ -157,8 +156,8 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
         const QStringList& items = discovery_->listItems();
         if (items.size() < lstOrvix_->count())
             lstOrvix_->clear();
-        for (qsizetype i = lstOrvix_->count(); i < items.size(); ++i)
-            lstOrvix_->addItem(items.at(i));
+        // The new lines of a tick go in as one batch: the list lays itself out once.
+        lstOrvix_->addItems(items.mid(lstOrvix_->count()));
     });
     connect(discovery_, &NetworkDiscovery::finished, this, &frmSettings::onDiscoveryFinished);
 
@@ -421,14 +420,7 @@ void frmSettings::onLanguageChosen(int index) {
         if (main)
             main->setEnabled(false);
         setEnabled(false);
-        clsLang& lang = appState().Lang;
-        lang.strMarker_Prev = lang.strMarker();
-        const QString marker = connectionSettings::MarkerOfLanguageItem(cboLang_->itemText(index));
-        // Without its file the language could not load: the previous one stays.
-        if (modMain::FileExists(modMain::ProgramFolder() + QStringLiteral("/slang_") + marker +
-                                QStringLiteral(".lng")))
-            lang.SetMarker(marker);
-        lang.LanguageLoad();
+        appState().Lang.ChangeLanguage(connectionSettings::MarkerOfLanguageItem(cboLang_->itemText(index)));
         if (self) {
             WypelnijComboJezyk();
             Localise();

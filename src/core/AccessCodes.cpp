@@ -15,6 +15,7 @@ namespace {
 
 const QString Section = QStringLiteral("Access");
 constexpr int Iterations = 50000;
+static_assert(MaxIterations >= Iterations, "the codes this program stores must stay readable");
 constexpr int HashBytes = 32;
 
 // The hashes of the default codes, so that a fresh settings file works as before.
@@ -48,13 +49,15 @@ QString StoredHash(Kind kind) {
 }
 
 bool Matches(const QString& typed, const QString& storedHash) {
+    if (!typed.isValidUtf16())
+        return false;
     const QStringList parts = storedHash.split(u'$');
     if (parts.size() != 4 || parts[0] != u"pbkdf2-sha256")
         return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     // A damaged setting must not make the check hang or pass.
-    if (!ok || iterations < 1 || iterations > 10'000'000)
+    if (!ok || iterations < 1 || iterations > MaxIterations)
         return false;
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
@@ -63,7 +66,9 @@ bool Matches(const QString& typed, const QString& storedHash) {
     return equalInConstantTime(derive(typed, salt, iterations), expected);
 }
 
-QString HashCode(const QString& code) {
+std::optional<QString> HashCode(const QString& code) {
+    if (!code.isValidUtf16())
+        return std::nullopt;
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
@@ -72,9 +77,12 @@ QString HashCode(const QString& code) {
 }
 
 bool StoreCode(Kind kind, const QString& code) {
+    const std::optional<QString> hash = HashCode(code);
+    if (!hash)
+        return false;
     return modMain::SaveIniValue(
         Section, kind == Kind::Service ? QStringLiteral("ServiceCode") : QStringLiteral("FactoryCode"),
-        HashCode(code));
+        *hash);
 }
 
 } // namespace AccessCodes

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The service and factory access codes. They are settings of the edition settings file
 // (section [Access], keys ServiceCode and FactoryCode), kept only as salted PBKDF2 hashes
 // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"; without a stored value the default
@@ -13,11 +15,18 @@ enum class Kind { Service, Factory };
 
 // The stored hash of a code, or its default.
 QString StoredHash(Kind kind);
-// Whether the typed text is the code; compared in constant time.
+// Stored iteration counts above this are taken for a damaged setting: a huge count would
+// hold the dialog for minutes per attempt.
+inline constexpr int MaxIterations = 200'000;
+
+// Whether the typed text is the code; compared in constant time. Text with unpaired
+// surrogates is never the code: its UTF-8 form would hold "?" in their place.
 bool Matches(const QString& typed, const QString& storedHash);
-// A new salted hash of code, to be stored as the setting.
-QString HashCode(const QString& code);
-// Stores a new code (as its hash); false when the settings file could not be written.
+// A new salted hash of code, to be stored as the setting; nullopt for a code with unpaired
+// surrogates, which no typed text could match.
+std::optional<QString> HashCode(const QString& code);
+// Stores a new code (as its hash); false when the code cannot be hashed or the settings file
+// could not be written.
 bool StoreCode(Kind kind, const QString& code);
 
 } // namespace AccessCodes

@@ -16,6 +16,24 @@ constexpr int invalidCharacterCode = 5;
 const QString reinstallAdvice =
     QStringLiteral("Zalecamy zainstalowac ponownie program dla pelnej funkcjonalnosci");
 
+// Both files sit beside the program.
+QString languagePath(const QString& marker) {
+    return modMain::ProgramFolder() + QStringLiteral("/slang_") + marker + QStringLiteral(".lng");
+}
+
+// What the program goes on in when the chosen file did not load.
+void reportChosenNotLoaded(bool baseLoaded) {
+    if (baseLoaded)
+        prompter().information(boxTitle,
+                               QStringLiteral("Przepraszamy. Nie udalo sie zaladowac wybranego jezyka, "
+                                              "program bedzie dzialal w jezyku angielskim.\n") +
+                                   reinstallAdvice);
+    else
+        prompter().error(boxTitle,
+                         QStringLiteral("Przepraszamy. Nie udalo sie zaladowac jezyka do programu\n") +
+                             reinstallAdvice);
+}
+
 } // namespace
 
 bool clsLang::IsValidMarker(const QString& marker) {
@@ -36,37 +54,48 @@ bool clsLang::SetMarker(const QString& marker) {
     return true;
 }
 
-void clsLang::LanguageLoad() {
+bool clsLang::LanguageLoad() {
+    return load(true);
+}
+
+bool clsLang::ChangeLanguage(const QString& marker) {
+    strMarker_Prev = m_marker;
+    if (IsValidMarker(marker) && modMain::FileExists(languagePath(marker)))
+        m_marker = marker;
+    const bool changed = m_marker != strMarker_Prev;
+    if (load(!changed))
+        return changed;
+    if (changed) {
+        // The read error has been shown; the language in use stays, also in the settings file.
+        m_marker = strMarker_Prev;
+        LanguageLoad();
+    }
+    return false;
+}
+
+bool clsLang::load(bool reportFallback) {
     if (m_marker.isEmpty())
         m_marker = QStringLiteral("gb");
     ReadLocaleSeparators();
     intCharset = m_marker == u"cn" ? 136 : m_marker == u"ru" ? 204 : 238;
 
-    // Both files sit beside the program.
-    const QString folder = modMain::ProgramFolder();
     // Reading is what can fail: parsing takes every line it is given.
     bool baseLoaded = false;
-    const QString basePath = folder + QStringLiteral("/slang_default.lng");
+    const QString basePath = languagePath(QStringLiteral("default"));
     if (modMain::FileExists(basePath) && ReadLanguageFile(basePath)) {
         modMain::ParseLanguageLines(m_lines, appState().TextDictionary);
         baseLoaded = true;
     }
 
-    const QString chosenPath = folder + QStringLiteral("/slang_") + m_marker + QStringLiteral(".lng");
-    if (modMain::FileExists(chosenPath) && ReadLanguageFile(chosenPath)) {
+    const QString chosenPath = languagePath(m_marker);
+    const bool chosenLoaded = modMain::FileExists(chosenPath) && ReadLanguageFile(chosenPath);
+    if (chosenLoaded)
         modMain::ParseLanguageLines(m_lines, appState().TextDictionary);
-    } else if (baseLoaded) {
-        prompter().information(boxTitle,
-                               QStringLiteral("Przepraszamy. Nie udalo sie zaladowac wybranego jezyka, "
-                                              "program bedzie dzialal w jezyku angielskim.\n") +
-                                   reinstallAdvice);
-    } else {
-        prompter().error(boxTitle,
-                         QStringLiteral("Przepraszamy. Nie udalo sie zaladowac jezyka do programu\n") +
-                             reinstallAdvice);
-    }
+    else if (reportFallback)
+        reportChosenNotLoaded(baseLoaded);
     // The fuel names are dictionary texts.
     modMain::InitFuelTable();
+    return chosenLoaded;
 }
 
 void clsLang::ReadLocaleSeparators() {

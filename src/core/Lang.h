@@ -26,10 +26,17 @@ public:
     // Loads "slang_default.lng", then the chosen file over it, into appState().TextDictionary
     // (entries are added or replaced, never removed), and rebuilds the fuel table whose names
     // come from it. Missing or broken files are reported in a box; the program goes on with
-    // what the dictionary holds.
-    void LanguageLoad();
+    // what the dictionary holds. True when the chosen file was loaded.
+    bool LanguageLoad();
+    // The user's change of language: strMarker_Prev := the current marker, then the language
+    // of marker is loaded. A marker whose file is missing or cannot be loaded does not become
+    // the language: the previous one stays and is loaded again. True when marker was taken.
+    bool ChangeLanguage(const QString& marker);
 
 private:
+    // The loading itself; without reportFallback a chosen file that did not load is not
+    // followed by the box about the language the program goes on in.
+    bool load(bool reportFallback);
     void ReadLocaleSeparators();
     // Reads path into m_lines; false, after an error box, when it cannot be read.
     bool ReadLanguageFile(const QString& path);

@@ -20,11 +20,14 @@ QString ReadIniValue(const QString& section, const QString& key, const QString& 
 }
 
 bool SaveIniValue(const QString& section, const QString& key, const QString& value) {
+    return SaveIniValues(section, {{key, value}});
+}
+
+bool SaveIniValues(const QString& section, const QList<IniKeyValue>& values) {
     clsIniFiles ini;
     ini.Path = SettingsFilePath();
     ini.Section = section;
-    ini.Key = key;
-    if (ini.SetValue(value))
+    if (ini.SetValues(values))
         return true;
     const RunTimeError& error = ini.LastError();
     prompter().message(Prompter::Icon::Error, QStringLiteral("ReportQRX Class"),

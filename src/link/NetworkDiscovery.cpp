@@ -26,6 +26,7 @@ bool NetworkDiscovery::start() {
     timer_.stop();
     socket_.close();
     analysers_.clear();
+    collected_.clear();
     listItems_.clear();
     emit listChanged();
     replied_ = false;
@@ -54,11 +55,16 @@ bool NetworkDiscovery::start() {
 }
 
 void NetworkDiscovery::onReadyRead() {
-    while (socket_.hasPendingDatagrams()) {
+    // What is left waits for the next wake-up: the socket signals again while it holds any.
+    for (int n = 0; n < DatagramsPerRead && socket_.hasPendingDatagrams(); ++n) {
         lastDatagram_ = socket_.receiveDatagram().data();
-        if (const auto analyser = ParseDiscoveryReply(lastDatagram_))
-            analysers_.append(*analyser);
         replied_ = true;
+        // An analyser answers once per request; repeats and replays are the same entry.
+        const auto analyser = ParseDiscoveryReply(lastDatagram_);
+        if (analyser && analysers_.size() < MaxAnalysers && !collected_.contains(analyser->listText())) {
+            collected_.insert(analyser->listText());
+            analysers_.append(*analyser);
+        }
     }
 }
 
@@ -76,6 +82,7 @@ void NetworkDiscovery::onTick() {
 
 void NetworkDiscovery::finish() {
     timer_.stop();
+    socket_.close();
     if (replied_) {
         const QString host = linkState().TcpHost;
         selectedIndex_ = listItems_.isEmpty() ? -1 : 0;
@@ -88,7 +95,6 @@ void NetworkDiscovery::finish() {
         }
     } else {
         linkState().NoAnswer = true;
-        socket_.close();
     }
     emit finished();
 }

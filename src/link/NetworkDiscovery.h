@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -27,12 +28,17 @@ struct DiscoveredAnalyser {
 std::optional<DiscoveredAnalyser> ParseDiscoveryReply(const QByteArray& datagram);
 
 // Finds network analysers: sends "0123456789" as one UDP datagram and collects the replies
-// for a countdown of ticks, listing the new ones at every tick. The connection settings
-// window drives it and shows its state.
+// for a countdown of ticks, listing the new ones at every tick. The socket is closed when the
+// countdown ends, so that nothing is collected afterwards. The connection settings window
+// drives it and shows its state.
 class NetworkDiscovery : public QObject {
     Q_OBJECT
 public:
     static constexpr char Request[] = "0123456789";
+    // Any host may answer a broadcast: the list keeps at most this many analysers.
+    static constexpr int MaxAnalysers = 256;
+    // Datagrams taken per wake-up, so that a flood cannot hold up the window.
+    static constexpr int DatagramsPerRead = 64;
 
     struct Settings {
         // Where the request goes; tests use 127.0.0.1, never a broadcast address.
@@ -57,7 +63,8 @@ public:
     // Ticks left of the countdown, and ticks done (the progress, 0..ticks).
     int countdown() const { return countdown_; }
     int progress() const { return settings.ticks - countdown_; }
-    // Every reply so far, in the order it came (DiscoveredAnalysers).
+    // Every analyser that replied so far, once each and at most MaxAnalysers, in the order
+    // they came (DiscoveredAnalysers).
     const QList<DiscoveredAnalyser>& analysers() const { return analysers_; }
     // The list lines shown so far; new replies are listed at the next tick.
     const QStringList& listItems() const { return listItems_; }
@@ -89,6 +96,7 @@ private:
     QTimer timer_;
     int countdown_ = 0;
     QList<DiscoveredAnalyser> analysers_;
+    QSet<QString> collected_;
     QStringList listItems_;
     bool replied_ = false;
     int selectedIndex_ = -1;

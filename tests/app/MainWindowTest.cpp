@@ -4,6 +4,7 @@
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/ModuleDispatch.h"
+#include "common/FileFixtures.h"
 #include "core/AppState.h"
 #include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
@@ -12,6 +13,7 @@
 #include "link/WindowSession.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -144,6 +146,21 @@ TEST_F(MainWindow, TheSettingsAreReadAndWrittenBack) {
     EXPECT_EQ(linkState().ComPort, QStringLiteral("/dev/sim0"));
     EXPECT_TRUE(linkState().Rs485Mode);
     EXPECT_EQ(linkState().Rs485Address, 5);
+}
+
+TEST_F(MainWindow, ARefusedSettingsWriteAtCloseShowsOneBox) {
+    window->SaveSettings();
+    const QString path = modMain::SettingsFilePath();
+    const QByteArray before = readTestFile(path);
+    ASSERT_TRUE(before.contains("Language="));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    linkState().Rs485Mode = !linkState().Rs485Mode;
+    prompts.shown.clear();
+
+    window->SaveSettings();
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].title, "ReportQRX Class");
+    EXPECT_EQ(readTestFile(path), before);
 }
 
 TEST_F(MainWindow, EditionsSetTheTitleAndTheFluvanEditionHidesItsMenus) {

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -198,6 +199,24 @@ TEST_F(SettingsWindow, DiscoveryListsTheRepliesAndSaysWhenNothingAnswers) {
     EXPECT_TRUE(linkState().NoAnswer);
     EXPECT_TRUE(discoverButton->isEnabled());
     EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+TEST_F(SettingsWindow, AFloodOfRepliesFillsTheListOnceEachUpToItsBound) {
+    responder.replies.clear();
+    for (int i = 0; i < NetworkDiscovery::MaxAnalysers + 50; ++i) {
+        const QByteArray reply = sim::SimDiscovery::reply(quint32(i), QHostAddress(quint32(0x0A000000 + i)));
+        responder.replies << reply << reply;
+    }
+    responder.burst = 32;
+    open();
+    window->discovery().settings.tickMs = 200;
+    control<QRadioButton>("Option1_1")->click();
+    discover();
+    const QStringList rows = listed();
+    EXPECT_EQ(rows.size(), NetworkDiscovery::MaxAnalysers);
+    EXPECT_EQ(rows, window->discovery().listItems());
+    EXPECT_EQ(QSet<QString>(rows.cbegin(), rows.cend()).size(), rows.size());
+    EXPECT_FALSE(window->discovery().socketOpen());
 }
 
 TEST_F(SettingsWindow, OkConnectsToTheFoundAnalyserAndSerialOkLeavesTheNetwork) {
@@ -408,6 +427,26 @@ TEST_F(SettingsWindow, ChoosingALanguageLoadsItOrKeepsThePreviousOne) {
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(prompts.shown.isEmpty()) << boxTexts().join('|').toStdString();
+}
+
+TEST_F(SettingsWindow, ALanguageFileThatCannotBeLoadedIsNotSavedAsTheLanguage) {
+    writeTestFile(programFolder.filePath("slang_default.lng"), languageFile({"frmSet_001 || Settings"}));
+    writeTestFile(programFolder.filePath("slang_gb.lng"), languageFile({"frmSet_001 || Settings"}));
+    // Beside the program, but its read stops at a UTF-32 code above U+10FFFF.
+    writeTestFile(programFolder.filePath("slang_fr.lng"),
+                  QByteArray("\xFF\xFE\x00\x00", 4) + QByteArray("\xFF\xFF\xFF\x7F", 4));
+    for (const char* name : {"slang_default.lng", "slang_gb.lng", "slang_fr.lng"})
+        writeTestFile(dataFolder.filePath(QString::fromLatin1(name)), languageFile({}));
+    open();
+    auto* languages = control<QComboBox>("cboLang");
+    emit languages->activated(languages->findText("fr"));
+    EXPECT_EQ(appState().Lang.strMarker(), "gb");
+    EXPECT_EQ(languages->currentText(), "gb");
+    EXPECT_EQ(window->windowTitle(), "Settings");
+    EXPECT_TRUE(window->isEnabled());
+
+    main->SaveSettings();
+    EXPECT_EQ(modMain::ReadIniValue(QStringLiteral("Settings"), QStringLiteral("Language"), QString()), "gb");
 }
 
 TEST_F(SettingsWindow, TheMenuItemOpensItBesideTheFrameLogAndItNamesItselfTheCaller) {

@@ -3,14 +3,34 @@
 #include "common/ScriptedPrompter.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
+#include "core/SettingsFile.h"
 #include "core/frmPassword.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
+#include <QPasswordDigestor>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A stored hash of code with the given iteration count, as another program might have written it.
+QString storedHash(const QString& code, int iterations) {
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray hash =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations, 32);
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(iterations)
+        .arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
+}
+
+// "12", an unpaired high surrogate, "4": UTF-8 turns the surrogate into "?".
+const QString loneSurrogateCode = QStringLiteral("12") + QChar(char16_t(0xD800)) + QStringLiteral("4");
+
+} // namespace
 
 class AccessModes : public ::testing::Test {
 protected:
@@ -72,6 +92,43 @@ TEST_F(AccessModes, AChangedCodeIsStoredOnlyAsASaltedHash) {
     EXPECT_TRUE(coreState().ServiceMode);
     // Two hashes of one code differ by their salt.
     EXPECT_NE(AccessCodes::HashCode(QStringLiteral("1")), AccessCodes::HashCode(QStringLiteral("1")));
+}
+
+TEST_F(AccessModes, StoredIterationCountsAboveTheCapAreRefusedAsDamaged) {
+    static_assert(AccessCodes::MaxIterations >= 50'000);
+    // Correct hashes on both sides of the cap: only the count decides.
+    EXPECT_TRUE(AccessCodes::Matches(QStringLiteral("472815"),
+                                     storedHash(QStringLiteral("472815"), AccessCodes::MaxIterations)));
+    EXPECT_FALSE(AccessCodes::Matches(QStringLiteral("472815"),
+                                      storedHash(QStringLiteral("472815"), AccessCodes::MaxIterations + 1)));
+
+    // A damaged setting in the file: the dialog says "wrong code" at once.
+    ASSERT_TRUE(modMain::SaveIniValue(
+        QStringLiteral("Access"), QStringLiteral("ServiceCode"),
+        QStringLiteral("pbkdf2-sha256$10000000$00112233445566778899aabbccddeeff$") + QString(64, u'0')));
+    frmPasswordLogic::CheckAccessCode(QStringLiteral("472815"));
+    EXPECT_FALSE(coreState().ServiceMode);
+    EXPECT_EQ(prompts.shown.size(), 1);
+}
+
+TEST_F(AccessModes, CodesWithUnpairedSurrogatesAreNeitherMatchedNorStored) {
+    // The same bytes as "12?4" once in UTF-8, and yet a different text.
+    ASSERT_EQ(loneSurrogateCode.toUtf8(), QByteArray("12?4"));
+    const QString questionMarkHash = storedHash(QStringLiteral("12?4"), 1000);
+    EXPECT_TRUE(AccessCodes::Matches(QStringLiteral("12?4"), questionMarkHash));
+    EXPECT_FALSE(AccessCodes::Matches(loneSurrogateCode, questionMarkHash));
+    EXPECT_FALSE(AccessCodes::Matches(QStringLiteral("12") + QChar(char16_t(0xDC00)) + QStringLiteral("4"),
+                                      questionMarkHash));
+    // A whole surrogate pair is a character like any other.
+    const QString pairCode = QStringLiteral("12\U0001F600");
+    EXPECT_TRUE(AccessCodes::Matches(pairCode, storedHash(pairCode, 1000)));
+
+    EXPECT_FALSE(AccessCodes::HashCode(loneSurrogateCode).has_value());
+    EXPECT_FALSE(AccessCodes::StoreCode(AccessCodes::Kind::Factory, loneSurrogateCode));
+    EXPECT_TRUE(settingsText().isEmpty()) << "nothing was stored";
+    frmPasswordLogic::CheckAccessCode(loneSurrogateCode);
+    EXPECT_FALSE(coreState().ServiceMode);
+    EXPECT_EQ(prompts.shown.size(), 1);
 }
 
 TEST_F(AccessModes, DamagedStoredHashesNeverMatch) {

@@ -273,6 +273,38 @@ TEST_F(LanguageLoad, AnUnreadableChosenFileLoadsNothingOfIt) {
     EXPECT_EQ(boxes.shown[1].icon, Prompter::Icon::Information); // running on the base language
 }
 
+// The user's change of language in the settings window.
+TEST_F(LanguageLoad, AChosenFileThatCannotBeLoadedDoesNotBecomeTheLanguage) {
+    writeLanguage("default", "k||base\r\nonly_base||base\r\n");
+    writeLanguage("pl", "k||polski\r\n");
+    writeLanguage("gb", "k||english\r\n");
+    // There, but a code above U+10FFFF stops its read.
+    writeFile("slang_xx.lng", utf32({'k', '|', '|', 'x', '\r', '\n', 0x7FFFFFFF, '\r', '\n'}, true));
+    ASSERT_TRUE(lang.SetMarker("pl"));
+    ASSERT_TRUE(lang.LanguageLoad());
+    ScriptedPrompter boxes;
+
+    EXPECT_FALSE(lang.ChangeLanguage("xx"));
+    EXPECT_EQ(lang.strMarker(), "pl");
+    EXPECT_EQ(lang.strMarker_Prev, "pl");
+    EXPECT_EQ(text("k"), "polski") << "the language in use comes back";
+    // Only the read error: the program does not go on in English.
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Blad podczas odczytania pliku"))
+        << boxes.shown[0].text.toStdString();
+
+    boxes.shown.clear();
+    EXPECT_FALSE(lang.ChangeLanguage("missing"));
+    EXPECT_FALSE(lang.ChangeLanguage("../gb"));
+    EXPECT_EQ(lang.strMarker(), "pl");
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    EXPECT_TRUE(lang.ChangeLanguage("gb"));
+    EXPECT_EQ(lang.strMarker(), "gb");
+    EXPECT_EQ(lang.strMarker_Prev, "pl");
+    EXPECT_EQ(text("k"), "english");
+}
+
 TEST(FuelTable, HoldsTheTwentyTwoFuelsInOrder) {
     resetAppState();
     appState().TextDictionary.insert("Txt_Fuel_022", "Wood");

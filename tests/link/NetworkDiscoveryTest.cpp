@@ -7,6 +7,8 @@
 #include "link/LinkState.h"
 #include "link/NetworkDiscovery.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 inline void PrintTo(const DiscoveredAnalyser& a, std::ostream* out) {
@@ -96,7 +98,8 @@ TEST_F(Discovery, RepliesAreListedInOrderAndTheKnownHostIsSelected) {
     EXPECT_TRUE(s.TcpDataArrived);
     EXPECT_TRUE(s.TcpData.isEmpty());
     EXPECT_FALSE(s.NoAnswer);
-    EXPECT_TRUE(discovery.socketOpen());
+    // Answered or not, the socket goes with the end of the countdown.
+    EXPECT_FALSE(discovery.socketOpen());
 }
 
 TEST_F(Discovery, WithoutTheKnownHostTheFirstLineIsSelected) {
@@ -127,6 +130,47 @@ TEST_F(Discovery, NoReplySetsNoAnswerAndClosesTheSocket) {
     EXPECT_TRUE(discovery.listItems().isEmpty());
     EXPECT_TRUE(linkState().NoAnswer);
     EXPECT_FALSE(discovery.socketOpen());
+}
+
+// Hundreds of analysers, each answering twice among junk: the list keeps each once and no more
+// than its bound.
+TEST_F(Discovery, AFloodOfRepliesListsEachAnalyserOnceUpToTheBound) {
+    const int analysers = NetworkDiscovery::MaxAnalysers + 100;
+    responder.replies.clear();
+    for (int i = 0; i < analysers; ++i) {
+        const QByteArray reply =
+            sim::SimDiscovery::reply(quint32(1000 + i), QHostAddress(quint32(0x0A000000 + i)));
+        responder.replies << reply << sim::SimDiscovery::shortReply() << reply;
+    }
+    // Paced, so that the loopback buffer drops none; long ticks, so that all arrive in time.
+    responder.burst = 32;
+    discovery.settings.tickMs = 200;
+    run();
+
+    EXPECT_FALSE(responder.sending());
+    const QStringList& items = discovery.listItems();
+    EXPECT_EQ(items.size(), NetworkDiscovery::MaxAnalysers);
+    EXPECT_EQ(discovery.analysers().size(), NetworkDiscovery::MaxAnalysers);
+    EXPECT_EQ(QSet<QString>(items.cbegin(), items.cend()).size(), items.size()) << "no analyser twice";
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), " 1000 - 10.0.0.0");
+    EXPECT_FALSE(discovery.socketOpen());
+}
+
+TEST_F(Discovery, DatagramsAfterTheEndAreNotCollected) {
+    ASSERT_TRUE(discovery.start());
+    const quint16 port = discovery.localPort();
+    ASSERT_TRUE(modMain::WaitUntil([this] { return !discovery.isRunning(); }, std::chrono::seconds(5)));
+    ASSERT_EQ(discovery.analysers().size(), 1);
+    EXPECT_FALSE(discovery.socketOpen());
+
+    QUdpSocket late;
+    for (quint32 serial = 1; serial <= 10; ++serial)
+        late.writeDatagram(sim::SimDiscovery::reply(serial, QHostAddress(QHostAddress::LocalHost)),
+                           QHostAddress(QHostAddress::LocalHost), port);
+    EXPECT_FALSE(modMain::WaitUntil([this] { return discovery.analysers().size() > 1; },
+                                    std::chrono::milliseconds(200)));
+    EXPECT_EQ(discovery.listItems(), QStringList{" 12345678 - 127.0.0.1"});
 }
 
 TEST_F(Discovery, ASecondDiscoveryStartsAfresh) {

@@ -2,10 +2,14 @@
 
 #include <QNetworkDatagram>
 
+#include <algorithm>
+
 namespace sim {
 
 SimDiscovery::SimDiscovery(QObject* parent) : QObject(parent) {
     connect(&socket_, &QUdpSocket::readyRead, this, &SimDiscovery::onReadyRead);
+    pacer_.setInterval(0);
+    connect(&pacer_, &QTimer::timeout, this, &SimDiscovery::sendBurst);
 }
 
 bool SimDiscovery::listen(quint16 port) {
@@ -37,8 +41,23 @@ void SimDiscovery::onReadyRead() {
         if (request.data() != "0123456789")
             continue;
         for (const QByteArray& datagram : replies)
-            socket_.writeDatagram(datagram, request.senderAddress(), quint16(request.senderPort()));
+            queue_.append({datagram, request.senderAddress(), quint16(request.senderPort())});
     }
+    if (queue_.isEmpty())
+        return;
+    if (burst <= 0)
+        sendBurst();
+    else
+        pacer_.start();
+}
+
+void SimDiscovery::sendBurst() {
+    const qsizetype n = burst <= 0 ? queue_.size() : std::min<qsizetype>(burst, queue_.size());
+    for (qsizetype i = 0; i < n; ++i)
+        socket_.writeDatagram(queue_.at(i).datagram, queue_.at(i).to, queue_.at(i).port);
+    queue_.remove(0, n);
+    if (queue_.isEmpty())
+        pacer_.stop();
 }
 
 } // namespace sim

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace sim {
@@ -27,13 +28,26 @@ public:
 
     // Sent in this order, one datagram each, to every request; empty = stay silent.
     QList<QByteArray> replies{reply(12345678, QHostAddress(QHostAddress::LocalHost))};
+    // Replies go out this many per turn of the event loop (0: all at once), so that a flood
+    // of many datagrams reaches the asker instead of overrunning its socket's buffer.
+    int burst = 0;
     // Every datagram received, requests or not.
     QList<QByteArray> received;
+    // Whether replies are still waiting to be sent.
+    bool sending() const { return !queue_.isEmpty(); }
 
 private:
     void onReadyRead();
+    void sendBurst();
 
+    struct Outgoing {
+        QByteArray datagram;
+        QHostAddress to;
+        quint16 port;
+    };
     QUdpSocket socket_;
+    QList<Outgoing> queue_;
+    QTimer pacer_;
 };
 
 } // namespace sim
