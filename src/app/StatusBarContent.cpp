@@ -62,7 +62,7 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
                     c.fatalKey = QStringLiteral("TxtMDIG_116");
             }
         }
-    } else if (s.LinkType == 1 && s.TcpMode) {
+    } else if (s.LinkType == 1 && s.TcpMode && !s.TcpLinkLost) {
         c.online = true;
         c.status = ready;
         c.port = QStringLiteral("TCP: ") + s.TcpHost;

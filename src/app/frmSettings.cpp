@@ -454,10 +454,7 @@ void frmSettings::onOk() {
             return;
         }
         // A network link left open would carry every command past the serial port.
-        if (s.TcpMode) {
-            linkIo().tcp().abort();
-            s.TcpMode = false;
-        }
+        modMain::DisconnectTcp();
         s.ComPort = cboCOMM_->currentText();
         s.ComPortForOneRun = false;
         showPortInStatusBar();

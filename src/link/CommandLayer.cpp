@@ -4,6 +4,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Prompter.h"
 #include "core/Waits.h"
+#include "link/AnswerEcho.h"
 #include "link/FrameLog.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
@@ -48,27 +49,61 @@ QByteArray answerBytes(int count) {
     return QByteArray(reinterpret_cast<const char*>(answer.data()), std::min(count, 8));
 }
 
-// One exchange over TCP: there is no echo and no second try.
-void exchangeTcp(const QByteArray& frame, int expected) {
+void warnOfWrongEcho(bool suppressWarning) {
+    if (!suppressWarning && coreState().ServiceMode)
+        prompter().warning(QStringLiteral("Rozkaz"),
+                           QStringLiteral("Otrzymales zla odpowiedz - nie zgadza sie zwrotny kod rozkazu!"));
+}
+
+// Opens TcpData to the answer of the command that waits, up to a bound, for as long as it lives.
+class TcpGathering {
+public:
+    explicit TcpGathering(qsizetype limit) {
+        linkState().TcpGatherLimit = limit;
+        linkState().TcpOverflow = false;
+    }
+    ~TcpGathering() { linkState().TcpGatherLimit = 0; }
+    TcpGathering(const TcpGathering&) = delete;
+    TcpGathering& operator=(const TcpGathering&) = delete;
+};
+
+// One exchange over TCP: one try. The answer may run a little longer than expected; the tunnel
+// prefix stays in front of it.
+void exchangeTcp(const QByteArray& frame, std::uint8_t command, int expected, int frameLength, bool tunnel,
+                 bool suppressWarning) {
     LinkState& s = linkState();
-    SendTcpFrame(frame);
+    s.NoAnswer = true;
+    // A dropped link fails every command until the user connects again.
+    if (s.TcpLinkLost)
+        return;
+    if (!SendTcpFrame(frame)) {
+        linkIo().loseTcpLink();
+        return;
+    }
+    const TcpGathering gathering((tunnel ? expected + 3 : expected) + TcpAnswerSlack);
     frameLog().logRequest(frame);
     s.CommandTicks = 0;
     linkIo().startCommandTimer(s.TcpTickMs);
     constexpr int tcpTickLimit = 4;
     // Bytes are gathered over arrivals until the whole answer is there.
     const bool complete = modMain::WaitUntil(
-        [&s, expected] { return s.TcpData.size() >= expected || s.CommandTicks > tcpTickLimit; },
+        [&s, expected] {
+            return s.TcpData.size() >= expected || s.TcpOverflow || s.TcpLinkLost ||
+                   s.CommandTicks > tcpTickLimit;
+        },
         waitCeiling(s.TcpTickMs, tcpTickLimit + 1));
-    if (!complete || s.TcpData.size() < expected) {
-        s.NoAnswer = true;
+    if (!complete || s.TcpLinkLost || s.TcpOverflow || s.TcpData.size() < expected)
         return;
-    }
-    s.NoAnswer = false;
     if (expected <= 8) {
         copyToAnswer(s.TcpData, 0, expected);
         frameLog().logTcpAnswer(expected, answerBytes(expected));
     }
+    if (AnswerCarriesEcho(command, frameLength, tunnel) && std::uint8_t(s.TcpData.at(0)) != command) {
+        s.Answer.fill(255);
+        warnOfWrongEcho(suppressWarning);
+        return;
+    }
+    s.NoAnswer = false;
     s.RawAnswer = s.TcpData;
 }
 
@@ -135,7 +170,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
         s.Answer.fill(255);
 
         if (s.TcpMode) {
-            exchangeTcp(frame, expected);
+            exchangeTcp(frame, command, expected, frameLength, tunnel, suppressWarning);
             return;
         }
 
@@ -179,10 +214,8 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             const bool echoed = s.Answer[0] == command || command == CmdDkm || expected > 8;
             if (echoed)
                 return;
-            if (attempt == tries && !suppressWarning && coreState().ServiceMode)
-                prompter().warning(
-                    QStringLiteral("Rozkaz"),
-                    QStringLiteral("Otrzymales zla odpowiedz - nie zgadza sie zwrotny kod rozkazu!"));
+            if (attempt == tries)
+                warnOfWrongEcho(suppressWarning);
         }
         frameLog().logRetry(attempt);
     }

@@ -32,6 +32,9 @@ enum Command : std::uint8_t {
 
 constexpr int AnalyserFrameLength = 8;
 constexpr int AoModuleFrameLength = 5;
+// Over TCP an answer may run this many bytes past its expected length and still count;
+// beyond that it is not an answer to this command.
+constexpr int TcpAnswerSlack = 8;
 
 // tries 0 means 2; answerLength below 1 means 256 for command 12 and 8 otherwise.
 // frameLength is 8 for analyser frames and 5 for the analogue-output module's frames;

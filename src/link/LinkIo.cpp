@@ -1,11 +1,20 @@
 #include "link/LinkIo.h"
 
+#include "link/DetectionHooks.h"
 #include "link/FrameLog.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <algorithm>
+
+namespace {
+// Bytes the TCP socket takes from the system between two reads; longer answers are gathered
+// over several reads.
+constexpr qint64 TcpReadChunk = 64 * 1024;
+} // namespace
 
 LinkIo::LinkIo(QObject* parent) : QObject(parent) {
     setSerialLine(std::make_unique<QtSerialLine>());
@@ -16,6 +25,10 @@ LinkIo::LinkIo(QObject* parent) : QObject(parent) {
         ticks = ticks == 254 ? 0 : ticks + 1;
     });
     connect(&tcp_, &QTcpSocket::readyRead, this, &LinkIo::onTcpReadyRead);
+    connect(&tcp_, &QTcpSocket::disconnected, this, &LinkIo::loseTcpLink);
+    connect(&tcp_, &QTcpSocket::errorOccurred, this, &LinkIo::loseTcpLink);
+    // The socket takes no more than this from the system at a time, whatever a peer sends.
+    tcp_.setReadBufferSize(TcpReadChunk);
 }
 
 LinkIo::~LinkIo() = default;
@@ -39,11 +52,34 @@ void LinkIo::onTcpReadyRead() {
     const QByteArray received = tcp_.readAll();
     if (received.isEmpty())
         return;
-    LinkState& s = linkState();
-    // Gathered until the command has its whole answer; a new frame starts afresh.
-    s.TcpData += received;
     frameLog().logTcpArrival(received);
+    LinkState& s = linkState();
+    // Bytes no command waits for answer nothing: dropped.
+    if (s.TcpGatherLimit <= 0)
+        return;
+    // Gathered until the command has its whole answer, never past its bound.
+    const qsizetype room = std::max<qsizetype>(s.TcpGatherLimit - s.TcpData.size(), 0);
+    if (received.size() > room)
+        s.TcpOverflow = true;
+    s.TcpData += received.left(room);
     s.TcpDataArrived = true;
+}
+
+void LinkIo::loseTcpLink() {
+    LinkState& s = linkState();
+    if (!s.TcpMode || s.TcpLinkLost)
+        return;
+    s.TcpLinkLost = true;
+    s.NoAnswer = true;
+    s.TcpData.clear();
+    // Not from within the socket's own signal; by then the user may have connected again.
+    QTimer::singleShot(0, this, [] {
+        const LinkState& now = linkState();
+        if (!now.TcpMode || !now.TcpLinkLost)
+            return;
+        callHook(detectionHooks().refreshMenus, false);
+        callHook(detectionHooks().refreshStatusBar, now.AoModuleMode);
+    });
 }
 
 void LinkIo::onLineBroken(const QString& reason) {

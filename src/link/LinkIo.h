@@ -20,6 +20,10 @@ public:
     // Replaces the serial line (the simulated analyser in tests); the old one is closed.
     void setSerialLine(std::unique_ptr<SerialLine> line);
     QTcpSocket& tcp() { return tcp_; }
+    // The network link dropped: the waiting command ends unanswered, later ones fail at once,
+    // and the main window shows the link offline. Does nothing unless TcpMode is set: a
+    // socket closed on purpose clears TcpMode first.
+    void loseTcpLink();
 
     // The command timer counts CommandTicks; (re)started from zero phase.
     void startCommandTimer(int intervalMs);

@@ -66,9 +66,17 @@ struct LinkState {
     QString TcpHost;
     QString TcpSerial;
     std::uint16_t TcpRemotePort = 50505;
+    // The answer gathered by the waiting command; at most TcpGatherLimit bytes.
     QByteArray TcpData;
     bool TcpDataArrived = false;
     bool TcpSendLock = false;
+    // The connection dropped under an established link: commands fail at once until the user
+    // connects again. TcpMode stays set, so that no command falls back to the serial port.
+    bool TcpLinkLost = false;
+    // How many bytes the waiting command may gather; 0 while no command waits (arrivals are
+    // dropped then). TcpOverflow: more arrived than that.
+    qsizetype TcpGatherLimit = 0;
+    bool TcpOverflow = false;
 
     // Tick lengths of the command timer; tests shorten them.
     int CommandTickMs = 100;

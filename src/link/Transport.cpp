@@ -52,13 +52,19 @@ void ConfigureSerialPort() {
         s.ComPort = s.ComPortList.first();
 }
 
+void DisconnectTcp() {
+    LinkState& s = linkState();
+    // Cleared first: this close is no lost link.
+    s.TcpMode = false;
+    s.TcpLinkLost = false;
+    linkIo().tcp().abort();
+}
+
 std::uint16_t ConnectTcp() {
     LinkState& s = linkState();
     QTcpSocket& socket = linkIo().tcp();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.abort();
+    DisconnectTcp();
     s.TcpDataArrived = true;
-    s.TcpMode = false;
     linkIo().stopCommandTimer();
     socket.connectToHost(s.TcpHost, s.TcpRemotePort);
     // A refused connection ends the wait at once; otherwise up to TcpConnectMs.
@@ -84,20 +90,22 @@ std::uint16_t ConnectTcp() {
 
 namespace modRozkazy {
 
-void SendTcpFrame(const QByteArray& frame) {
+bool SendTcpFrame(const QByteArray& frame) {
     LinkState& s = linkState();
     // The lock is released when the command ends; bounded so that it can never hang.
     modMain::WaitUntil([&s] { return !s.TcpSendLock; }, std::chrono::milliseconds(5 * s.TcpTickMs));
     s.TcpSendLock = true;
+    // An earlier answer, or bytes of a late one, must not be taken for this one's.
+    s.TcpData.clear();
     QTcpSocket& socket = linkIo().tcp();
     if (socket.state() != QAbstractSocket::ConnectedState)
-        return;
-    // Bytes of an earlier, late answer must not be taken for this one.
+        return false;
     socket.readAll();
-    s.TcpData.clear();
-    socket.write(frame);
+    if (socket.write(frame) != frame.size())
+        return false;
     socket.flush();
     s.TcpDataArrived = false;
+    return true;
 }
 
 } // namespace modRozkazy

@@ -17,13 +17,15 @@ bool OpenSerialPort(bool reopen = false);
 void ConfigureSerialPort();
 // Connects to the network analyser at TcpHost; the local port, 0 when it failed.
 std::uint16_t ConnectTcp();
+// Closes the network link on purpose (the serial link chosen); TcpMode is clear after it.
+void DisconnectTcp();
 
 } // namespace modMain
 
 namespace modRozkazy {
 
-// Sends one frame over TCP; nothing is sent while the socket is not connected.
-void SendTcpFrame(const QByteArray& frame);
+// Sends one frame over TCP; false when it did not go out (the socket is not connected).
+bool SendTcpFrame(const QByteArray& frame);
 
 } // namespace modRozkazy
 

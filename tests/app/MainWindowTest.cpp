@@ -1,15 +1,19 @@
 // The main window against the simulated analyser.
 #include "link/LinkFixture.h"
 
+#include "SimTcpServer.h"
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/ModuleDispatch.h"
+#include "app/StatusBarContent.h"
 #include "common/FileFixtures.h"
 #include "core/AppState.h"
 #include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
+#include "core/Waits.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
+#include "link/Transport.h"
 #include "link/WindowSession.h"
 
 #include <QAction>
@@ -80,6 +84,29 @@ TEST_F(MainWindow, NothingAnsweringLeavesTheWindowOffline) {
     EXPECT_FALSE(item("mnuMainSettings")->isEnabled());
     EXPECT_FALSE(item("mnuResults")->isEnabled());
     EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(MainWindow, ALostNetworkLinkShowsOfflineByItself) {
+    sim::SimTcpServer server(bus);
+    ASSERT_TRUE(server.listen(0)) << server.errorString().toStdString();
+    LinkState& s = linkState();
+    s.LinkType = 1;
+    s.TcpHost = QStringLiteral("127.0.0.1");
+    s.TcpRemotePort = server.port();
+    ASSERT_NE(modMain::ConnectTcp(), 0);
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(s.NoAnswer);
+    EXPECT_EQ(panelText("online"), QStringLiteral("TCP: 127.0.0.1"));
+    EXPECT_TRUE(item("mnuMainSettings")->isEnabled());
+
+    server.endConnections(sim::PeerEnd::Close);
+    ASSERT_TRUE(modMain::WaitUntil([this] { return panelText("device") == QStringLiteral("---"); },
+                                   std::chrono::seconds(2)));
+    EXPECT_EQ(panelText("Status"), modMain::DictText(QStringLiteral("TxtMDIG_049")));
+    EXPECT_FALSE(item("mnuMainSettings")->isEnabled());
+    EXPECT_FALSE(ReadStatusBarContent(false).online);
+    EXPECT_TRUE(s.TcpMode) << "nothing falls back to the serial port";
+    EXPECT_TRUE(simLine->written.isEmpty());
 }
 
 TEST_F(MainWindow, ASessionsEndReturnsToTheMainUnit) {

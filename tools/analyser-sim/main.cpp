@@ -42,7 +42,15 @@ int main(int argc, char** argv) {
                                            QStringLiteral("The discovery port (11003)."),
                                            QStringLiteral("port"), QStringLiteral("11003"));
     parser.addOptions({pty, tcp, tcpPort, empty, silent, late, extra, wrongEcho, pace, verbose});
-    parser.addOptions({discovery, discoveryPort});
+    const QCommandLineOption tcpClose(QStringLiteral("tcp-close-after"),
+                                      QStringLiteral("Close the TCP connection in place of answer <n> + 1."),
+                                      QStringLiteral("n"));
+    const QCommandLineOption tcpReset(QStringLiteral("tcp-reset-after"),
+                                      QStringLiteral("Reset the TCP connection in place of answer <n> + 1."),
+                                      QStringLiteral("n"));
+    const QCommandLineOption tcpStream(QStringLiteral("tcp-stream"),
+                                       QStringLiteral("Send filler bytes on TCP without pause."));
+    parser.addOptions({discovery, discoveryPort, tcpClose, tcpReset, tcpStream});
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
         std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
@@ -76,6 +84,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("tcp: 127.0.0.1:%u\n", unsigned(tcpServer.port()));
+        if (parser.isSet(tcpClose))
+            tcpServer.endAfterAnswers(parser.value(tcpClose).toInt(), sim::PeerEnd::Close);
+        if (parser.isSet(tcpReset))
+            tcpServer.endAfterAnswers(parser.value(tcpReset).toInt(), sim::PeerEnd::Reset);
+        tcpServer.streamEndlessly(parser.isSet(tcpStream));
     }
     sim::SimDiscovery discoveryResponder;
     if (parser.isSet(discovery)) {
