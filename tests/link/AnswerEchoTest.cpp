@@ -34,5 +34,6 @@ TEST(AnswerEcho, OneRuleForEveryKindOfFrame) {
         {"raw frame, unknown code", 3, 8, 8, false, true, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AnswerCarriesEcho(c.command, c.expected, c.frameLength, c.tunnel, c.rawFrame), c.echo) << c.name;
+        EXPECT_EQ(AnswerCarriesEcho(c.command, c.expected, c.frameLength, c.tunnel, c.rawFrame), c.echo)
+            << c.name;
 }

@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."),
                                   QStringLiteral("ms"));
+    const QCommandLineOption lateCount(QStringLiteral("late-count"),
+                                       QStringLiteral("Only the next <n> answers are late (-1: all)."),
+                                       QStringLiteral("n"), QStringLiteral("-1"));
+    const QCommandLineOption stream(QStringLiteral("stream"),
+                                    QStringLiteral("Send noise without end at <baud>, asked or not."),
+                                    QStringLiteral("baud"));
     const QCommandLineOption extra(QStringLiteral("extra-byte"), QStringLiteral("Answer one byte too many."));
     const QCommandLineOption wrongEcho(
         QStringLiteral("wrong-echo"),
@@ -42,7 +48,7 @@ int main(int argc, char** argv) {
                                            QStringLiteral("The discovery port (11003)."),
                                            QStringLiteral("port"), QStringLiteral("11003"));
     parser.addOptions({pty, tcp, tcpPort, empty, silent, late, extra, wrongEcho, pace, verbose});
-    parser.addOptions({discovery, discoveryPort});
+    parser.addOptions({discovery, discoveryPort, lateCount, stream});
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
         std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
+    faults.lateCount = parser.value(lateCount).toInt();
+    faults.streamBaud = parser.value(stream).toInt();
     faults.extraByte = parser.isSet(extra);
     faults.wrongEchoCount = parser.value(wrongEcho).toInt();
     faults.paceBaud = parser.value(pace).toInt();
