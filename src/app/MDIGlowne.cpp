@@ -414,6 +414,7 @@ void MDIGlowne::LoadSettings() {
     s.ComPort = modRegistry::PortFromSetting(settingsComPort_);
     s.Rs485Mode =
         modMain::ReadIniValue("Settings", "RS485", "False").compare("True", Qt::CaseInsensitive) == 0;
+    s.Rs485ModeToSave = s.Rs485Mode;
     const int address = modMain::ReadIniValue("Settings", "AdresRS485", "1").toInt();
     s.Rs485Address = std::uint8_t(address >= 1 && address <= 15 ? address : 1);
     appState().Lang.SetMarker(modMain::ReadIniValue("Settings", "Language", "gb"));
@@ -431,7 +432,8 @@ void MDIGlowne::UsePortForThisRun(const QString& port) {
 void MDIGlowne::SaveSettings() {
     const LinkState& s = linkState();
     modMain::SaveIniValue("Settings", "Com", s.ComPortForOneRun ? settingsComPort_ : s.ComPort);
-    modMain::SaveIniValue("Settings", "RS485", s.Rs485Mode ? "True" : "False");
+    // The mode the user chose or a detection confirmed, not a switch that no scan confirmed.
+    modMain::SaveIniValue("Settings", "RS485", s.Rs485ModeToSave ? "True" : "False");
     modMain::SaveIniValue("Settings", "AdresRS485", QString::number(s.Rs485Address));
     modMain::SaveIniValue("Settings", "Language", appState().Lang.strMarker());
 }
