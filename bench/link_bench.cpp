@@ -1,10 +1,14 @@
 // The command layer against the simulator program on a pseudo-terminal:
 //  - the program's own cost of one ReadCell round trip with instant answers;
 //  - 1024 ReadCell with answers paced at 115200 baud, against the wire time alone;
-//  - the CPU used while a command waits out its time-out.
+//  - the CPU used while a command waits out its time-out;
+//  - the quiet-line wait after a time-out, against one try's time-out;
+//  - an RS485 scan of an empty bus (thirty probes of two tries), against its waits.
 #include "SimProcess.h"
+#include "core/Waits.h"
 #include "link/CommandLayer.h"
 #include "link/Commands.h"
+#include "link/Detection.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -105,11 +110,79 @@ void CpuWhileWaiting(benchmark::State& state) {
     }
 }
 
+bool connectSilent(const sim::SimProcess& sim, benchmark::State& state) {
+    if (sim.path().isEmpty()) {
+        state.SkipWithError("no simulator");
+        return false;
+    }
+    resetLinkState();
+    linkIo().setSerialLine(std::make_unique<QtSerialLine>());
+    linkState().ComPort = sim.path();
+    return true;
+}
+
+double secondsOf(const std::function<void()>& run) {
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// A one-try command on a silent line owes the next command a quiet line: the second of two
+// such commands takes that quiet gap longer than the first.
+void QuietAfterTimeOut(benchmark::State& state) {
+    sim::SimProcess sim({QStringLiteral("--silent")});
+    if (!connectSilent(sim, state))
+        return;
+    const auto oneTry = [] {
+        modRozkazy::SendCommand(0, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 1);
+    };
+    const double tryTimeout = 2 * linkState().CommandTickMs / 1000.0;
+    for (auto _ : state) {
+        modMain::WaitMs(1000 * tryTimeout); // nothing owed from an earlier round
+        const double first = secondsOf(oneTry);
+        const double second = secondsOf(oneTry);
+        const double quiet = second - first;
+        modMain::WaitMs(1000 * tryTimeout);
+        const double twoTries =
+            secondsOf([] { modRozkazy::SendCommand(0, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 2); });
+        state.counters["quiet_ms"] = quiet * 1000;
+        state.counters["ratio"] = quiet / tryTimeout;
+        std::printf(
+            "quiet-line wait after a time-out: %.1f ms, goal %.0f ms (one try's time-out), ratio %.3f; "
+            "two unanswered tries take %.3f s (two tries and the quiet gap between: %.3f s)\n",
+            quiet * 1000, tryTimeout * 1000, quiet / tryTimeout, twoTries, 3 * tryTimeout);
+    }
+}
+
+// Every probe of an empty bus times out twice; the quiet gap after the first try is waited,
+// the one after the second is covered by the scan's own 200 ms pause before the next probe.
+void Rs485ScanOfAnEmptyBus(benchmark::State& state) {
+    sim::SimProcess sim({QStringLiteral("--empty")});
+    if (!connectSilent(sim, state))
+        return;
+    const double tick = linkState().CommandTickMs / 1000.0;
+    // 30 probes: a 200 ms pause, two tries of two ticks.
+    const double before = 30 * (0.2 + 2 * 2 * tick);
+    const double withQuiet = before + 30 * 2 * tick;
+    for (auto _ : state) {
+        linkState().Rs485Mode = true;
+        const double seconds = secondsOf([] { modMain::WykryjOrvixy(); });
+        state.counters["seconds"] = seconds;
+        std::printf(
+            "RS485 scan of an empty bus: %.2f s; its waits %.1f s without quiet gaps, %.1f s with one "
+            "quiet gap a probe; ratio %.3f\n",
+            seconds, before, withQuiet, seconds / withQuiet);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ReadCellRoundTrip)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PacedReadCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpuWhileWaiting)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuietAfterTimeOut)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rs485ScanOfAnEmptyBus)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

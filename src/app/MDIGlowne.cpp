@@ -414,6 +414,7 @@ void MDIGlowne::LoadSettings() {
     s.ComPort = modRegistry::PortFromSetting(settingsComPort_);
     s.Rs485Mode =
         modMain::ReadIniValue("Settings", "RS485", "False").compare("True", Qt::CaseInsensitive) == 0;
+    s.Rs485ModeToSave = s.Rs485Mode;
     const int address = modMain::ReadIniValue("Settings", "AdresRS485", "1").toInt();
     s.Rs485Address = std::uint8_t(address >= 1 && address <= 15 ? address : 1);
     appState().Lang.SetMarker(modMain::ReadIniValue("Settings", "Language", "gb"));
@@ -434,7 +435,8 @@ void MDIGlowne::SaveSettings() {
     modMain::SaveIniValues(
         QStringLiteral("Settings"),
         {{QStringLiteral("Com"), s.ComPortForOneRun ? settingsComPort_ : s.ComPort},
-         {QStringLiteral("RS485"), s.Rs485Mode ? QStringLiteral("True") : QStringLiteral("False")},
+         // The mode the user chose or a detection confirmed, not a switch no scan confirmed.
+         {QStringLiteral("RS485"), s.Rs485ModeToSave ? QStringLiteral("True") : QStringLiteral("False")},
          {QStringLiteral("AdresRS485"), QString::number(s.Rs485Address)},
          {QStringLiteral("Language"), appState().Lang.strMarker()}});
 }

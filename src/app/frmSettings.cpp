@@ -336,6 +336,8 @@ void frmSettings::onRs485Clicked(bool ticked) {
     LinkState& s = linkState();
     const bool wasOn = s.Rs485Mode;
     s.Rs485Mode = ticked;
+    // The user's choice is kept in the settings file (a detection that finds analysers may change it).
+    s.Rs485ModeToSave = ticked;
     if (ticked) {
         const QPointer<frmSettings> self(this);
         setEnabled(false);

@@ -10,7 +10,10 @@
 #include "link/LinkState.h"
 #include "link/Transport.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
+#include <optional>
 
 namespace modRozkazy {
 
@@ -69,7 +72,7 @@ public:
 
 // One exchange over TCP: one try. The answer may run a little longer than expected; the tunnel
 // prefix stays in front of it.
-void exchangeTcp(const QByteArray& frame, std::uint8_t command, int expected, int frameLength, bool tunnel,
+void exchangeTcp(const QByteArray& frame, std::uint8_t command, int expected, bool tunnel, bool echoed,
                  bool suppressWarning) {
     LinkState& s = linkState();
     s.NoAnswer = true;
@@ -98,7 +101,7 @@ void exchangeTcp(const QByteArray& frame, std::uint8_t command, int expected, in
         copyToAnswer(s.TcpData, 0, expected);
         frameLog().logTcpAnswer(expected, answerBytes(expected));
     }
-    if (AnswerCarriesEcho(command, frameLength, tunnel) && std::uint8_t(s.TcpData.at(0)) != command) {
+    if (echoed && std::uint8_t(s.TcpData.at(0)) != command) {
         s.Answer.fill(255);
         warnOfWrongEcho(suppressWarning);
         return;
@@ -108,6 +111,59 @@ void exchangeTcp(const QByteArray& frame, std::uint8_t command, int expected, in
 }
 
 enum class SerialOutcome { Answered, TimedOut, TooManyBytes, LineLost };
+
+// Before the next serial request the line must fall quiet for gapMs, counted from now.
+void oweQuiet(int gapMs) {
+    LinkState& s = linkState();
+    s.QuietOwedMs = gapMs;
+    s.QuietOwedSince.start();
+}
+
+// Lets the line fall quiet for what is owed, dropping every byte that comes meanwhile: the
+// wait lets events run and ends only after no byte came for the whole gap. False when
+// bytes kept coming for QuietBoundGaps gaps (a stream without end); nothing may be sent then.
+bool settleQuiet() {
+    LinkState& s = linkState();
+    if (s.QuietOwedMs <= 0)
+        return true;
+    SerialLine& line = linkIo().line();
+    const qint64 gap = s.QuietOwedMs;
+    const qint64 bound = gap * QuietBoundGaps;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        line.clearInput();
+        // A closed line has nothing to hear; the next write finds it gone.
+        if (!line.isOpen())
+            break;
+        const qint64 quietFor = std::min(s.QuietOwedSince.elapsed(), line.msSinceLastArrival());
+        if (quietFor >= gap)
+            break;
+        if (waited.elapsed() >= bound)
+            return false;
+        const qint64 wait = std::min(gap - quietFor, bound - waited.elapsed());
+        modMain::WaitUntil([&line] { return !line.isOpen() || line.bytesAvailable() > 0; },
+                           std::chrono::milliseconds(std::max<qint64>(wait, 1)));
+    }
+    s.QuietOwedMs = 0;
+    return true;
+}
+
+// While a serial command runs, the line holds a little more than the answer (one byte more
+// already ends the command); afterwards it drops what came and holds its idle amount again.
+class SerialInputScope {
+public:
+    SerialInputScope(SerialLine& line, qint64 limit) : line_(line) { line_.setInputLimit(limit); }
+    ~SerialInputScope() {
+        line_.setInputLimit(SerialLine::IdleInputLimit);
+        line_.clearInput();
+    }
+    SerialInputScope(const SerialInputScope&) = delete;
+    SerialInputScope& operator=(const SerialInputScope&) = delete;
+
+private:
+    SerialLine& line_;
+};
 
 // Waits for e bytes on the serial line; ends as soon as they are there.
 SerialOutcome waitSerial(qsizetype expected) {
@@ -132,7 +188,8 @@ SerialOutcome waitSerial(qsizetype expected) {
 
 void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2, std::uint8_t byte3,
                  std::uint8_t byte4, std::uint8_t byte5, std::uint8_t byte6, std::uint8_t byte7,
-                 bool suppressWarning, std::uint8_t tries, int answerLength, int frameLength, bool tunnel) {
+                 bool suppressWarning, std::uint8_t tries, int answerLength, int frameLength, bool tunnel,
+                 bool rawFrame) {
     LinkState& s = linkState();
     if (s.CommandInProgress || modMain::ProgramEnding()) {
         s.NoAnswer = true;
@@ -163,24 +220,40 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
     const std::uint8_t params[6] = {byte2, byte3, byte4, byte5, byte6, byte7};
     const QByteArray frame = buildFrame(address, command, params, frameLength, tunnel);
     const qsizetype serialExpected = tunnel ? expected + 3 : expected;
+    const bool echoed = AnswerCarriesEcho(command, expected, frameLength, tunnel, rawFrame);
+    // One try's time-out on this path (serial, long answers, tunnel): the quiet gap it owes.
+    const int tryTimeoutMs = s.TickLimit * s.CommandTickMs;
 
+    std::optional<SerialInputScope> serialInput;
+    if (!s.TcpMode) {
+        serialInput.emplace(line, serialExpected + 1);
+        // A late answer to an earlier command may still be on its way.
+        if (!settleQuiet()) {
+            s.NoAnswer = true;
+            s.Answer.fill(255);
+            return;
+        }
+    }
+
+    bool timedOut = false; // a try of this command went unanswered
     for (int attempt = 1; attempt <= tries; ++attempt) {
         s.NoAnswer = false;
         s.CommandTicks = 0;
         s.Answer.fill(255);
 
         if (s.TcpMode) {
-            exchangeTcp(frame, command, expected, frameLength, tunnel, suppressWarning);
+            exchangeTcp(frame, command, expected, tunnel, echoed, suppressWarning);
             return;
         }
 
-        // Whatever waits now is stale: surplus or late bytes of an earlier exchange.
+        // Whatever waits now is stale: surplus or late bytes of an earlier exchange; nor
+        // does a wrong answer of an earlier try stand for this one.
+        s.RawAnswer.reset();
         line.clearInput();
         line.write(frame);
         frameLog().logRequest(frame);
         linkIo().startCommandTimer(s.CommandTickMs);
 
-        bool answered = false;
         switch (waitSerial(serialExpected)) {
         case SerialOutcome::LineLost:
         case SerialOutcome::TooManyBytes: {
@@ -192,7 +265,14 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
         }
         case SerialOutcome::TimedOut:
             s.NoAnswer = true;
-            break;
+            timedOut = true;
+            frameLog().logRetry(attempt);
+            // Its answer may still come: the next try goes out on a quiet line only, and the
+            // next command's first request after the last try's quiet.
+            oweQuiet(tryTimeoutMs);
+            if (attempt < tries && !settleQuiet())
+                return;
+            continue;
         case SerialOutcome::Answered: {
             // Another command turned away meanwhile may have set NoAnswer; this one answered.
             s.NoAnswer = false;
@@ -204,18 +284,25 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             else if (expected <= 8)
                 copyToAnswer(received, 0, expected);
             frameLog().logSerialAnswer(expected <= 8 ? answerBytes(expected) : QByteArray());
-            answered = true;
             break;
         }
         }
 
-        if (answered) {
-            // Pages and screens longer than eight bytes carry no echo to check.
-            const bool echoed = s.Answer[0] == command || command == CmdDkm || expected > 8;
-            if (echoed)
-                return;
-            if (attempt == tries)
-                warnOfWrongEcho(suppressWarning);
+        if (!echoed || s.Answer[0] == command) {
+            // An answer on a retry after a time-out may be the late one of an earlier try,
+            // with this try's own answer still to come.
+            if (timedOut)
+                oweQuiet(tryTimeoutMs);
+            return;
+        }
+        if (attempt == tries) {
+            warnOfWrongEcho(suppressWarning);
+            // A wrong answer is no answer: nothing of it may be taken for the command's.
+            s.NoAnswer = true;
+            s.Answer.fill(255);
+            s.RawAnswer.reset();
+            if (timedOut)
+                oweQuiet(tryTimeoutMs);
         }
         frameLog().logRetry(attempt);
     }

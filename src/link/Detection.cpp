@@ -129,6 +129,11 @@ void afterScan(bool switchedToRs485) {
     LinkState& s = linkState();
     const std::uint8_t devices = CountDevices();
     if (devices == 0) {
+        // "Too many bytes" that no scan confirmed was noise, not a bus: the link stays single.
+        if (switchedToRs485) {
+            s.Rs485Mode = false;
+            ComputeDeviceAddress();
+        }
         callHook(detectionHooks().refreshStatusBar, false);
         return;
     }
@@ -137,6 +142,8 @@ void afterScan(bool switchedToRs485) {
         moveLoneDeviceToZero();
     else if (s.Rs485Mode && switchedToRs485)
         prompter().information(DictText(QStringLiteral("Txt_Orvix")), DictText(QStringLiteral("TxtMsg_155")));
+    // Analysers found: the mode detection ended in is the one to keep.
+    s.Rs485ModeToSave = s.Rs485Mode;
     callHook(detectionHooks().refreshStatusBar, false);
     if (s.DkmDisplay)
         SyncDkmClock();

@@ -1,7 +1,5 @@
 #include "link/FrameLog.h"
 
-#include "core/TextLines.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -26,9 +24,22 @@ void FrameLog::setOn(bool on) {
     }
 }
 
+QString FrameLog::text() const {
+    QString out;
+    qsizetype size = 0;
+    for (const QString& line : lines_)
+        size += line.size() + 2;
+    out.reserve(size);
+    for (const QString& line : lines_) {
+        out += line;
+        out += CrLf;
+    }
+    return out;
+}
+
 void FrameLog::clear() {
-    text_.clear();
-    emit changed();
+    lines_.clear();
+    emit cleared();
 }
 
 void FrameLog::tick() {
@@ -44,9 +55,15 @@ QString FrameLog::hexBytes(const QByteArray& bytes) {
     return out;
 }
 
-void FrameLog::insertTop(const QString& line) {
-    text_ = line + modMain::KeepFirstLines(text_, KeptLines);
-    emit changed();
+void FrameLog::insertTop(const QString& text) {
+    QStringList parts = text.split(CrLf);
+    parts.removeLast(); // after the last CR LF
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part)
+        lines_.push_front(*part);
+    written_ += quint64(parts.size());
+    while (lines_.size() > std::size_t(KeptLines))
+        lines_.pop_back();
+    emit linesAdded();
 }
 
 void FrameLog::logRequest(const QByteArray& frame) {

@@ -37,7 +37,14 @@ void LinkIo::setSerialLine(std::unique_ptr<SerialLine> line) {
     if (line_)
         line_->close();
     line_ = std::move(line);
+    line_->setInputLimit(SerialLine::IdleInputLimit);
     connect(line_.get(), &SerialLine::broken, this, &LinkIo::onLineBroken);
+    connect(line_.get(), &SerialLine::readyRead, this, &LinkIo::onLineReadyRead);
+}
+
+void LinkIo::onLineReadyRead() {
+    if (!linkState().CommandInProgress)
+        line_->clearInput();
 }
 
 void LinkIo::startCommandTimer(int intervalMs) {

@@ -36,6 +36,8 @@ public:
 private:
     void onTcpReadyRead();
     void onLineBroken(const QString& reason);
+    // Bytes that arrive while no command waits are nobody's answer: dropped at once.
+    void onLineReadyRead();
 
     std::unique_ptr<SerialLine> line_;
     QTcpSocket tcp_;

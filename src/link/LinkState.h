@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -23,12 +24,21 @@ struct LinkState {
     std::uint8_t CommandTicks = 0;
     std::uint8_t TickLimit = 2;
     bool SuppressAnswerWarning = false;
+    // Before the next serial request the line must have been quiet this many milliseconds,
+    // counted from QuietOwedSince (or from the last byte, when that came later): owed after a
+    // try that timed out and after an answer that came on a retry following a time-out, so
+    // that a late answer is never taken for a later command's. 0 when nothing is owed.
+    int QuietOwedMs = 0;
+    QElapsedTimer QuietOwedSince;
 
     // Addressing: DeviceAddress = Slot + 16 x Rs485Address.
     std::uint8_t Slot = 0;
     std::uint8_t Rs485Address = 0;
     std::uint8_t DeviceAddress = 0;
     bool Rs485Mode = false;
+    // The RS485 mode the settings file keeps: as read from it, as the user chose it, or as a
+    // detection that found analysers left it. A switch that no scan confirmed is not kept.
+    bool Rs485ModeToSave = false;
     bool DkmTunnel = false;
 
     // Per RS485 device 0..15 and slot position 0..4: module type (255 empty), sub-type,

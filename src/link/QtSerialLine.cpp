@@ -4,9 +4,16 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
+
 QtSerialLine::QtSerialLine(QObject* parent) : SerialLine(parent) {
-    port_.setReadBufferSize(0); // keep every byte; answers can be 2048 bytes long
-    connect(&port_, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    // Never unlimited: a stream of noise would otherwise grow the buffer without end. A
+    // command widens it to a little more than its answer.
+    port_.setReadBufferSize(IdleInputLimit);
+    connect(&port_, &QSerialPort::readyRead, this, [this] {
+        noteArrival();
+        emit readyRead();
+    });
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialLine::onError);
 }
 
@@ -87,11 +94,19 @@ QByteArray QtSerialLine::readAll() {
 void QtSerialLine::clearInput() {
     if (!port_.isOpen())
         return;
+    // Reading also lets the port take bytes from the driver again once its buffer was full.
     port_.readAll();
     // Flushing the driver's queue is slow on some devices; ask first whether anything waits there.
     int queued = 0;
-    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0 || queued > 0)
+    if (::ioctl(port_.handle(), FIONREAD, &queued) != 0 || queued > 0) {
+        if (queued > 0)
+            noteArrival();
         port_.clear(QSerialPort::Input);
+    }
+}
+
+void QtSerialLine::setInputLimit(qint64 bytes) {
+    port_.setReadBufferSize(std::max<qint64>(bytes, 1));
 }
 
 void QtSerialLine::setRts(bool on) {

@@ -17,6 +17,8 @@ public:
     QByteArray readAll() override;
     void clearInput() override;
     void setRts(bool on) override;
+    void setInputLimit(qint64 bytes) override;
+    qint64 inputLimit() const override { return port_.readBufferSize(); }
 
     // A technician-readable reason for a failed open.
     static QString describeOpenError(const QString& port, QSerialPort::SerialPortError error,

@@ -1,5 +1,11 @@
 #include "link/SerialLine.h"
 
+#include <limits>
+
+qint64 SerialLine::msSinceLastArrival() const {
+    return lastArrival_.isValid() ? lastArrival_.elapsed() : std::numeric_limits<qint64>::max() / 2;
+}
+
 std::optional<SerialSettings> SerialSettings::parse(const QString& text) {
     const QStringList parts = text.split(u',');
     if (parts.size() != 4)

@@ -9,6 +9,10 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +44,8 @@ frmDebugRX::frmDebugRX(QWidget* parent) : QWidget(parent, Qt::Window) {
         auto* box = new QPlainTextEdit;
         box->setObjectName(QStringLiteral("txtDebug%1").arg(i));
         box->setReadOnly(true);
+        // Lines inserted into the live box must not pile up as undo steps.
+        box->setUndoRedoEnabled(false);
         box->setLineWrapMode(QPlainTextEdit::NoWrap);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         box->setFont(logFont());
@@ -77,8 +83,17 @@ frmDebugRX::frmDebugRX(QWidget* parent) : QWidget(parent, Qt::Window) {
         connect(snapButton, &QPushButton::clicked, this, [this, k] { snap(k); });
     }
 
-    connect(&frameLog(), &FrameLog::changed, this, &frmDebugRX::showLog);
-    // Switching the log on empties it; the live box follows through changed().
+    // Arrivals are shown in batches: a stream of them costs a few lines' work, not a core.
+    batch_ = new QTimer(this);
+    batch_->setSingleShot(true);
+    batch_->setInterval(BatchMs);
+    connect(batch_, &QTimer::timeout, this, &frmDebugRX::showNewLines);
+    connect(&frameLog(), &FrameLog::linesAdded, this, [this] {
+        if (!batch_->isActive())
+            batch_->start();
+    });
+    connect(&frameLog(), &FrameLog::cleared, this, &frmDebugRX::showLog);
+    // Switching the log on empties it; the live box follows through cleared().
     frameLog().setOn(true);
     showLog();
     setWide(false);
@@ -95,13 +110,54 @@ void frmDebugRX::closeEvent(QCloseEvent* event) {
 
 void frmDebugRX::stopLog() {
     // The log lives only while its window is open.
+    disconnect(&frameLog(), nullptr, this, nullptr);
     frameLog().setOn(false);
     frameLog().clear();
 }
 
+namespace {
+// Lines as the box holds them: each ended by a line feed.
+QString boxText(const std::deque<QString>& lines, std::size_t count) {
+    QString text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i) {
+        text += lines[i];
+        text += u'\n';
+    }
+    return text;
+}
+} // namespace
+
 void frmDebugRX::showLog() {
-    // The log ends its lines in CR LF; the box wants plain line feeds.
-    boxes_[0]->setPlainText(QString(frameLog().text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const FrameLog& log = frameLog();
+    batch_->stop();
+    boxes_[0]->setPlainText(boxText(log.lines(), log.lines().size()));
+    shown_ = log.linesWritten();
+}
+
+void frmDebugRX::showNewLines() {
+    const FrameLog& log = frameLog();
+    batch_->stop();
+    const quint64 fresh = log.linesWritten() - shown_;
+    if (fresh == 0)
+        return;
+    // More new lines than the log keeps: nothing of the box stays.
+    if (fresh >= log.lines().size())
+        return showLog();
+    shown_ = log.linesWritten();
+    QTextDocument* document = boxes_[0]->document();
+    QTextCursor top(document);
+    top.beginEditBlock();
+    top.movePosition(QTextCursor::Start);
+    top.insertText(boxText(log.lines(), std::size_t(fresh)));
+    // The box holds the kept lines and the empty block after the last line feed.
+    const QTextBlock firstCut = document->findBlockByNumber(FrameLog::KeptLines);
+    if (firstCut.isValid() && document->blockCount() > FrameLog::KeptLines + 1) {
+        QTextCursor tail(document);
+        tail.setPosition(firstCut.position());
+        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    }
+    top.endEditBlock();
 }
 
 void frmDebugRX::setWide(bool wide) {
@@ -113,5 +169,6 @@ void frmDebugRX::setWide(bool wide) {
 }
 
 void frmDebugRX::snap(int copy) {
+    showNewLines();
     boxes_[copy]->setPlainText(boxes_[0]->toPlainText());
 }

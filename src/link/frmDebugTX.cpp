@@ -175,7 +175,7 @@ void frmDebugTX::SendRawFrame() {
     showEnabledState();
     QPointer<frmDebugTX> self(this);
     modRozkazy::SendCommand(frame[1], frame[0], frame[2], frame[3], frame[4], frame[5], frame[6], frame[7],
-                            true, 3, 0, modRozkazy::AnalyserFrameLength, false);
+                            true, 3, 0, modRozkazy::AnalyserFrameLength, false, true);
     coreState().Busy = false;
     refreshMenusWithoutReRead();
     // The window may have been closed while the answer was awaited.

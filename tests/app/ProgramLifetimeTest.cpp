@@ -155,6 +155,32 @@ TEST_F(ProgramLifetime, APortNamedForOneRunIsNotWrittenBackUnlessTheUserChoosesO
     }
 }
 
+// One noisy start does not make every later start scan the bus: the settings keep the mode
+// the user chose or a scan confirmed.
+TEST_F(ProgramLifetime, AnUnconfirmedSwitchToRs485IsNotWrittenBack) {
+    ASSERT_TRUE(
+        modMain::SaveIniValue(QStringLiteral("Settings"), QStringLiteral("RS485"), QStringLiteral("False")));
+    openMainWindow().LoadSettings();
+    bus.script = [](const QByteArray&) { return std::optional(QByteArray(12, '\xC2')); };
+    modMain::NawiazKontakt();
+    EXPECT_FALSE(linkState().Rs485Mode);
+    // Even a switch left standing is not saved unless a scan confirmed it.
+    linkState().Rs485Mode = true;
+    window->SaveSettings();
+    EXPECT_EQ(setting("RS485"), "False");
+
+    // A bus of two analysers found after the switch is kept.
+    bus.script = nullptr;
+    bus.module(0).type = 255;
+    busAnalyser(3);
+    busAnalyser(7);
+    linkState().Rs485Mode = false;
+    modMain::NawiazKontakt();
+    EXPECT_TRUE(linkState().Rs485Mode);
+    window->SaveSettings();
+    EXPECT_EQ(setting("RS485"), "True");
+}
+
 TEST_F(ProgramLifetime, TheFrameLogOpensOnceAndComesToTheFront) {
     coreState().ServiceMode = true;
     openMainWindow();

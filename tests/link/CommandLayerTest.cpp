@@ -94,7 +94,7 @@ TEST_F(CommandLayer, OneByteTooManyEndsAfterTheFirstTry) {
     EXPECT_FALSE(linkState().NoAnswer);
 }
 
-TEST_F(CommandLayer, WrongEchoOnEveryTryLeavesTheLastAnswerStanding) {
+TEST_F(CommandLayer, WrongEchoOnEveryTryEndsUnansweredWithNoBytesOfIt) {
     struct Case {
         bool serviceMode;
         bool suppress;
@@ -107,9 +107,9 @@ TEST_F(CommandLayer, WrongEchoOnEveryTryLeavesTheLastAnswerStanding) {
         bus.faults().wrongEchoCount = -1;
         SendCommand(0, 9, 0, 0, 0, 0, 0, 0, c.suppress, 3);
         EXPECT_EQ(frames().size(), 3);
-        EXPECT_FALSE(linkState().NoAnswer) << "the third answer stands";
-        EXPECT_EQ(linkState().Answer[0], 9 ^ 0x80);
-        EXPECT_EQ(linkState().Answer[1], 230);
+        EXPECT_TRUE(linkState().NoAnswer) << "a wrong answer is no answer";
+        EXPECT_EQ(linkState().Answer, (std::array<std::uint8_t, 8>{255, 255, 255, 255, 255, 255, 255, 255}));
+        EXPECT_FALSE(linkState().RawAnswer.has_value());
         ASSERT_EQ(prompts.shown.size(), c.boxes);
         if (c.boxes) {
             EXPECT_EQ(prompts.shown.first().title, QStringLiteral("Rozkaz"));
@@ -255,4 +255,58 @@ TEST_F(CommandLayer, WithNoPortChosenTheFirstCommandAsksForTheSettings) {
     EXPECT_EQ(settingsShown, 1);
     EXPECT_TRUE(linkState().NoAnswer);
     EXPECT_TRUE(frames().isEmpty());
+}
+
+// Answers that carry no echo are taken whatever their first byte; answers that carry one are
+// wrong with another code, and after the last try nothing of them is left.
+TEST_F(CommandLayer, OnlyAnswersWithAnEchoAreCheckedForIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        QByteArray answer; // what the line answers to every frame
+        bool answered;
+    } cases[] = {
+        {"memory page", [] { SendCommand(0, 12, 0, 0, 0, 0, 0, 0, true, 3); }, QByteArray(256, '\x55'), true},
+        {"display/recorder", [] { SendCommand(9, 13, 0, 0, 0, 0, 0, 0, false, 2); },
+         QByteArray::fromHex("5509000301000000"), true},
+        {"plain command-14 probe", [] { SendCommand(9, 14, 0, 0, 0, 0, 0, 0, false, 3); },
+         QByteArray::fromHex("f0090000000000ff"), true},
+        {"analogue-output probe", [] { SendCommand(0, 0, 0, 0, 0, 0, 0, 0, true, 3, 5, 5, false); },
+         QByteArray::fromHex("0100000000"), true},
+        {"analogue-output read, tunnelled", [] { SendCommand(1, 5, 0, 0, 0, 0, 0, 0, true, 3, 5, 5, true); },
+         QByteArray::fromHex("0e0900") + QByteArray::fromHex("0201020304"), true},
+        {"raw frame", [] { SendCommand(0, 17, 1, 0, 0, 0, 0, 0, true, 3, 0, 8, false, true); },
+         QByteArray::fromHex("c2c2c2c2c2c2c2c2"), true},
+        {"cell read", [] { SendCommand(0, 17, 1, 0, 0, 0, 0, 0, true, 3); },
+         QByteArray::fromHex("c2c2c2c2c2c2c2c2"), false},
+        {"identify", [] { SendCommand(0, 9, 0, 0, 0, 0, 0, 0, false, 2); },
+         QByteArray::fromHex("c2c2c2c2c2c2c2c2"), false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray answer = c.answer;
+        bus.script = [answer](const QByteArray&) { return std::optional(answer); };
+        bus.clearReceived();
+        c.send();
+        EXPECT_EQ(linkState().NoAnswer, !c.answered) << c.name;
+        if (c.answered) {
+            EXPECT_EQ(frames().size(), 1) << c.name;
+            ASSERT_TRUE(linkState().RawAnswer.has_value()) << c.name;
+            EXPECT_EQ(*linkState().RawAnswer, answer) << c.name;
+        } else {
+            EXPECT_EQ(linkState().Answer,
+                      (std::array<std::uint8_t, 8>{255, 255, 255, 255, 255, 255, 255, 255}))
+                << c.name;
+            EXPECT_FALSE(linkState().RawAnswer.has_value()) << c.name;
+        }
+    }
+}
+
+// Noise of exactly an answer's length is no analyser: the read leaves 255s in CellBytes, so
+// nothing of it can be written back.
+TEST_F(CommandLayer, NoiseOfAnAnswersLengthIsNoAnswer) {
+    bus.script = [](const QByteArray&) { return std::optional(QByteArray(8, '\xC2')); };
+    modRozkazy::ReadCell(79);
+    EXPECT_TRUE(linkState().NoAnswer);
+    EXPECT_EQ(linkState().CellBytes, (std::array<std::uint8_t, 5>{255, 255, 255, 255, 255}));
+    EXPECT_EQ(frames().size(), 3);
 }

@@ -3,6 +3,7 @@
 
 #include "link/DetectionHooks.h"
 
+#include "core/Waits.h"
 #include "link/Commands.h"
 #include "link/RawFrame.h"
 #include "link/WindowSession.h"
@@ -10,11 +11,15 @@
 #include "link/frmDebugTX.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +39,9 @@ protected:
         LinkFixture::TearDown();
     }
 
+    // A box as shown once the latest batch of log lines is in.
     QString box(int i) const {
+        window->showNewLines();
         return window->findChild<QPlainTextEdit*>(QStringLiteral("txtDebug%1").arg(i))->toPlainText();
     }
     void click(const QString& name) { window->findChild<QPushButton*>(name)->click(); }
@@ -100,6 +107,37 @@ TEST_F(FrameLogWindow, SnapKeepsTheLogAsItWasAndClearEmptiesOneBox) {
     EXPECT_FALSE(box(1).isEmpty());
     modRozkazy::SendControlCode();
     EXPECT_EQ(box(0).split(u'\n', Qt::SkipEmptyParts).size(), 2);
+}
+
+// A stream of arrivals with the log open: the live box takes them in batches at its top and
+// loses its oldest lines at the bottom, never taking the whole text again.
+TEST_F(FrameLogWindow, AStreamOfArrivalsIsShownInBatchesNotByResettingTheBox) {
+    auto* live = window->findChild<QPlainTextEdit*>(QStringLiteral("txtDebug0"));
+    int changes = 0;
+    int largestRemoval = 0;
+    QObject::connect(live->document(), &QTextDocument::contentsChange, [&](int, int removed, int) {
+        ++changes;
+        largestRemoval = std::max(largestRemoval, removed);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray arrival = QByteArray::fromHex("0b0000");
+    constexpr int arrivals = 20000;
+    for (int i = 0; i < arrivals; ++i) {
+        frameLog().logTcpArrival(arrival);
+        if (i % 500 == 0)
+            modMain::WaitMs(frmDebugRX::BatchMs + 5); // let a batch be shown now and then
+    }
+    window->showNewLines();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(box(0), plain(frameLog().text()));
+    EXPECT_EQ(box(0).count(u'\n'), FrameLog::KeptLines);
+    // A batch is one insertion at the top and one cut at the bottom.
+    EXPECT_LE(changes, 2 * (arrivals / 500 + 2));
+    EXPECT_LT(largestRemoval, int(frameLog().text().size()));
+    EXPECT_EQ(live->document()->availableUndoSteps(), 0) << "no undo steps pile up";
+    // Setting the whole box again for every arrival took minutes; batches take a moment.
+    EXPECT_LT(elapsed, 10000);
 }
 
 class RawFrameWindow : public LinkFixture {
@@ -192,6 +230,17 @@ TEST_F(RawFrameWindow, AnAnswerIsShownInEveryReading) {
     EXPECT_EQ(result("lblInt24"), "32768");
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("cmdSend"))->isEnabled());
+}
+
+TEST_F(RawFrameWindow, WhateverComesBackToAHandTypedFrameIsShown) {
+    // A code the analyser does not echo (or a code of its own) is still an answer here.
+    bus.script = [](const QByteArray&) { return std::optional(QByteArray::fromHex("c2c3000000000000")); };
+    typeFrame({"17", "0", "5", "0", "0", "0", "0", "0"});
+    bus.clearReceived();
+    send();
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(result("lblHex0"), "C2");
+    EXPECT_EQ(result("lblHex1"), "C3");
 }
 
 TEST_F(RawFrameWindow, AnUnansweredFrameShowsDashes) {

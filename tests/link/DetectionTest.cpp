@@ -120,6 +120,57 @@ TEST_F(Detection, AnalysersAnsweringOverOneAnotherSwitchToRs485AndSaySo) {
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].text, "TxtMsg_155");
     EXPECT_EQ(prompts.shown[0].title, "Txt_Orvix");
+    EXPECT_TRUE(s.Rs485ModeToSave) << "the scan confirmed the bus";
+}
+
+// "Too many bytes" from noise on a single line is no bus: the scan that follows finds no
+// analyser, so the link goes back to single mode and the settings keep single mode.
+TEST_F(Detection, NoiseThatOverrunsTheProbeIsNoBus) {
+    bus.script = [](const QByteArray&) { return std::optional(QByteArray(12, '\xC2')); };
+
+    modMain::WykryjOrvixy();
+
+    const LinkState& s = linkState();
+    EXPECT_GT(framesWithCommand(9).size(), 2) << "the bus was scanned";
+    EXPECT_FALSE(s.Rs485Mode);
+    EXPECT_FALSE(s.Rs485ModeToSave);
+    EXPECT_EQ(s.DeviceAddress, 0);
+    EXPECT_EQ(modMain::CountDevices(), 0);
+    EXPECT_TRUE(prompts.shown.isEmpty()) << boxTexts().join('|').toStdString();
+}
+
+// Noise of exactly an answer's length with a code that is no identify code is no analyser
+// (it used to be detected as "Unknow No: 194" and written back into cell 79).
+TEST_F(Detection, NoiseOfAnAnswersLengthIsNoAnalyser) {
+    bus.script = [](const QByteArray&) { return std::optional(QByteArray(8, '\xC2')); };
+    coreState().ServiceMode = true;
+
+    NawiazKontakt();
+
+    const LinkState& s = linkState();
+    EXPECT_TRUE(s.NoAnswer);
+    EXPECT_EQ(s.ModuleTable[0][0][0], 255);
+    EXPECT_EQ(modMain::CountDevices(), 0);
+    for (int write : {16, 18, 19})
+        EXPECT_TRUE(framesWithCommand(write).isEmpty()) << "nothing written with command " << write;
+    EXPECT_FALSE(s.Rs485Mode);
+}
+
+TEST_F(Detection, TheRs485ModeKeptInTheSettingsIsTheUsersOrAConfirmedOne) {
+    LinkState& s = linkState();
+    // Chosen by the user (or read from the settings): a scan that finds nothing keeps it.
+    bus.module(0).type = 255;
+    s.Rs485Mode = true;
+    s.Rs485ModeToSave = true;
+    modMain::WykryjOrvixy();
+    EXPECT_TRUE(s.Rs485Mode);
+    EXPECT_TRUE(s.Rs485ModeToSave);
+
+    // A scan that finds one device leaves RS485 mode, and that is kept.
+    busAnalyser(5);
+    modMain::WykryjOrvixy();
+    EXPECT_FALSE(s.Rs485Mode);
+    EXPECT_FALSE(s.Rs485ModeToSave);
 }
 
 TEST_F(Detection, SlotModulesAreIdentifiedWithTheirVersionsAndEmptySlotsStayEmpty) {

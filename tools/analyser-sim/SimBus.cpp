@@ -84,8 +84,13 @@ SimReply SimBus::respond(const QByteArray& frame, qint32 baud) {
         reply.bytes.append('\0');
     if (faults_.truncateTo >= 0)
         reply.bytes.truncate(faults_.truncateTo);
-    reply.delayMicros =
-        qint64(faults_.lateMs) * 1000 + wireMicros(frame.size() + reply.bytes.size(), faults_.paceBaud);
+    qint64 lateMs = 0;
+    if (faults_.lateCount != 0) {
+        lateMs = faults_.lateMs;
+        if (faults_.lateCount > 0)
+            --faults_.lateCount;
+    }
+    reply.delayMicros = lateMs * 1000 + wireMicros(frame.size() + reply.bytes.size(), faults_.paceBaud);
     reply.splitAfterBytes = faults_.splitAfterBytes;
     reply.splitGapMs = faults_.splitGapMs;
     return reply;

@@ -44,14 +44,19 @@ struct SimDkm {
 // How the simulated line misbehaves, on request.
 struct SimFaults {
     bool silent = false;
-    int lateMs = 0;          // every answer this much later
+    int lateMs = 0;          // answers this much later ...
+    int lateCount = -1;      // ... the next n answers; -1 every one
     bool extraByte = false;  // one byte too many
     int wrongEchoCount = 0;  // the next n answers echo a wrong command code; -1 always
     int truncateTo = -1;     // answers cut to this many bytes
     qint32 paceBaud = 0;     // answers take the wire time of request and answer at this rate
     int splitAfterBytes = 0; // answers arrive in two parts ...
     int splitGapMs = 0;      // ... this far apart
+    qint32 streamBaud = 0;   // noise (NoiseByte) arrives without end at this rate, asked or not
 };
+
+// The byte the stream fault sends.
+constexpr std::uint8_t NoiseByte = 0xC2;
 
 // One answer and when to send it.
 struct SimReply {

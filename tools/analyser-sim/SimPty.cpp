@@ -2,6 +2,9 @@
 
 #include "FrameAssembler.h"
 
+#include <QMutexLocker>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -55,12 +58,19 @@ qint64 toMs(timespec t) {
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void writeAll(int fd, const QByteArray& bytes) {
+// Writes on the non-blocking terminal, waiting while the program's side is full; gives up
+// when the simulator stops.
+void writeAll(int fd, const QByteArray& bytes, const std::atomic<bool>& stop) {
     qsizetype done = 0;
-    while (done < bytes.size()) {
+    while (done < bytes.size() && !stop) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 10);
+            continue;
+        }
         if (n <= 0)
             return;
         done += n;
@@ -109,6 +119,8 @@ bool SimPty::start(QString* error) {
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    // Never blocked by a program that does not read: the stream fault writes what fits.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     path_ = QString::fromLocal8Bit(name);
     slave_ = ::open(name, O_RDWR | O_NOCTTY);
     if (slave_ < 0) {
@@ -136,12 +148,18 @@ void SimPty::run() {
     prctl(PR_SET_TIMERSLACK, 1UL);
     FrameAssembler assembler;
     char buffer[4096];
+    Stream stream;
     while (!stop_) {
+        const qint32 streamBaud = [this] {
+            QMutexLocker lock(&bus_.mutex());
+            return bus_.faults().streamBaud;
+        }();
+        stream.run(master_, streamBaud);
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0)
+        if (poll(&p, 1, streamBaud > 0 ? 2 : 50) <= 0)
             continue;
         if (!(p.revents & POLLIN)) {
-            usleep(20000); // no reader on the terminal side yet
+            usleep(streamBaud > 0 ? 2000 : 20000); // no reader on the terminal side yet
             continue;
         }
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
@@ -151,10 +169,34 @@ void SimPty::run() {
         for (const QByteArray& frame : assembler.feed(QByteArray(buffer, n), toMs(heard))) {
             for (const SimReply::Part& part : bus_.respond(frame, currentBaud()).parts()) {
                 waitUntil(plusMicros(heard, part.delayMicros));
-                writeAll(master_, part.bytes);
+                writeAll(master_, part.bytes, stop_);
             }
         }
     }
+}
+
+void SimPty::Stream::run(int fd, qint32 baud) {
+    if (baud <= 0) {
+        started = false;
+        return;
+    }
+    const timespec t = now();
+    if (!started) {
+        started = true;
+        last = t;
+        owed = 0;
+        return;
+    }
+    const qint64 micros = qint64(t.tv_sec - last.tv_sec) * 1000000 + (t.tv_nsec - last.tv_nsec) / 1000;
+    last = t;
+    owed += double(micros) * baud / 10.0 / 1e6;
+    const qsizetype n = std::min<qsizetype>(qsizetype(owed), 4096);
+    owed -= double(qsizetype(owed));
+    if (n <= 0)
+        return;
+    // What does not fit is lost, as on a line whose receiver does not keep up.
+    const QByteArray noise(n, char(NoiseByte));
+    [[maybe_unused]] const ssize_t written = ::write(fd, noise.constData(), size_t(noise.size()));
 }
 
 } // namespace sim

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <ctime>
 #include <thread>
 
 namespace sim {
@@ -25,6 +26,14 @@ public:
 private:
     void run();
     qint32 currentBaud() const;
+
+    // The stream fault: noise written at its rate, as far as the terminal takes it.
+    struct Stream {
+        bool started = false;
+        timespec last{};
+        double owed = 0;
+        void run(int fd, qint32 baud);
+    };
 
     SimBus& bus_;
     int master_ = -1;

@@ -1,5 +1,6 @@
 #include "SimSerialLine.h"
 
+#include <QMutexLocker>
 #include <QTimer>
 
 namespace sim {
@@ -12,6 +13,9 @@ int ceilMs(qint64 micros) {
 
 SimSerialLine::SimSerialLine(SimBus& bus, QObject* parent) : SerialLine(parent), bus_(bus) {
     clock_.start();
+    streamTimer_.setTimerType(Qt::PreciseTimer);
+    streamTimer_.setInterval(5);
+    connect(&streamTimer_, &QTimer::timeout, this, &SimSerialLine::streamTick);
 }
 
 bool SimSerialLine::open(const QString& port, const SerialSettings& settings, QString* error) {
@@ -25,12 +29,15 @@ bool SimSerialLine::open(const QString& port, const SerialSettings& settings, QS
     baud_ = settings.baud;
     open_ = true;
     ++openCount_;
+    streamClock_.invalidate();
+    streamTimer_.start();
     return true;
 }
 
 void SimSerialLine::close() {
     open_ = false;
     buffer_.clear();
+    streamTimer_.stop();
     ++generation_;
 }
 
@@ -68,9 +75,39 @@ void SimSerialLine::deliver(const QByteArray& bytes, int afterMs) {
     QTimer::singleShot(afterMs, Qt::PreciseTimer, this, [this, bytes, generation] {
         if (!open_ || generation != generation_)
             return;
-        buffer_ += bytes;
-        emit readyRead();
+        arrive(bytes);
     });
+}
+
+void SimSerialLine::arrive(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return;
+    arrived_ += bytes.size();
+    noteArrival();
+    buffer_ += bytes.left(std::max<qint64>(0, limit_ - buffer_.size()));
+    peak_ = std::max<qint64>(peak_, buffer_.size());
+    emit readyRead();
+}
+
+void SimSerialLine::streamTick() {
+    qint32 baud = 0;
+    {
+        QMutexLocker lock(&bus_.mutex());
+        baud = bus_.faults().streamBaud;
+    }
+    if (baud <= 0) {
+        streamClock_.invalidate();
+        return;
+    }
+    if (!streamClock_.isValid()) {
+        streamClock_.start();
+        streamOwed_ = 0;
+        return;
+    }
+    streamOwed_ += double(streamClock_.restart()) * baud / 10.0 / 1000.0;
+    const qsizetype n = qsizetype(streamOwed_);
+    streamOwed_ -= double(n);
+    arrive(QByteArray(n, char(NoiseByte)));
 }
 
 } // namespace sim

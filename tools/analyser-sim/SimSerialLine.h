@@ -5,11 +5,16 @@
 #include "link/SerialLine.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace sim {
 
 // The simulated analyser as a serial line inside the test process: answers arrive
-// through the event loop after their (optional) wire time, as from a real port.
+// through the event loop after their (optional) wire time, as from a real port. Bytes
+// beyond the input limit are lost, as a full driver queue drops them. While the bus's
+// streamBaud fault is set, noise arrives without end at that rate.
 class SimSerialLine final : public SerialLine {
     Q_OBJECT
 public:
@@ -23,6 +28,8 @@ public:
     QByteArray readAll() override;
     void clearInput() override { buffer_.clear(); }
     void setRts(bool on) override { rts_ = on; }
+    void setInputLimit(qint64 bytes) override { limit_ = std::max<qint64>(bytes, 1); }
+    qint64 inputLimit() const override { return limit_; }
 
     // Faults of the port itself.
     void failOpen(const QString& reason) { openFailure_ = reason; }
@@ -35,11 +42,17 @@ public:
     qint32 baud() const { return baud_; }
     bool rts() const { return rts_; }
     int openCount() const { return openCount_; }
+    // The most bytes the line ever held at once, and the bytes that arrived in all (also lost ones).
+    qint64 peakBuffered() const { return peak_; }
+    void resetPeak() { peak_ = buffer_.size(); }
+    qint64 bytesArrived() const { return arrived_; }
     // Every write, as the program made it.
     QList<QByteArray> written;
 
 private:
     void deliver(const QByteArray& bytes, int afterMs);
+    void arrive(const QByteArray& bytes);
+    void streamTick();
 
     SimBus& bus_;
     FrameAssembler assembler_;
@@ -51,6 +64,13 @@ private:
     bool open_ = false;
     bool rts_ = true;
     int openCount_ = 0;
+    qint64 limit_ = IdleInputLimit;
+    qint64 peak_ = 0;
+    qint64 arrived_ = 0;
+    // The stream fault: polled while open; owed fractions of a byte carry over.
+    QTimer streamTimer_;
+    QElapsedTimer streamClock_;
+    double streamOwed_ = 0;
     // Answers scheduled before a close are never delivered after it.
     quint64 generation_ = 0;
 };

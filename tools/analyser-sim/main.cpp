@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Never answer."));
     const QCommandLineOption late(QStringLiteral("late"), QStringLiteral("Answer <ms> late."),
                                   QStringLiteral("ms"));
+    const QCommandLineOption lateCount(QStringLiteral("late-count"),
+                                       QStringLiteral("Only the next <n> answers are late (-1: all)."),
+                                       QStringLiteral("n"), QStringLiteral("-1"));
+    const QCommandLineOption stream(QStringLiteral("stream"),
+                                    QStringLiteral("Send noise without end at <baud>, asked or not."),
+                                    QStringLiteral("baud"));
     const QCommandLineOption extra(QStringLiteral("extra-byte"), QStringLiteral("Answer one byte too many."));
     const QCommandLineOption wrongEcho(
         QStringLiteral("wrong-echo"),
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
                                       QStringLiteral("n"));
     const QCommandLineOption tcpStream(QStringLiteral("tcp-stream"),
                                        QStringLiteral("Send filler bytes on TCP without pause."));
-    parser.addOptions({discovery, discoveryPort, tcpClose, tcpReset, tcpStream});
+    parser.addOptions({discovery, discoveryPort, lateCount, stream, tcpClose, tcpReset, tcpStream});
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
         std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
@@ -63,6 +69,8 @@ int main(int argc, char** argv) {
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
+    faults.lateCount = parser.value(lateCount).toInt();
+    faults.streamBaud = parser.value(stream).toInt();
     faults.extraByte = parser.isSet(extra);
     faults.wrongEchoCount = parser.value(wrongEcho).toInt();
     faults.paceBaud = parser.value(pace).toInt();
