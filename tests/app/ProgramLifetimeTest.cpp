@@ -98,7 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, MainUnit241,
                          ::testing::Values(MainUnitFirmware{{10, 0, 0}, "TxtMDIG_115"},
                                            MainUnitFirmware{{9, 9, 9}, "TxtMDIG_115"},
                                            MainUnitFirmware{{8, 9, 9}, "TxtMDIG_116"},
-                                           MainUnitFirmware{{9, 0, 0}, ""}, MainUnitFirmware{{9, 9, 8}, ""}));
+                                           MainUnitFirmware{{9, 0, 0}, ""}, MainUnitFirmware{{9, 9, 8}, ""}),
+                         [](const ::testing::TestParamInfo<MainUnitFirmware>& info) {
+                             const auto& v = info.param.version;
+                             return "v" + std::to_string(v[0]) + "_" + std::to_string(v[1]) + "_" +
+                                    std::to_string(v[2]);
+                         });
 
 TEST_F(ProgramLifetime, QuittingWithEveryModelessWindowOpenEndsCleanly) {
     coreState().ServiceMode = true;
