@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// How module windows open their dialogs and how a dialog finds who opened it. Tests replace the
+// runner to drive a dialog by script instead of waiting for a user.
+namespace modulewindow {
+
+// Shows the dialog modally and returns its result; an empty runner means QDialog::exec().
+using DialogRunner = std::function<int(QDialog&)>;
+DialogRunner& dialogRunner();
+int RunDialog(QDialog& dialog);
+
+// The top-level window named dialogOpener().CallerFormName, or nullptr.
+QWidget* CallerWindow();
+
+} // namespace modulewindow
