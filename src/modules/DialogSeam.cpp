@@ -20,10 +20,12 @@ int RunDialog(QDialog& dialog) {
 }
 
 QWidget* CallerWindow() {
-    const QString& name = dialogOpener().CallerFormName;
+    return WindowNamed(dialogOpener().CallerFormName);
+}
+
+QWidget* WindowNamed(const QString& name) {
     if (name.isEmpty())
         return nullptr;
-    // A window closed a moment ago may still wait for its deletion beside a new one.
     QWidget* hidden = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() != name)

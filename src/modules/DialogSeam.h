@@ -16,7 +16,10 @@ using DialogRunner = std::function<int(QDialog&)>;
 DialogRunner& dialogRunner();
 int RunDialog(QDialog& dialog);
 
-// The top-level window named dialogOpener().CallerFormName, or nullptr.
+// The top-level window of that name (the shown one when a closed one still waits for its
+// deletion), or nullptr.
+QWidget* WindowNamed(const QString& name);
+// The window named dialogOpener().CallerFormName.
 QWidget* CallerWindow();
 
 } // namespace modulewindow

@@ -46,7 +46,7 @@ void ApplyCaptions(QWidget& window, const std::vector<Caption>& table) {
         window.setFont(font);
     }
     for (const Caption& caption : table) {
-        const QString name = QString::fromLatin1(caption.control);
+        const QString& name = caption.control;
         QWidget* control = window.objectName() == name ? &window : window.findChild<QWidget*>(name);
         const std::optional<QString> text = captionText(caption);
         if (control && text)

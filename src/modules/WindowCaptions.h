@@ -25,7 +25,7 @@ constexpr CaptionPart Fixed(const char* text) {
 
 // A control (or the window itself, by its own name) and its caption's pieces in order.
 struct Caption {
-    const char* control;
+    QString control;
     std::vector<CaptionPart> parts;
 };
 

@@ -62,8 +62,10 @@ std::array<ChannelSetup, ChannelCount> channelsOf(std::uint8_t type) {
     if (type == 144 || type == 152)
         channels[6] = {
             {20, 0, 2, 1}, 1000, 1000, 0, 1050000, 0, 0, {5, 10, 0, 0}, {1040000, 9000, 224, 1087}};
-    if (type == 152)
-        std::swap(channels[0], channels[4]);
+    if (type == 152) {
+        channels[0] = channels[4];
+        channels[4] = channels[2];
+    }
     return channels;
 }
 
