@@ -2,8 +2,11 @@
 
 #include "core/DialogOpener.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace modulewindow {
@@ -35,6 +38,27 @@ QWidget* WindowNamed(const QString& name) {
         hidden = w;
     }
     return hidden;
+}
+
+QString ControlText(const QWidget* window, const QString& control) {
+    const QWidget* w = window ? window->findChild<QWidget*>(control) : nullptr;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+void SetControlText(QWidget* window, const QString& control, const QString& text) {
+    QWidget* w = window ? window->findChild<QWidget*>(control) : nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
 }
 
 } // namespace modulewindow

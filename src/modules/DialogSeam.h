@@ -22,4 +22,10 @@ QWidget* WindowNamed(const QString& name);
 // The window named dialogOpener().CallerFormName.
 QWidget* CallerWindow();
 
+// The text or caption of a window's control by name (text box, label, button); empty when the
+// window or the control is not there.
+QString ControlText(const QWidget* window, const QString& control);
+// Sets it; nothing when the window or the control is not there.
+void SetControlText(QWidget* window, const QString& control, const QString& text);
+
 } // namespace modulewindow

@@ -3,6 +3,7 @@
 
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
+#include "modules/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -77,13 +78,11 @@ int rowOfBox(int box) {
 }
 
 template <typename Widget> Widget* named(const QString& name, QWidget* parent) {
-    auto* w = new Widget(parent);
-    w->setObjectName(name);
-    return w;
+    return modulewindow::Named<Widget>(name, parent);
 }
 
 template <typename Widget> Widget* named(const char* name, QWidget* parent) {
-    return named<Widget>(QString::fromLatin1(name), parent);
+    return modulewindow::Named<Widget>(QString::fromLatin1(name), parent);
 }
 
 QLabel* label(const QString& name, const QString& caption, QWidget* parent) {

@@ -9,7 +9,11 @@
 #include "core/StandardBoxes.h"
 #include "link/Detection.h"
 #include "modules/ChannelBlockDevice.h"
+#include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
+#include "modules/WindowParts.h"
+#include "modules/diaAVRTime.h"
+#include "modules/diaSerial.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,11 +25,7 @@
 
 namespace {
 
-using modMain::DictText;
-
-QString text(const char* key) {
-    return DictText(QString::fromLatin1(key));
-}
+using modulewindow::Text;
 
 // The number in a box; a box without one sends nothing and gets the focus.
 std::optional<double> numberIn(QLineEdit* box) {
@@ -43,11 +43,11 @@ QString offset16Range(double factor) {
 }
 
 void showOutOfRange(const QString& range) {
-    prompter().error(modMain::DefaultTitle(), text("TxtMod_001") + range);
+    prompter().error(modMain::DefaultTitle(), Text("TxtMod_001") + range);
 }
 
 void showWriteFailed(const char* key = "TxtMsg_006") {
-    prompter().error(modMain::DefaultTitle(), text(key));
+    prompter().error(modMain::DefaultTitle(), Text(key));
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
         code = channelblock::ChannelOff;
         // Switching a Tox channel off asks first; No keeps the channel on with its type.
         if (rule == cpu3::SwitchRule::ToxType && kept && *kept != channelblock::ChannelOff &&
-            prompter().message(Prompter::Icon::Warning, text("TxtCpu_015"), text("TxtCpu_014"),
+            prompter().message(Prompter::Icon::Warning, Text("TxtCpu_015"), Text("TxtCpu_014"),
                                Prompter::Buttons::YesNo) == Prompter::Reply::No) {
             box->setChecked(true);
             code = kept;
@@ -136,7 +136,7 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
     if (WriteChannelType(channel, *code))
         Reload();
     else
-        prompter().error(text("TxtMsg_020"), text("TxtMsg_021"));
+        prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
 }
 
 void frmOrvixCPU_3::onSensorDialog(int channel) {
@@ -215,7 +215,7 @@ void frmOrvixCPU_3::onO2Save() {
         return;
     const int kind = cmbSensorO2->currentIndex();
     if (kind < 0) {
-        prompter().information(modMain::DefaultTitle(), text("TxtSmB_008"));
+        prompter().information(modMain::DefaultTitle(), Text("TxtSmB_008"));
         return;
     }
     const std::uint8_t typeByte = kind == 2 ? 2 : 1;
@@ -290,10 +290,12 @@ void frmOrvixCPU_3::onFlag(QCheckBox* box, int byteIndex, bool on) {
 
 void frmOrvixCPU_3::onAveragingTimes() {
     dialogOpener().CallerFormName = objectName();
-    modMain::ShowNotImplemented();
+    diaAVRTime dialog(this);
+    modulewindow::RunDialog(dialog);
 }
 
 void frmOrvixCPU_3::onSerialNumber() {
     dialogOpener().CallerFormName = objectName();
-    modMain::ShowNotImplemented();
+    diaSerial dialog(this);
+    modulewindow::RunDialog(dialog);
 }

@@ -279,7 +279,9 @@ void frmOrvixCPU_3::UstalAktywnoscWFormie() {
     cmdOdczyt->setEnabled(idle || reading());
     const QString caption =
         modMain::DictText(reading() ? QStringLiteral("Txt_Halt") : QStringLiteral("Txt_Readouts"));
-    cmdOdczyt->setText(!caption.isEmpty() ? caption : reading() ? QStringLiteral("Stop") : QStringLiteral("Odczytuj"));
+    cmdOdczyt->setText(!caption.isEmpty() ? caption
+                       : reading()        ? QStringLiteral("Stop")
+                                          : QStringLiteral("Odczytuj"));
     cmdOdczyt->setStyleSheet(reading() ? QStringLiteral("background-color: rgb(255, 128, 128)") : QString());
 
     Frame8->setVisible(variant_ != Variant::DodeRiri && rows_[0].active->isChecked());

@@ -3,6 +3,7 @@
 #include "modules/ModuleFixture.h"
 
 #include "core/Waits.h"
+#include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
 #include <QAbstractButton>

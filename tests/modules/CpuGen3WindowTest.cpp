@@ -3,7 +3,6 @@
 #include "modules/CpuGen3WindowFixture.h"
 
 #include "common/FileFixtures.h"
-#include "modules/WindowCaptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
