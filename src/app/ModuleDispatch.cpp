@@ -1,5 +1,6 @@
 #include "app/ModuleDispatch.h"
 
+#include "app/MDIGlowne.h"
 #include "core/AppState.h"
 #include "core/ModuleKinds.h"
 #include "core/Prompter.h"
@@ -7,14 +8,35 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
+#include "modules/DialogSeam.h"
+#include "modules/frmOrvixCPU_3.h"
 
 namespace {
 
+// Modal unless the frame log is open; the window goes when it closes.
+void show(QDialog* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (modMain::GetShowMode() == 1)
+        modulewindow::RunDialog(*window);
+    else
+        window->show();
+}
+
 // The module windows are built subsystem by subsystem; until a window exists its opener
 // says so and hands the program back to the main unit.
-void showWindow() {
+void showPlaceholder() {
     modMain::ShowNotImplemented();
     modMain::EndFormSession(true);
+}
+
+void showWindow(ModuleWindow window) {
+    switch (window) {
+    case ModuleWindow::CpuGenerationIII:
+        show(new frmOrvixCPU_3(mainWindow()));
+        return;
+    default:
+        showPlaceholder();
+    }
 }
 
 } // namespace
@@ -84,7 +106,7 @@ void OpenModuleForm() {
         return;
     }
     BeginFormSession();
-    showWindow();
+    showWindow(window);
 }
 
 void OpenCalibrationForm(std::uint8_t slot) {
@@ -103,7 +125,7 @@ void OpenCalibrationForm(std::uint8_t slot) {
         EndFormSession(true);
         return;
     }
-    showWindow();
+    showPlaceholder();
 }
 
 } // namespace modMain

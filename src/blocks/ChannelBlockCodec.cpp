@@ -2,6 +2,8 @@
 
 #include "core/Encodings.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -84,8 +86,20 @@ QString formatSignal(int microvolts) {
     return microvolts < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
+QString formatGroupedTenths(int tenths, const QString& separator) {
+    const long long magnitude = std::abs(static_cast<long long>(tenths));
+    const QString text = formatSignal(static_cast<int>(magnitude / 10)) +
+                         (separator.isEmpty() ? QLocale::system().decimalPoint() : separator) +
+                         QString::number(magnitude % 10);
+    return tenths < 0 ? QLatin1Char('-') + text : text;
+}
+
 std::optional<double> onePointCalibrationValue(double reference, int decimalCode) {
-    return checkedOffset16Value(reference * modMain::GetDecimalDivisor(decimalCode));
+    return scaledCalibrationValue(reference, modMain::GetDecimalDivisor(decimalCode));
+}
+
+std::optional<double> scaledCalibrationValue(double reference, double factor) {
+    return checkedOffset16Value(reference * factor);
 }
 
 std::optional<double> twoPointCalibrationValue(double reference) {

@@ -101,11 +101,16 @@ QString resultText(const LiveResult& result, int decimalCode, const QString& sep
 
 // "# ### ##0": whole number, thousands grouped by blanks.
 QString formatSignal(int microvolts);
+// "# ### ##0.0" of a value kept in tenths; the system locale's decimal point unless one is given.
+QString formatGroupedTenths(int tenths, const QString& separator = {});
 
 // The value command 6 carries for an entered reference: reference x the channel's decimal
 // divisor. nullopt when that is not finite or its Offset16 form (rounded half to even) does not
 // fit 0..65535.
 std::optional<double> onePointCalibrationValue(double reference, int decimalCode);
+// The same with a fixed factor in place of the decimal divisor (channels whose scale the window
+// fixes).
+std::optional<double> scaledCalibrationValue(double reference, double factor);
 // The value commands 7 and 8 carry: 10 x the entered reference, checked the same way.
 std::optional<double> twoPointCalibrationValue(double reference);
 

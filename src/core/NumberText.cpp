@@ -57,6 +57,35 @@ bool IsNumeric(const QString& text) {
     return ok && std::isfinite(value);
 }
 
+std::optional<double> NumberBoxValue(const QString& text) {
+    std::string digits;
+    bool sawDigit = false, sawSeparator = false;
+    for (const QChar c : text.trimmed()) {
+        const char16_t u = c.unicode();
+        // Digit groups: a blank, a no-break blank or a narrow no-break blank (locale grouping).
+        if (u == u' ' || u == u'\u00A0' || u == u'\u202F')
+            continue;
+        if ((u == u'+' || u == u'-') && digits.empty()) {
+            digits += char(u);
+        } else if (u >= u'0' && u <= u'9') {
+            digits += char(u);
+            sawDigit = true;
+        } else if ((u == u'.' || u == u',') && !sawSeparator) {
+            digits += '.';
+            sawSeparator = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!sawDigit)
+        return std::nullopt;
+    bool ok = false;
+    const double value = QByteArray::fromStdString(digits).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 bool IsNumberInRange(const QString& text, float min, float max) {
     if (!IsNumeric(text))
         return false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Reading numbers out of texts that users type or that settings hold.
 namespace modMain {
 
@@ -13,6 +15,12 @@ double LeadingNumber(const QString& text);
 // True when the whole text, blanks around it aside, is a finite number in the current locale
 // (decimal comma on a Polish system) or with a decimal point.
 bool IsNumeric(const QString& text);
+
+// The number in a box the user types into, whatever the system locale: a sign, digits and a
+// decimal comma or point; blanks between digit groups are ignored, so "1 234 567" as the windows
+// show signals reads back as 1234567, and "20,95" as 20.95. nullopt for anything else (an empty
+// box, letters, two separators, a number too large to be finite).
+std::optional<double> NumberBoxValue(const QString& text);
 
 } // namespace modMain
 

@@ -1,19 +1,13 @@
 #include "modules/ChannelBlockDevice.h"
 
+#include "core/Encodings.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
+#include "modules/ModuleCells.h"
 
 namespace channelblock::device {
 
 namespace {
-
-std::optional<CellData> readCellData(int cell) {
-    modRozkazy::ReadCell(cell);
-    const LinkState& s = linkState();
-    if (s.NoAnswer)
-        return std::nullopt;
-    return CellData{s.CellBytes[1], s.CellBytes[2], s.CellBytes[3], s.CellBytes[4]};
-}
 
 bool answered() {
     return !linkState().NoAnswer;
@@ -23,31 +17,32 @@ std::uint8_t channelByte(int channel) {
     return static_cast<std::uint8_t>(channel);
 }
 
+template <typename Decoded, typename Decode>
+std::optional<Decoded> readField(int channel, Field field, Decode decode) {
+    const auto cell = modulecells::read(cellOf(channel, field));
+    return cell ? std::optional<Decoded>(decode(*cell)) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<ChannelDescriptor> readDescriptor(int channel) {
-    const auto cell = readCellData(cellOf(channel, Descriptor));
-    return cell ? std::optional(decodeDescriptor(*cell)) : std::nullopt;
+    return readField<ChannelDescriptor>(channel, Descriptor, decodeDescriptor);
 }
 
 std::optional<ChannelRange> readRange(int channel) {
-    const auto cell = readCellData(cellOf(channel, Range));
-    return cell ? std::optional(decodeRange(*cell)) : std::nullopt;
+    return readField<ChannelRange>(channel, Range, decodeRange);
 }
 
 std::optional<int> readReference(int channel, Field field) {
-    const auto cell = readCellData(cellOf(channel, field));
-    return cell ? std::optional(decodeReference(*cell)) : std::nullopt;
+    return readField<int>(channel, field, decodeReference);
 }
 
 std::optional<int> readSignalField(int channel, Field field) {
-    const auto cell = readCellData(cellOf(channel, field));
-    return cell ? std::optional(decodeSignalField(*cell)) : std::nullopt;
+    return readField<int>(channel, field, decodeSignalField);
 }
 
 std::optional<AveragingSetting> readAveraging(int channel) {
-    const auto cell = readCellData(cellOf(channel, Averaging));
-    return cell ? std::optional(decodeAveraging(*cell)) : std::nullopt;
+    return readField<AveragingSetting>(channel, Averaging, decodeAveraging);
 }
 
 std::optional<int> readZeroSignal(int channel) {
@@ -62,11 +57,20 @@ std::optional<int> readZeroSignal(int channel) {
 
 bool writeChannelType(int channel, std::uint8_t code) {
     const int cell = cellOf(channel, Descriptor);
-    modRozkazy::WriteCellByte(cell, 0, code);
-    modRozkazy::SendControlCode(0);
+    if (!modulecells::writeByte(cell, 0, code) || !modulecells::store())
+        return false;
     // An unanswered read-back leaves 255, which must not pass for a channel switched off.
-    const auto readBack = readCellData(cell);
+    const auto readBack = modulecells::read(cell);
     return readBack && (*readBack)[0] == code;
+}
+
+std::optional<std::uint8_t> writeAveraging(int channel, AveragingByte which, std::uint8_t value) {
+    const int cell = cellOf(channel, Averaging);
+    const auto index = static_cast<std::uint8_t>(which);
+    if (!modulecells::writeByte(cell, index, value))
+        return std::nullopt;
+    const auto readBack = modulecells::read(cell);
+    return readBack ? std::optional((*readBack)[index]) : std::nullopt;
 }
 
 bool zero(int channel, double value) {
@@ -80,7 +84,11 @@ bool removeZeroing(int channel) {
 }
 
 bool calibrateOnePoint(int channel, double reference, int decimalCode) {
-    const auto value = onePointCalibrationValue(reference, decimalCode);
+    return calibrateOnePointScaled(channel, reference, modMain::GetDecimalDivisor(decimalCode));
+}
+
+bool calibrateOnePointScaled(int channel, double reference, double factor) {
+    const auto value = scaledCalibrationValue(reference, factor);
     if (!value)
         return false;
     modRozkazy::CalibrateChannel(channelByte(channel), static_cast<float>(*value));
@@ -98,18 +106,30 @@ bool calibrateTwoPoint(int channel, CalibrationPoint point, double reference) {
     return answered();
 }
 
-std::optional<LiveReading> readLive(int channel) {
+std::optional<LiveSignal> readLiveSignal(int channel) {
     const LinkState& s = linkState();
-    LiveReading reading;
     modRozkazy::ReadChannelSignal(channelByte(channel));
     if (s.NoAnswer)
         return std::nullopt;
-    reading.signal = decodeLiveSignal(s.Answer, s.Slot);
+    return decodeLiveSignal(s.Answer, s.Slot);
+}
+
+std::optional<LiveResult> readLiveResult(int channel) {
+    const LinkState& s = linkState();
     modRozkazy::ReadChannelResult(channelByte(channel));
     if (s.NoAnswer)
         return std::nullopt;
-    reading.result = decodeLiveResult(s.Answer, s.Slot);
-    return reading;
+    return decodeLiveResult(s.Answer, s.Slot);
+}
+
+std::optional<LiveReading> readLive(int channel) {
+    const auto signal = readLiveSignal(channel);
+    if (!signal)
+        return std::nullopt;
+    const auto result = readLiveResult(channel);
+    if (!result)
+        return std::nullopt;
+    return LiveReading{*signal, *result};
 }
 
 } // namespace channelblock::device

@@ -21,22 +21,33 @@ std::optional<AveragingSetting> readAveraging(int channel);
 std::optional<int> readZeroSignal(int channel);
 
 // Writes the channel type (255 switches the channel off), stores, and reads the type back.
-// True only when the read-back answered with the code written.
+// True only when the read-back answered with the code written; an unanswered write or store
+// ends the sequence there.
 bool writeChannelType(int channel, std::uint8_t code);
+
+// Byte 0 (averaging time) or byte 1 (rounder) of field +12, then the cell read back, without a
+// store command. The byte read back, or nullopt when the write or the read went unanswered.
+enum class AveragingByte : std::uint8_t { Time = 0, Rounder = 1 };
+std::optional<std::uint8_t> writeAveraging(int channel, AveragingByte which, std::uint8_t value);
 
 // Zeroing (command 5, 32768 = 0 as Offset16, unless a window sends another value) and its
 // removal (command 20). True when the module answered.
 bool zero(int channel, double value = 32768);
 bool removeZeroing(int channel);
 
-// One-point calibration (command 6) with the entered reference scaled by the decimal code;
-// two-point calibration (commands 7 and 8) with ten times the entered reference. False, and
-// nothing sent, when the value does not fit the command; false when the module did not answer.
+// One-point calibration (command 6) with the entered reference scaled by the decimal code or
+// by a fixed factor; two-point calibration (commands 7 and 8) with ten times the entered
+// reference. False, and nothing sent, when the value does not fit the command; false when the
+// module did not answer.
 bool calibrateOnePoint(int channel, double reference, int decimalCode);
+bool calibrateOnePointScaled(int channel, double reference, double factor);
 enum class CalibrationPoint { First, Second };
 bool calibrateTwoPoint(int channel, CalibrationPoint point, double reference);
 
-// Live signal (command 1), then live result (command 2); stops at the first unanswered one.
+// Live signal (command 1) and live result (command 2), apart for windows that look for a stop
+// between them or read the result first, and together; each stops at the first unanswered one.
+std::optional<LiveSignal> readLiveSignal(int channel);
+std::optional<LiveResult> readLiveResult(int channel);
 struct LiveReading {
     LiveSignal signal;
     LiveResult result;

@@ -15,10 +15,13 @@
 #include "link/DetectionHooks.h"
 #include "link/Transport.h"
 #include "link/WindowSession.h"
+#include "modules/DialogSeam.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -272,4 +275,30 @@ TEST_F(MainWindow, TheColumnMenuActsOnTheGridThatPoppedItUp) {
     // Outside a pop-up the items reach no grid.
     item("mnuHide")->trigger();
     EXPECT_EQ(grid.calls.size(), 3);
+}
+
+TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
+    bus.loadDemoAnalyser();
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    QString opened, o2Result;
+    modulewindow::dialogRunner() = [&](QDialog& cpuWindow) {
+        opened = cpuWindow.objectName();
+        cpuWindow.show();
+        // The live reading runs from the start.
+        auto* result = cpuWindow.findChild<QLineEdit*>("txtWynik_4");
+        modMain::WaitUntil([&] { return !result->text().isEmpty(); }, std::chrono::seconds(5));
+        o2Result = result->text();
+        cpuWindow.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuCPU")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, "frmOrvixCPU_3");
+    EXPECT_TRUE(o2Result.startsWith("20")) << o2Result.toStdString();
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_FALSE(coreState().Busy);
+    EXPECT_TRUE(item("mnuCPU")->isEnabled());
 }

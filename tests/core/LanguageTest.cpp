@@ -351,9 +351,10 @@ TEST(LanguageResources, EveryKeyTheProgramUsesHasAnEnglishText) {
     ASSERT_FALSE(english.isEmpty()) << "no resources/slang_gb.lng under " << sourceRoot().toStdString();
 
     // Dictionary keys are written out as literals: "Txt_Close", "TxtMsg_046", "frmSet_001",
-    // "txtFluv_001". Control names such as "frmO2Rounder_Fluvan" end in no number.
+    // "txtFluv_001". Control names such as "frmO2Rounder_Fluvan" end in no number, and window
+    // names such as "frmOrvixCPU_3" in fewer than the three digits of a key.
     static const QRegularExpression keyLiteral(QStringLiteral(
-        R"re("(Txt[A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9]|(?:frm|txt)[A-Za-z0-9_]*_[0-9]+)")re"));
+        R"re("(Txt[A-Za-z0-9]*_[A-Za-z0-9_]*[A-Za-z0-9]|(?:frm|txt)[A-Za-z0-9_]*_[0-9]{3})")re"));
     int filesScanned = 0;
     QDirIterator it(sourceRoot() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

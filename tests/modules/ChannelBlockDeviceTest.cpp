@@ -1,5 +1,5 @@
 #include "modules/ChannelBlockDevice.h"
-#include "link/LinkFixture.h"
+#include "modules/ModuleFixture.h"
 
 #include "link/LinkState.h"
 
@@ -10,10 +10,12 @@ namespace {
 namespace dev = channelblock::device;
 
 // The channel block of the main unit (slot 0) and of an electrochemical module in slot 2.
-class ChannelBlockDevice : public LinkFixture {
+class ChannelBlockDevice : public ModuleFixture {
 protected:
     void SetUp() override {
-        LinkFixture::SetUp();
+        ModuleFixture::SetUp();
+        // A plain main unit: its live values stay where a test puts them.
+        bus.module(0).ownCommands = nullptr;
         SimModule& elch = bus.module(2);
         elch.type = 33;
         // The channel commands only acknowledge: the module echoes them.
@@ -28,15 +30,6 @@ protected:
     void selectSlot(std::uint8_t slot) {
         linkState().Slot = slot;
         modMain::ComputeDeviceAddress();
-    }
-
-    // Frames of one command code, in order.
-    QList<QByteArray> framesOf(int command) const {
-        QList<QByteArray> out;
-        for (const QByteArray& f : frames())
-            if (std::uint8_t(f.at(0)) == command)
-                out << f;
-        return out;
     }
 };
 

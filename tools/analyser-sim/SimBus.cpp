@@ -1,5 +1,7 @@
 #include "SimBus.h"
 
+#include "SimCpuGen3.h"
+
 #include <QDateTime>
 #include <QMutexLocker>
 
@@ -205,6 +207,19 @@ QByteArray SimBus::answerAoModule(const QByteArray& frame) {
 }
 
 QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArray& frame) {
+    if (module.silentAfterFrames >= 0 && module.framesHeard >= module.silentAfterFrames)
+        return {};
+    ++module.framesHeard;
+    const auto before = module.memory;
+    const std::optional<QByteArray> own =
+        module.ownCommands ? module.ownCommands(module, frame) : std::nullopt;
+    const QByteArray answer = own ? *own : answerCommonCommand(module, mainUnit, frame);
+    if (module.keepOldValues)
+        module.memory = before;
+    return answer;
+}
+
+QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const QByteArray& frame) {
     const std::uint8_t command = at(frame, 0);
     const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
     // Data answers start at byte 2 from the main unit and at byte 1 from a slot module.
@@ -295,19 +310,14 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
     }
 }
 
-void SimBus::loadDemoAnalyser() {
+void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     QMutexLocker lock(&mutex_);
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
-    cpu.type = 230;
+    loadCpuGen3(cpu, cpuType);
     cpu.clockFollowsPc = true;
-    cpu.version[0] = 14;
-    cpu.version[1] = 0x39;
-    cpu.version[2] = 0;
     cpu.setCellValue(0, 165);
-    cpu.setCellValue(3, 12345678);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
-    cpu.channels[0] = {1200000, 1500, 2095, 0};
     SimModule& ir = a.modules[1];
     ir.type = 19;
     ir.subType = 5;

@@ -127,12 +127,14 @@ public:
     // The answer to one frame heard at the given baud rate (0 = any).
     SimReply respond(const QByteArray& frame, qint32 baud);
 
-    // A main unit with two slot modules and some live values, for trying the program.
-    void loadDemoAnalyser();
+    // A main unit with two slot modules and some live values, for trying the program: a
+    // generation III CPU of the given type (230; 144 and 152 are its variants).
+    void loadDemoAnalyser(std::uint8_t cpuType = 230);
 
 private:
     QByteArray answerFrame(const QByteArray& frame, qint32 baud);
     QByteArray answerModule(SimModule& module, bool mainUnit, const QByteArray& frame);
+    QByteArray answerCommonCommand(SimModule& module, bool mainUnit, const QByteArray& frame);
     QByteArray answerAnalysers(const QByteArray& frame, qint32 baud);
     QByteArray answerDkm(const QByteArray& frame);
     QByteArray answerAoModule(const QByteArray& frame);

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace sim {
@@ -38,6 +40,15 @@ struct SimModule {
     // The clock (memory type 3, cells 0 and 4) reads as the PC's, as a set analyser would.
     bool clockFollowsPc = false;
     std::uint8_t lastControlCode = 255;
+    // Commands a kind of module answers in its own way (the channel commands of a CPU and what
+    // they do to its channel blocks); nullopt leaves the frame to the common answers, an empty
+    // answer is silence.
+    std::function<std::optional<QByteArray>(SimModule&, const QByteArray& frame)> ownCommands;
+    // Faults of this module alone: every write is acknowledged but its memory keeps the old
+    // values; it falls silent once it has heard this many frames (-1: never).
+    bool keepOldValues = false;
+    int silentAfterFrames = -1;
+    int framesHeard = 0;
 
     bool present() const { return type != 255; }
     Cell cell(std::uint16_t number, std::uint8_t memoryType = 0) const;

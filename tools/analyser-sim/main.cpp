@@ -57,15 +57,25 @@ int main(int argc, char** argv) {
     const QCommandLineOption tcpStream(QStringLiteral("tcp-stream"),
                                        QStringLiteral("Send filler bytes on TCP without pause."));
     parser.addOptions({discovery, discoveryPort, lateCount, stream, tcpClose, tcpReset, tcpStream});
+    const QCommandLineOption cpuType(
+        QStringLiteral("cpu-type"),
+        QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
+        QStringLiteral("type"), QStringLiteral("230"));
+    parser.addOption(cpuType);
     parser.process(app);
     if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
         std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
         return 2;
     }
 
+    const int type = parser.value(cpuType).toInt();
+    if (type != 230 && type != 144 && type != 152) {
+        std::fprintf(stderr, "orvix-sim: --cpu-type takes 230, 144 or 152\n");
+        return 2;
+    }
     sim::SimBus bus;
     if (!parser.isSet(empty))
-        bus.loadDemoAnalyser();
+        bus.loadDemoAnalyser(std::uint8_t(type));
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();

@@ -1,0 +1,113 @@
+// The generation III CPU window against the simulator program on a pseudo-terminal, answers
+// paced at 115200 baud: a reload (about eighty commands) and one live pass (eighteen), against
+// the wire time of their frames (16 bytes of 10 bits each way per command: 1.39 ms).
+#include "SimProcess.h"
+#include "core/Waits.h"
+#include "link/Commands.h"
+#include "link/LinkIo.h"
+#include "link/LinkState.h"
+#include "link/QtSerialLine.h"
+#include "modules/frmOrvixCPU_3.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The real serial line, counting the frames the program writes.
+class CountingLine final : public SerialLine {
+public:
+    CountingLine() {
+        connect(&inner_, &SerialLine::readyRead, this, &SerialLine::readyRead);
+        connect(&inner_, &SerialLine::broken, this, &SerialLine::broken);
+    }
+    bool open(const QString& port, const SerialSettings& settings, QString* error) override {
+        return inner_.open(port, settings, error);
+    }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    bool write(const QByteArray& bytes) override {
+        ++frames;
+        return inner_.write(bytes);
+    }
+    qint64 bytesAvailable() const override { return inner_.bytesAvailable(); }
+    QByteArray readAll() override { return inner_.readAll(); }
+    void clearInput() override { inner_.clearInput(); }
+    void setRts(bool on) override { inner_.setRts(on); }
+
+    int frames = 0;
+
+private:
+    QtSerialLine inner_;
+};
+
+constexpr double wireMsPerCommand = 16 * 10 / 115.2; // request and answer at 115200 baud
+
+void ReloadAndOneLivePass(benchmark::State& state) {
+    sim::SimProcess sim({QStringLiteral("--pace"), QStringLiteral("115200")});
+    if (sim.path().isEmpty()) {
+        state.SkipWithError("no simulator");
+        return;
+    }
+    resetLinkState();
+    auto line = std::make_unique<CountingLine>();
+    CountingLine* counter = line.get();
+    linkIo().setSerialLine(std::move(line));
+    LinkState& s = linkState();
+    s.ComPort = sim.path();
+    s.ModuleType = 230;
+    frmOrvixCPU_3 window; // opens with a reload and its reading on
+    window.setReading(false);
+    if (s.NoAnswer) {
+        state.SkipWithError("the simulator did not answer");
+        return;
+    }
+    for (auto _ : state) {
+        counter->frames = 0;
+        const int passes = window.passesRun();
+        QElapsedTimer clock;
+        clock.start();
+        window.Reload();
+        window.setLiveTiming(0, 1000000);
+        window.setReading(true);
+        modMain::WaitUntil([&] { return window.passesRun() > passes && !window.jobRunning(); },
+                           std::chrono::seconds(10));
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        window.setReading(false);
+        const int commands = counter->frames;
+        const double wireMs = commands * wireMsPerCommand;
+        // As many bare cell reads on the same line: what the link alone takes meanwhile.
+        clock.restart();
+        for (int i = 0; i < commands; ++i)
+            modRozkazy::ReadCell(3);
+        const double linkMs = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["commands"] = commands;
+        state.counters["ms"] = ms;
+        state.counters["wire_ms"] = wireMs;
+        state.counters["ratio"] = ms / wireMs;
+        state.counters["link_ratio"] = linkMs / wireMs;
+        std::printf("reload and one live pass: %d commands, %.1f ms, wire %.1f ms (%.2f ms a command), "
+                    "ratio %.3f (goal 1.10); %d bare ReadCell %.1f ms, ratio %.3f\n",
+                    commands, ms, wireMs, wireMsPerCommand, ms / wireMs, commands, linkMs, linkMs / wireMs);
+    }
+    linkIo().setSerialLine(std::make_unique<QtSerialLine>());
+}
+
+} // namespace
+
+BENCHMARK(ReloadAndOneLivePass)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#include "modules/DialogSeam.h"
+
+#include "core/DialogOpener.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace modulewindow {
+
+DialogRunner& dialogRunner() {
+    static DialogRunner runner;
+    return runner;
+}
+
+int RunDialog(QDialog& dialog) {
+    if (const DialogRunner& runner = dialogRunner())
+        return runner(dialog);
+    return dialog.exec();
+}
+
+QWidget* CallerWindow() {
+    return WindowNamed(dialogOpener().CallerFormName);
+}
+
+QWidget* WindowNamed(const QString& name) {
+    if (name.isEmpty())
+        return nullptr;
+    QWidget* hidden = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != name)
+            continue;
+        if (w->isVisible())
+            return w;
+        hidden = w;
+    }
+    return hidden;
+}
+
+QString ControlText(const QWidget* window, const QString& control) {
+    const QWidget* w = window ? window->findChild<QWidget*>(control) : nullptr;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+void SetControlText(QWidget* window, const QString& control, const QString& text) {
+    QWidget* w = window ? window->findChild<QWidget*>(control) : nullptr;
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(text);
+}
+
+} // namespace modulewindow

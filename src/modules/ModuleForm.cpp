@@ -1,0 +1,154 @@
+#include "modules/ModuleForm.h"
+
+#include "core/CoreState.h"
+#include "link/DetectionHooks.h"
+#include "link/WindowSession.h"
+#include "modules/ModuleState.h"
+
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+ModuleForm::ModuleForm(const QString& name, const Rules& rules, QWidget* parent)
+    : QDialog(parent), rules_(rules), progress_(new QProgressBar(this)) {
+    setObjectName(name);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setTextVisible(false);
+    progress_->setValue(0);
+    timer_.setInterval(rules_.firstDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &ModuleForm::onTick);
+}
+
+ModuleForm::~ModuleForm() {
+    // A window that goes without being closed takes its reading along.
+    if (!closed_ && reading_)
+        moduleState().CyclicReading = false;
+}
+
+void ModuleForm::setReading(bool on) {
+    if (closed_)
+        return;
+    reading_ = on;
+    moduleState().CyclicReading = on;
+    coreState().Busy = on;
+    if (on)
+        timer_.start();
+    else
+        timer_.stop();
+    updateControls();
+    // The menus may ask the analyser; callers check that the window is still there after it.
+    refreshMenus(true);
+}
+
+void ModuleForm::setLiveTiming(int nextDelayMs, int intervalMs) {
+    rules_.intervalMs = intervalMs;
+    timer_.setInterval(nextDelayMs);
+}
+
+bool ModuleForm::passGoesOn() const {
+    return coreState().Busy && reading_ && !closePending_;
+}
+
+bool ModuleForm::canWrite(bool needsServiceMode) const {
+    const CoreState& core = coreState();
+    return !core.Busy && !reading_ && !jobRunning() && (!needsServiceMode || core.ServiceMode);
+}
+
+void ModuleForm::refreshMenus(bool rereadConfig) {
+    callHook(detectionHooks().refreshMenus, rereadConfig);
+}
+
+void ModuleForm::setStopButton(QPushButton* button) {
+    connect(button, &QPushButton::clicked, this, &ModuleForm::toggleReading);
+}
+
+ModuleForm::Job::Job(ModuleForm& window) : window_(&window) {
+    if (window.jobs_++ == 0)
+        coreState().Busy = true;
+    window.updateControls();
+    refreshMenus(true);
+}
+
+ModuleForm::Job::~Job() {
+    if (!window_)
+        return;
+    if (--window_->jobs_ == 0)
+        coreState().Busy = window_->reading_;
+    window_->updateControls();
+    refreshMenus(true);
+    if (window_)
+        window_->afterJobs();
+}
+
+void ModuleForm::onTick() {
+    // A pass that outlasts the interval, or a job, is not entered again.
+    if (jobRunning() || closed_ || !reading_)
+        return;
+    if (timer_.interval() != rules_.intervalMs)
+        timer_.setInterval(rules_.intervalMs);
+    if (rules_.busy == BusyScope::PerPass)
+        coreState().Busy = true;
+    const QPointer<ModuleForm> self(this);
+    tickRunning_ = true;
+    ++passesRun_;
+    const Pass pass = readLivePass();
+    if (!self)
+        return;
+    tickRunning_ = false;
+    if (pass == Pass::Complete && rules_.busy == BusyScope::PerPass)
+        coreState().Busy = false;
+    if (pass == Pass::Unanswered && rules_.missingAnswer == MissingAnswer::StopReading && reading_)
+        setReading(false);
+    else
+        updateControls();
+    if (self)
+        afterJobs();
+}
+
+void ModuleForm::afterJobs() {
+    // The close waited for what ran; it happens once that has wound up.
+    if (closePending_ && !jobRunning())
+        QTimer::singleShot(0, this, &ModuleForm::finishClose);
+}
+
+void ModuleForm::reject() {
+    if (closed_)
+        return;
+    if (reading_ && rules_.close == CloseRule::RefuseWhileReading)
+        return;
+    if (reading_)
+        setReading(false);
+    if (jobRunning()) {
+        closePending_ = true;
+        return;
+    }
+    finishClose();
+}
+
+void ModuleForm::finishClose() {
+    if (closed_ || jobRunning())
+        return;
+    closed_ = true;
+    closePending_ = false;
+    timer_.stop();
+    reading_ = false;
+    moduleState().CyclicReading = false;
+    modMain::EndFormSession(true);
+    QDialog::reject();
+}
+
+void ModuleForm::keyPressEvent(QKeyEvent* event) {
+    // While reading, Esc stops the reading rather than closing the window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && reading_) {
+        setReading(false);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ModuleForm::showEvent(QShowEvent* event) {
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    QDialog::showEvent(event);
+}

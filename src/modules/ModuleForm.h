@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QProgressBar;
+class QPushButton;
+
+// What every module and calibration window shares: the window session's end, the live reading
+// on a timer with its stop button and progress bar, Busy and the greying of the controls that
+// write, the close rules and the caption routine (WindowCaptions). A window adds its channel
+// table, its own groups and its device class.
+class ModuleForm : public QDialog {
+    Q_OBJECT
+public:
+    // Busy follows the whole reading (set while the timer runs) or each pass alone.
+    enum class BusyScope { WholeReading, PerPass };
+    // A pass that lost an answer stops the reading, or the next tick tries again.
+    enum class MissingAnswer { StopReading, NextTick };
+    // Closing while reading is refused, or stops the reading and waits for a running pass.
+    enum class CloseRule { RefuseWhileReading, StopAndAwait };
+    struct Rules {
+        int firstDelayMs = 2000;
+        int intervalMs = 2000;
+        BusyScope busy = BusyScope::WholeReading;
+        MissingAnswer missingAnswer = MissingAnswer::NextTick;
+        CloseRule close = CloseRule::RefuseWhileReading;
+    };
+
+    ~ModuleForm() override;
+
+    // The live reading runs (CyclicReading of the open window).
+    bool reading() const { return reading_; }
+    // Switches the live reading on or off (the stop button): Busy, menus and controls follow.
+    void setReading(bool on);
+    void toggleReading() { setReading(!reading_); }
+    // A pass of the live reading, a reload or a write sequence is under way.
+    bool jobRunning() const { return tickRunning_ || jobs_ > 0; }
+    // The timer's next delay and its interval from then on; tests shorten them.
+    void setLiveTiming(int nextDelayMs, int intervalMs);
+    int passesRun() const { return passesRun_; }
+    QProgressBar* progressBar() const { return progress_; }
+
+protected:
+    ModuleForm(const QString& name, const Rules& rules, QWidget* parent);
+
+    enum class Pass {
+        Complete,
+        Unanswered, // a command of the pass went unanswered
+        Stopped,    // the reading was stopped during the pass
+    };
+    // One pass of the live reading, on a tick.
+    virtual Pass readLivePass() = 0;
+    // Enabling and captions of the window's own controls, after every change of state.
+    virtual void updateControls() = 0;
+
+    // A pass goes on while the reading runs and Busy is set.
+    bool passGoesOn() const;
+    // A control that writes to the module may be used: nothing runs, the reading is stopped,
+    // Busy is clear and, where the window asks for it, service mode is on.
+    bool canWrite(bool needsServiceMode) const;
+    // The main window's menus, re-reading the configuration when asked.
+    static void refreshMenus(bool rereadConfig = true);
+    // The stop button toggles the reading.
+    void setStopButton(QPushButton* button);
+
+    // A reload or write sequence: Busy set while the outermost one runs, menus and controls
+    // refreshed at both ends. A close asked for meanwhile happens after it. A window shows its
+    // messages within the job and touches nothing of itself after it.
+    class Job {
+    public:
+        explicit Job(ModuleForm& window);
+        ~Job();
+        Job(const Job&) = delete;
+        Job& operator=(const Job&) = delete;
+
+    private:
+        QPointer<ModuleForm> window_;
+    };
+
+    // The one gate of every close (close box, Esc, Close buttons).
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // No button is pressed by Enter: the window's buttons write to the module.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void onTick();
+    void afterJobs();
+    void finishClose();
+
+    Rules rules_;
+    QTimer timer_;
+    QProgressBar* progress_;
+    bool reading_ = false;
+    bool tickRunning_ = false;
+    int jobs_ = 0;
+    bool closePending_ = false;
+    bool closed_ = false;
+    int passesRun_ = 0;
+};

@@ -1,0 +1,301 @@
+// What the window's buttons and boxes write to the CPU, and the dialogs they open.
+#include "modules/frmOrvixCPU_3.h"
+
+#include "core/AppState.h"
+#include "core/DialogOpener.h"
+#include "core/Encodings.h"
+#include "core/NumberText.h"
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
+#include "link/Detection.h"
+#include "modules/ChannelBlockDevice.h"
+#include "modules/DialogSeam.h"
+#include "modules/ModuleState.h"
+#include "modules/WindowParts.h"
+#include "modules/diaAVRTime.h"
+#include "modules/diaSerial.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using modulewindow::Text;
+
+// The number in a box; a box without one sends nothing and gets the focus.
+std::optional<double> numberIn(QLineEdit* box) {
+    const auto value = modMain::NumberBoxValue(box->text());
+    if (!value) {
+        box->setFocus();
+        box->selectAll();
+    }
+    return value;
+}
+
+// The values an Offset16 command or cell can carry at a factor.
+QString offset16Range(double factor) {
+    return QStringLiteral(" %1 .. %2").arg(-32768.0 / factor, 0, 'g', 10).arg(32767.0 / factor, 0, 'g', 10);
+}
+
+void showOutOfRange(const QString& range) {
+    prompter().error(modMain::DefaultTitle(), Text("TxtMod_001") + range);
+}
+
+void showWriteFailed(const char* key = "TxtMsg_006") {
+    prompter().error(modMain::DefaultTitle(), Text(key));
+}
+
+} // namespace
+
+void frmOrvixCPU_3::connectHandlers() {
+    for (int ch = 0; ch < cpu3::ChannelCount; ++ch) {
+        const Row& r = rows_[std::size_t(ch)];
+        // Only the user's clicks write: a box set by the reload says nothing.
+        connect(r.active, &QCheckBox::clicked, this, [this, ch](bool ticked) { onSwitch(ch, ticked); });
+        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
+        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
+    }
+    for (int b = 0; b < cpu3::ReferenceBoxCount; ++b)
+        connect(refs_[std::size_t(b)].calibrate, &QPushButton::clicked, this, [this, b] { onCalibrate(b); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        refs_[std::size_t(cpu3::FirstReferenceBox(cpu3::O2Channel(variant_)))].reference->setText(
+            modMain::FormatByDecimalPoint(2095, 2));
+    });
+    connect(Command8, &QPushButton::clicked, this, [this] {
+        if (const auto first = modMain::NumberBoxValue(refs_[5].reference->text()))
+            refs_[8].reference->setText(QString::number(*first + 15, 'g', 10));
+    });
+    for (int i = 0; i < 2; ++i)
+        connect(CmdTypGazu[std::size_t(i)], &QPushButton::clicked, this, [this, i] { onGasType(i); });
+    connect(Command12, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
+    connect(cmbSensorO2, &QComboBox::activated, this, &frmOrvixCPU_3::onO2Kind);
+    connect(Command4, &QPushButton::clicked, this, &frmOrvixCPU_3::onO2Save);
+    connect(o2RangeGroup_, &QButtonGroup::idClicked, this, &frmOrvixCPU_3::onO2Range);
+    connect(chkO2Rounder, &QCheckBox::clicked, this, &frmOrvixCPU_3::onO2Resolution);
+    connect(btnO2Cal2095, &QPushButton::clicked, this,
+            [this] { txtO2CalLevel->setText(modMain::FormatByDecimalPoint(2095, 2)); });
+    connect(btnO2CalSave, &QPushButton::clicked, this, &frmOrvixCPU_3::onO2CalibrationSave);
+    connect(chbUseVOCSensor, &QCheckBox::clicked, this, &frmOrvixCPU_3::onVocUse);
+    connect(Check3, &QCheckBox::clicked, this,
+            [this](bool on) { onFlag(Check3, cpu3::FlagBroadcastByte, on); });
+    connect(Check2, &QCheckBox::clicked, this,
+            [this](bool on) { onFlag(Check2, cpu3::FlagFastSpiByte, on); });
+    connect(Command11, &QPushButton::clicked, this, &frmOrvixCPU_3::onAveragingTimes);
+    connect(Command16, &QPushButton::clicked, this, &frmOrvixCPU_3::onSerialNumber);
+    connect(Command7, &QPushButton::clicked, this, &frmOrvixCPU_3::Reload);
+    connect(Command1, &QPushButton::clicked, this, &frmOrvixCPU_3::close);
+}
+
+bool frmOrvixCPU_3::WriteChannelType(int channel, std::uint8_t code) {
+    return channelblock::device::writeChannelType(channel, code);
+}
+
+void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
+    QCheckBox* box = rows_[std::size_t(channel)].active;
+    const cpu3::SwitchRule rule = cpu3::SwitchRuleOf(channel, variant_);
+    const std::optional<std::uint8_t> kept = moduleState().ChannelTypes[std::size_t(channel)];
+    std::optional<std::uint8_t> code;
+    if (!ticked) {
+        code = channelblock::ChannelOff;
+        // Switching a Tox channel off asks first; No keeps the channel on with its type.
+        if (rule == cpu3::SwitchRule::ToxType && kept && *kept != channelblock::ChannelOff &&
+            prompter().message(Prompter::Icon::Warning, Text("TxtCpu_015"), Text("TxtCpu_014"),
+                               Prompter::Buttons::YesNo) == Prompter::Reply::No) {
+            box->setChecked(true);
+            code = kept;
+        }
+    } else {
+        switch (rule) {
+        case cpu3::SwitchRule::FixedCode:
+            code = cpu3::FixedSwitchCode(channel);
+            break;
+        case cpu3::SwitchRule::O2TypeByte:
+            code = cpu3::SwitchOnCode(readout_.o2Descriptor ? std::optional(readout_.o2Descriptor->type)
+                                                            : std::nullopt);
+            break;
+        case cpu3::SwitchRule::ToxType:
+            code = cpu3::SwitchOnCode(kept);
+            break;
+        case cpu3::SwitchRule::TemperatureDialog:
+        case cpu3::SwitchRule::PressureDialog:
+            onSensorDialog(channel);
+            box->setChecked(false);
+            return;
+        }
+    }
+    if (!code) {
+        box->setChecked(!ticked);
+        return;
+    }
+    Job job(*this);
+    if (WriteChannelType(channel, *code))
+        Reload();
+    else
+        prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
+}
+
+void frmOrvixCPU_3::onSensorDialog(int channel) {
+    // What the sensor-type dialogs are handed; they come with the slot-module windows.
+    dialogOpener().CallerForm = this;
+    setTag(QString::number(channel));
+    if (cpu3::SwitchRuleOf(channel, variant_) == cpu3::SwitchRule::TemperatureDialog) {
+        if (const auto type = typeOf(channel))
+            setTypCzujnikaTemp(*type);
+    } else if (const auto type = channel == 6 ? readout_.pressureType6 : readout_.pressureType8) {
+        setTypCzujnikaPress(*type);
+    }
+    modMain::ShowNotImplemented();
+}
+
+void frmOrvixCPU_3::onGasType(int row) {
+    const int channel = variant_ == cpu3::Variant::DodeRiri ? 4 : 2 + row;
+    dialogOpener().CallerFormName = objectName();
+    moduleState().SelectedChannel = channel;
+    setTag(QString::number(channel));
+    modMain::ShowNotImplemented();
+}
+
+void frmOrvixCPU_3::onCalibrate(int box) {
+    const cpu3::ReferenceBox b = cpu3::ReferenceBoxOf(box, variant_);
+    const auto reference = numberIn(refs_[std::size_t(box)].reference);
+    const auto factor = cpu3::CalibrationFactor(b, decimalsOf(b.channel));
+    if (!reference || !factor)
+        return;
+    Job job(*this);
+    switch (cpu3::Calibrate(b, *reference, *factor)) {
+    case cpu3::Outcome::Refused:
+        showOutOfRange(offset16Range(*factor));
+        break;
+    case cpu3::Outcome::Unanswered:
+        showWriteFailed();
+        break;
+    case cpu3::Outcome::Done:
+        Reload();
+        break;
+    }
+}
+
+void frmOrvixCPU_3::onZero(int channel, bool remove) {
+    Job job(*this);
+    const bool answered = remove ? cpu3::RemoveZeroing(channel) : cpu3::ZeroChannel(channel);
+    showZeroSignals(cpu3::ReadZeroSignals());
+    if (!answered)
+        showWriteFailed();
+}
+
+void frmOrvixCPU_3::showZeroSignals(const std::array<std::optional<int>, cpu3::ChannelCount>& zeros) {
+    for (int ch = 0; ch < cpu3::ChannelCount; ++ch) {
+        readout_.channels[std::size_t(ch)].zeroSignal = zeros[std::size_t(ch)];
+        const auto& z = zeros[std::size_t(ch)];
+        rows_[std::size_t(ch)].zeroSignal->setText(z ? channelblock::formatSignal(*z)
+                                                     : QStringLiteral("---"));
+    }
+}
+
+void frmOrvixCPU_3::onO2Kind(int kind) {
+    // Only the MOX-1 sensor measures the wide ranges; the others fall back to 25 %.
+    if (kind != 2 && (Option70[2]->isChecked() || Option70[3]->isChecked())) {
+        Option70[1]->setChecked(true);
+        o2Range_ = 1;
+    }
+    UstalAktywnoscWFormie();
+}
+
+void frmOrvixCPU_3::onO2Save() {
+    const int o2 = cpu3::O2Channel(variant_);
+    if (!rows_[std::size_t(o2)].active->isChecked() &&
+        prompter().message(Prompter::Icon::Question, modMain::DefaultTitle(),
+                           QStringLiteral("Czy wlaczyc kanal O2"),
+                           Prompter::Buttons::YesNo) == Prompter::Reply::No)
+        return;
+    const int kind = cmbSensorO2->currentIndex();
+    if (kind < 0) {
+        prompter().information(modMain::DefaultTitle(), Text("TxtSmB_008"));
+        return;
+    }
+    const std::uint8_t typeByte = kind == 2 ? 2 : 1;
+    Job job(*this);
+    // The range goes as read or picked; never one the options merely show.
+    if (cpu3::SaveO2(variant_, typeByte, std::uint8_t(kind), o2Range_) != cpu3::Outcome::Done) {
+        showWriteFailed("txtFlashEE_006");
+        return;
+    }
+    Reload();
+    const auto& o2Descriptor = readout_.o2Descriptor;
+    if (!o2Descriptor || o2Descriptor->type != typeByte || o2Descriptor->subType != kind)
+        showWriteFailed("txtFlashEE_006");
+}
+
+void frmOrvixCPU_3::onO2Range(int code) {
+    {
+        Job job(*this);
+        if (!cpu3::WriteO2Range(std::uint8_t(code))) {
+            showO2Range(o2Range_);
+            showWriteFailed("txtFlashEE_006");
+            return;
+        }
+    }
+    o2Range_ = std::uint8_t(code);
+    onO2Save();
+}
+
+void frmOrvixCPU_3::onO2Resolution(bool hiRes) {
+    Job job(*this);
+    if (!cpu3::WriteO2Resolution(variant_, hiRes))
+        showWriteFailed();
+    Reload();
+}
+
+void frmOrvixCPU_3::onO2CalibrationSave() {
+    const auto level = numberIn(txtO2CalLevel);
+    if (!level)
+        return;
+    const auto shift = numberIn(txtO2CalibShift);
+    if (!shift)
+        return;
+    if (!cpu3::O2CalibrationCell(*level, *shift)) {
+        showOutOfRange(offset16Range(100));
+        return;
+    }
+    Job job(*this);
+    if (cpu3::WriteO2Calibration(*level, *shift) == cpu3::Outcome::Done)
+        Reload();
+    else
+        showWriteFailed();
+}
+
+void frmOrvixCPU_3::onVocUse(bool used) {
+    Job job(*this);
+    if (!cpu3::WriteVocUse(used)) {
+        chbUseVOCSensor->setChecked(!used);
+        showWriteFailed();
+        return;
+    }
+    modMain::DetectVocSensor(255);
+    refreshMenus(false);
+}
+
+void frmOrvixCPU_3::onFlag(QCheckBox* box, int byteIndex, bool on) {
+    Job job(*this);
+    if (!cpu3::WriteFlag(byteIndex, on)) {
+        box->setChecked(!on);
+        showWriteFailed();
+    }
+}
+
+void frmOrvixCPU_3::onAveragingTimes() {
+    dialogOpener().CallerFormName = objectName();
+    diaAVRTime dialog(this);
+    modulewindow::RunDialog(dialog);
+}
+
+void frmOrvixCPU_3::onSerialNumber() {
+    dialogOpener().CallerFormName = objectName();
+    diaSerial dialog(this);
+    modulewindow::RunDialog(dialog);
+}

@@ -1,0 +1,89 @@
+// The module opener shows the generation III CPU window for its type codes, modal unless the
+// frame log is open, and the window hands the program back to the main unit when it closes.
+#include "link/DetectionFixture.h"
+
+#include "SimCpuGen3.h"
+#include "app/ModuleDispatch.h"
+#include "core/Waits.h"
+#include "link/WindowSession.h"
+#include "modules/DialogSeam.h"
+#include "modules/ModuleState.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace {
+
+class ModuleWindowOpening : public DetectionFixture {
+protected:
+    void SetUp() override {
+        DetectionFixture::SetUp();
+        resetModuleState();
+        coreState().ServiceMode = true;
+    }
+    void TearDown() override {
+        modulewindow::dialogRunner() = nullptr;
+        resetModuleState();
+        DetectionFixture::TearDown();
+    }
+
+    void placeCpu(int type) {
+        sim::loadCpuGen3(bus.module(0), std::uint8_t(type == 144 || type == 152 ? type : 230));
+        bus.module(0).type = std::uint8_t(type);
+        linkState().ModuleTable[0][0] = {std::uint8_t(type), 0, 0};
+        linkState().NoAnswer = false;
+    }
+};
+
+TEST_F(ModuleWindowOpening, EveryGenerationIIICodeOpensTheCpuWindowModal) {
+    QList<int> types;
+    for (int t = 144; t <= 159; ++t)
+        types << t;
+    for (int t = 224; t <= 239; ++t)
+        types << t;
+    for (int type : types) {
+        placeCpu(type);
+        QString opened;
+        bool modal = false;
+        modulewindow::dialogRunner() = [&](QDialog& window) {
+            opened = window.objectName();
+            modal = true;
+            window.show();
+            window.close();
+            return int(QDialog::Rejected);
+        };
+        linkState().Slot = 3; // left by an earlier session
+        modMain::OpenSlotServiceForm(0);
+        EXPECT_EQ(opened, "frmOrvixCPU_3") << type;
+        EXPECT_TRUE(modal) << type;
+        // The window has closed and ended its session.
+        EXPECT_EQ(linkState().Slot, 0);
+        EXPECT_FALSE(coreState().Busy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(modMain::IsFormLoaded("frmOrvixCPU_3")) << type;
+    }
+}
+
+TEST_F(ModuleWindowOpening, WithTheFrameLogOpenTheWindowIsModeless) {
+    placeCpu(152);
+    frameLog().setOn(true);
+    bool ran = false;
+    modulewindow::dialogRunner() = [&](QDialog&) {
+        ran = true;
+        return 0;
+    };
+    modMain::OpenSlotServiceForm(0);
+    EXPECT_FALSE(ran);
+    ASSERT_TRUE(modMain::IsFormLoaded("frmOrvixCPU_3"));
+    QWidget* window = modulewindow::WindowNamed("frmOrvixCPU_3");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(moduleState().CyclicReading);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(modMain::IsFormLoaded("frmOrvixCPU_3"));
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_FALSE(moduleState().CyclicReading);
+}
+
+} // namespace
