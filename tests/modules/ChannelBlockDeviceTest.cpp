@@ -29,15 +29,6 @@ protected:
         linkState().Slot = slot;
         modMain::ComputeDeviceAddress();
     }
-
-    // Frames of one command code, in order.
-    QList<QByteArray> framesOf(int command) const {
-        QList<QByteArray> out;
-        for (const QByteArray& f : frames())
-            if (std::uint8_t(f.at(0)) == command)
-                out << f;
-        return out;
-    }
 };
 
 TEST_F(ChannelBlockDevice, TypeWriteStoresAndIsJudgedByTheReadBack) {

@@ -1,5 +1,7 @@
 #include "SimBus.h"
 
+#include "SimIrModule.h"
+
 #include <QDateTime>
 #include <QMutexLocker>
 
@@ -205,6 +207,9 @@ QByteArray SimBus::answerAoModule(const QByteArray& frame) {
 }
 
 QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArray& frame) {
+    if (module.behaviour)
+        if (std::optional<QByteArray> own = module.behaviour(module, mainUnit, frame))
+            return *own;
     const std::uint8_t command = at(frame, 0);
     const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
     // Data answers start at byte 2 from the main unit and at byte 1 from a slot module.
@@ -309,6 +314,7 @@ void SimBus::loadDemoAnalyser() {
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
     cpu.channels[0] = {1200000, 1500, 2095, 0};
     SimModule& ir = a.modules[1];
+    SimIrModule::install(ir); // its settings below take the place of the defaults
     ir.type = 19;
     ir.subType = 5;
     ir.version[0] = 2;

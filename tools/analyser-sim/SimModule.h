@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace sim {
@@ -38,6 +40,10 @@ struct SimModule {
     // The clock (memory type 3, cells 0 and 4) reads as the PC's, as a set analyser would.
     bool clockFollowsPc = false;
     std::uint8_t lastControlCode = 255;
+    // A module with behaviour of its own (SimIrModule) answers a frame here first; nullopt
+    // leaves the frame to the answers every module gives, an empty array is silence.
+    std::function<std::optional<QByteArray>(SimModule& module, bool mainUnit, const QByteArray& frame)>
+        behaviour;
 
     bool present() const { return type != 255; }
     Cell cell(std::uint16_t number, std::uint8_t memoryType = 0) const;
