@@ -226,6 +226,7 @@ bool IrDevice::OdeslijTabeleKalibracyjna(const IrGrid& grid) {
     const QString where = QStringLiteral("OdeslijTabeleKalibracyjna");
     CalibrationRecord record;
     if (!record.create(WorkingFolder(), grid, irState())) {
+        restoreStatusBar();
         modMain::ReportError(where, record.error());
         return false;
     }
