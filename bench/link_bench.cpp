@@ -4,6 +4,7 @@
 //  - the CPU used while a command waits out its time-out;
 //  - the quiet-line wait after a time-out, against one try's time-out;
 //  - an RS485 scan of an empty bus (thirty probes of two tries), against its waits.
+#include "QtBenchmarkMain.h"
 #include "SimProcess.h"
 #include "core/Waits.h"
 #include "link/CommandLayer.h"
@@ -185,9 +186,5 @@ BENCHMARK(QuietAfterTimeOut)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Rs485ScanOfAnEmptyBus)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQt(argc, argv);
 }

@@ -52,6 +52,15 @@ protected:
 
     QList<QByteArray> frames() const { return bus.received(); }
 
+    // Frames of one command code, in order.
+    QList<QByteArray> framesOf(int command) const {
+        QList<QByteArray> out;
+        for (const QByteArray& f : frames())
+            if (std::uint8_t(f.at(0)) == command)
+                out << f;
+        return out;
+    }
+
     static QByteArray bytes(std::initializer_list<int> values) {
         QByteArray out;
         for (int v : values)

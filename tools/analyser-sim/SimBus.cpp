@@ -1,6 +1,7 @@
 #include "SimBus.h"
 
 #include "SimCpuGen3.h"
+#include "SimIrModule.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -212,7 +213,7 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
     ++module.framesHeard;
     const auto before = module.memory;
     const std::optional<QByteArray> own =
-        module.ownCommands ? module.ownCommands(module, frame) : std::nullopt;
+        module.ownCommands ? module.ownCommands(module, mainUnit, frame) : std::nullopt;
     const QByteArray answer = own ? *own : answerCommonCommand(module, mainUnit, frame);
     if (module.keepOldValues)
         module.memory = before;
@@ -319,6 +320,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     cpu.setCellValue(0, 165);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
     SimModule& ir = a.modules[1];
+    SimIrModule::install(ir); // its settings below take the place of the defaults
     ir.type = 19;
     ir.subType = 5;
     ir.version[0] = 2;

@@ -161,7 +161,7 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
     // shift 0.00 in hundredths.
     module.setCell(60, variant ? Cell{0x2F, 0x88, 0x00, 0x80} : Cell{3, 5, 0, 0});
     module.setCell(70, {1, 0, 0, 0}); // O2 range 25 %
-    module.ownCommands = [motion](SimModule& m, const QByteArray& frame) -> std::optional<QByteArray> {
+    module.ownCommands = [motion](SimModule& m, bool, const QByteArray& frame) -> std::optional<QByteArray> {
         const std::uint8_t command = at(frame, 0);
         const std::size_t channel = at(frame, 2);
         if (command == 1 && channel < std::size_t(ChannelCount)) {

@@ -43,7 +43,8 @@ struct SimModule {
     // Commands a kind of module answers in its own way (the channel commands of a CPU and what
     // they do to its channel blocks); nullopt leaves the frame to the common answers, an empty
     // answer is silence.
-    std::function<std::optional<QByteArray>(SimModule&, const QByteArray& frame)> ownCommands;
+    std::function<std::optional<QByteArray>(SimModule& module, bool mainUnit, const QByteArray& frame)>
+        ownCommands;
     // Faults of this module alone: every write is acknowledged but its memory keeps the old
     // values; it falls silent once it has heard this many frames (-1: never).
     bool keepOldValues = false;

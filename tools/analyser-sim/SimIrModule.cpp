@@ -1,0 +1,195 @@
+#include "SimIrModule.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace sim {
+
+namespace {
+
+constexpr double K = 1607000;
+constexpr std::array<double, 11> exampleCh1{127155, 339567, 452641, 538192, 607551, 665643,
+                                            715199, 757940, 795044, 827364, 855543};
+
+std::uint8_t at(const QByteArray& frame, int i) {
+    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
+}
+
+std::int32_t offset24(const Cell& c) {
+    return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
+}
+
+Cell offset24Cell(double value, std::uint8_t byte3 = 0) {
+    const auto v = std::uint32_t(std::llround(value) + 8388608);
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), byte3};
+}
+
+void appendOffset(QByteArray& out, std::int64_t value, int n) {
+    for (int i = 0; i < n; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// The example curve at a fraction of the range (0 .. 1), extended beyond its ends.
+double exampleAt(double fraction) {
+    const double x = fraction * 10;
+    const int segment = std::clamp(int(std::floor(x)), 0, 9);
+    return exampleCh1[segment] + (exampleCh1[segment + 1] - exampleCh1[segment]) * (x - segment);
+}
+
+// A slot module's answer to a whole-cell write it does not take: 162 in byte 3.
+QByteArray refusal(const QByteArray& frame) {
+    QByteArray out(8, '\0');
+    out[0] = char(19);
+    out[1] = char(at(frame, 2));
+    out[2] = char(at(frame, 3));
+    out[3] = char(162);
+    return out;
+}
+
+std::int32_t deltaOf(const SimModule& module) {
+    const Cell c = module.cell(14);
+    return c[0] + 256 * c[1];
+}
+
+} // namespace
+
+std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware firmware) {
+    auto ir = std::make_shared<SimIrModule>();
+    module.type = 19;
+    module.subType = 5;
+    const bool newer = firmware == IrFirmware::Newer;
+    module.version[0] = newer ? 20 : 2;
+    module.version[1] = newer ? 1 : 7;
+    module.version[2] = 0;
+    const std::int32_t delta = 40;
+    module.setCellValue(1, 45366);    // calibration date, 15 March 2024
+    module.setCellValue(3, 19000123); // serial number
+    module.setCell(14, {std::uint8_t(delta), std::uint8_t(delta >> 8), 0, 0});
+    module.setCell(15, {1, 0, 0, 0});  // divider
+    module.setCell(16, {1, 0, 1, 0});  // rounders
+    module.setCell(256, {5, 0, 0, 0}); // CO2, ppm, no decimals
+    module.setCell(264, {0, 0, 0, 0}); // zero gas: result units (older) or ppm (newer), 0 either way
+    module.setCell(61, offset24Cell(ReferenceCh2));
+    for (const int channel : {0, 1, 9})
+        module.setCell(std::uint16_t(268 + 16 * channel), {10, 0, 0, 0});
+    for (int row = 1; row <= 11; ++row) {
+        const double ppm = (row - 1) * delta * 25.0;
+        for (const int first : {20, 100}) { // user and factory points
+            module.setCell(std::uint16_t(first + row - 1), offset24Cell(ppm));
+            module.setCell(std::uint16_t(first + 20 + row - 1), offset24Cell(exampleCh1[row - 1]));
+        }
+        module.setCell(std::uint16_t(79 + row), offset24Cell(ReferenceCh2));
+        module.setCell(std::uint16_t(139 + row), offset24Cell(ReferenceCh2));
+    }
+    for (int entry = 0; entry < 256; ++entry) {
+        const Cell c = offset24Cell(exampleAt(entry / 250.0));
+        module.setCell(std::uint16_t(768 + entry), c);
+        module.setCell(std::uint16_t(512 + entry), c);
+    }
+    module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
+        return ir->answer(m, mainUnit, frame);
+    };
+    return ir;
+}
+
+std::int32_t SimIrModule::ch1(const SimModule& module) const {
+    const double range = 250.0 * deltaOf(module);
+    return std::int32_t(std::llround(exampleAt(range > 0 ? testGasPpm / range : 0)));
+}
+
+std::int32_t SimIrModule::normalised(const SimModule& module) const {
+    const double x20 = offset24(module.cell(61));
+    return std::int32_t(std::llround(K - (K - ch1(module)) * (K - x20) / (K - ReferenceCh2)));
+}
+
+double SimIrModule::concentrationPpm(const SimModule& module) const {
+    const std::int32_t signal = normalised(module);
+    const std::int32_t delta = deltaOf(module);
+    const auto entry = [&module](int k) { return offset24(module.cell(std::uint16_t(768 + k))); };
+    double ppm = 255.0 * delta;
+    if (signal <= entry(0)) {
+        ppm = 0;
+    } else {
+        for (int k = 0; k < 255; ++k) {
+            const std::int32_t low = entry(k), high = entry(k + 1);
+            if (signal >= low && signal < high) {
+                ppm = (k + double(signal - low) / (high - low)) * delta;
+                break;
+            }
+        }
+    }
+    return ppm - zeroOffsetPpm;
+}
+
+std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, const QByteArray& frame) {
+    const std::uint8_t command = at(frame, 0);
+    const std::uint8_t channel = at(frame, 2);
+    const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const auto dataAnswer = [&](const QByteArray& data) {
+        QByteArray out(1, char(command));
+        if (mainUnit)
+            out.append(frame.at(1));
+        out += data;
+        out.resize(8, '\0');
+        return out;
+    };
+    QByteArray data;
+    switch (command) {
+    case 1: { // live signal: Ch1, Ch2, temperature sensor
+        const std::int32_t signal = channel == 0   ? ch1(module)
+                                    : channel == 1 ? ReferenceCh2
+                                    : channel == 9 ? TemperatureSignal
+                                                   : 0;
+        appendOffset(data, std::int64_t(signal) + 8388608, 3);
+        appendOffset(data, 32768, 2);
+        return dataAnswer(data);
+    }
+    case 2: { // live result: concentration and normalised signal, or the temperature
+        if (channel == 9) {
+            appendOffset(data, std::int64_t(TemperatureHundredths) + 32768, 2);
+            return dataAnswer(data);
+        }
+        if (channel != 0)
+            return std::nullopt;
+        const Cell descriptor = module.cell(256);
+        double value = descriptor[2] == 1 ? concentrationPpm(module) / 10000 : concentrationPpm(module);
+        const int decimals = descriptor[3];
+        if (decimals >= 1 && decimals <= 4)
+            value *= std::pow(10.0, decimals);
+        else if (decimals == 255)
+            value /= 10;
+        const auto result = std::clamp<std::int64_t>(std::llround(value), -32767, 32767);
+        appendOffset(data, result + 32768, 2);
+        appendOffset(data, std::int64_t(normalised(module)) + 8388608, 3);
+        return dataAnswer(data);
+    }
+    case 5: // zeroing: the present reading becomes 0
+        zeroOffsetPpm = 0;
+        zeroOffsetPpm = concentrationPpm(module);
+        return frame;
+    case 20: // zeroing removed
+        zeroOffsetPpm = 0;
+        return frame;
+    case 17: {
+        if (otherReadBack.count == 0 || cellNumber < otherReadBack.firstCell ||
+            cellNumber > otherReadBack.lastCell)
+            return std::nullopt;
+        if (otherReadBack.count > 0)
+            --otherReadBack.count;
+        Cell c = module.cell(cellNumber, at(frame, 4));
+        c[0] ^= 1;
+        return dataAnswer(QByteArray(reinterpret_cast<const char*>(c.data()), 4));
+    }
+    case 19:
+        if (!refuseWrites)
+            return std::nullopt;
+        if (mainUnit)
+            return frame;
+        return refusal(frame);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace sim
