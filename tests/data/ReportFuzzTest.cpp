@@ -1,8 +1,10 @@
 // Random and cut buffers through the parser and the texts: nothing reads outside its bytes
 // (the sanitizers watch) and every text stays what the format gives.
+#include "ReportFolder.h"
 #include "SimReports.h"
 #include "data/ReportFile.h"
 #include "data/ReportTexts.h"
+#include "data/clsReportsOrvix.h"
 
 #include <QStringList>
 
@@ -58,6 +60,31 @@ TEST(ReportFuzz, RandomAndCutBuffersParse) {
     const QByteArray whole = sim::BuildReport(sim::DemoReport(4, 1, 10));
     for (qint64 cut = 0; cut <= whole.size(); cut += 7)
         readEverything(whole.left(cut));
+}
+
+// The same through the reader: a folder of random and cut files lists, and each loads or
+// refuses, without a crash.
+class ReportFuzzFolder : public ReportFolder {};
+
+TEST_F(ReportFuzzFolder, EveryFileListsAndLoadsOrRefuses) {
+    std::mt19937 random(19);
+    std::uniform_int_distribution<qint64> size(0, report::HeaderSize + 3 * report::RecordSize + 5);
+    const QByteArray whole = sim::BuildReport(sim::DemoReport(3, 1, 10));
+    for (int i = 0; i < 40; ++i)
+        writeBytes(QStringLiteral("r%1.qrx").arg(i, 2, 10, QChar(u'0')),
+                   i % 2 ? randomBytes(random, size(random)) : whole.left(size(random)));
+    clsReportsOrvix reader;
+    ASSERT_TRUE(reader.LoadReportsFromDirectory());
+    ASSERT_EQ(reader.ReportCount(), 40);
+    for (int i = 0; i < reader.ReportCount(); ++i) {
+        int index = i;
+        reader.SetReportIndex(index);
+        const bool loaded = reader.LoadReportValues();
+        EXPECT_EQ(loaded, reader.ReportRecordsCount() > 0) << i;
+        for (int r = 0; loaded && r < reader.RecordCount(); ++r)
+            for (const QString& name : fieldNames())
+                reader.RecordValueAt(r, report::FieldRefOf(name), report::ResultType::Formatted);
+    }
 }
 
 } // namespace
