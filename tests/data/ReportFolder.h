@@ -21,6 +21,23 @@ protected:
     }
     void TearDown() override { resetAppState(); }
 
+    // The English texts the report windows show, as the language files give them.
+    void useEnglishCaptions() {
+        const std::pair<const char*, const char*> texts[] = {{"frm_flashMMC_026", "Date and time"},
+                                                             {"frm_flashMMC_027", "Status"},
+                                                             {"frm_flashMMC_028", "Field"},
+                                                             {"Txt_AnaOut", "AnaOut"},
+                                                             {"frmRel_006", "Relay"},
+                                                             {"TxtTT_018", "Warming up"},
+                                                             {"TxtTT_019", "Purging"},
+                                                             {"frm_flashMMC_007", "No reports"},
+                                                             {"frm_flashMMC_038", "Cannot open"},
+                                                             {"frm_flashMMC_006", "Cannot list"},
+                                                             {"frm_flashMMC_017", "Report"}};
+        for (const auto& [key, text] : texts)
+            appState().TextDictionary.insert(key, text);
+    }
+
     QString reportsPath() const { return dataFolder.path() + QStringLiteral("/reports"); }
     QString reportPath(const QString& name) const { return reportsPath() + u'/' + name; }
     void writeReport(const QString& name, const sim::ReportSpec& spec) {
