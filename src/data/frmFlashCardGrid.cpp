@@ -35,6 +35,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -255,6 +256,11 @@ void frmFlashCardGrid::ReloadChart() {
         chart->addSeries(series);
     }
     chart->createDefaultAxes();
+    // Record numbers along the bottom.
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+        if (auto* numbers = qobject_cast<QValueAxis*>(axis))
+            numbers->setLabelFormat(QStringLiteral("%d"));
+    chart->legend()->setAlignment(Qt::AlignRight);
     // The view takes the new chart and gives the old one back.
     QChart* shown = chartRecords->chart();
     chartRecords->setChart(chart);
