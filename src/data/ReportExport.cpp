@@ -14,18 +14,33 @@ using Words = QVarLengthArray<QStringView, 8>;
 Words wordsOf(QStringView text) {
     Words words;
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u' ', start);
-        if (end < 0)
-            end = text.size();
-        words.append(text.sliced(start, end - start));
-        start = end + 1;
-    }
+    for (qsizetype i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == u' ') {
+            if (i > start || i < text.size())
+                words.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
     return words;
 }
 
 bool isBlank(QChar c) {
     return c == u' ';
+}
+
+// Where the next blank from `from` on stands, -1 for none; the conversion asks this of every
+// cell, and a plain loop costs a fraction of a general search.
+qsizetype blankAt(QStringView text, qsizetype from = 0) {
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (isBlank(text[i]))
+            return i;
+    return -1;
+}
+
+qsizetype lastBlank(QStringView text) {
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (isBlank(text[i]))
+            return i;
+    return -1;
 }
 
 // True when TrimJW would leave text as it is: the common case, which needs no copy.
@@ -34,10 +49,56 @@ bool isTrim(QStringView text) {
         return true;
     if (isBlank(text.front()) || isBlank(text.back()))
         return false;
-    return !text.contains(QStringLiteral("  "));
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (isBlank(text[i]) && isBlank(text[i - 1]))
+            return false;
+    return true;
+}
+
+// SplitOutputCell over a cell that TrimJW has cleaned, without copies.
+struct OutputParts {
+    QStringView name, value, unit, level, levelUnit;
+};
+
+OutputParts splitOutput(QStringView trimmed) {
+    OutputParts parts;
+    const qsizetype nameEnd = blankAt(trimmed);
+    parts.name = trimmed.first(nameEnd < 0 ? trimmed.size() : nameEnd);
+    // The words after the name, up to the first that ends in ";" (the unit).
+    QStringView secondWord;
+    for (qsizetype start = nameEnd + 1, index = 1; nameEnd >= 0; ++index) {
+        qsizetype end = blankAt(trimmed, start);
+        if (end < 0)
+            end = trimmed.size();
+        const QStringView word = trimmed.sliced(start, end - start);
+        if (index == 1)
+            secondWord = word;
+        if (word.endsWith(u';')) {
+            if (index >= 2)
+                parts.value = secondWord;
+            parts.unit = word.chopped(1);
+            if (end < trimmed.size()) {
+                const qsizetype levelEnd = blankAt(trimmed, end + 1);
+                parts.level = trimmed.sliced(end + 1, (levelEnd < 0 ? trimmed.size() : levelEnd) - end - 1);
+                parts.levelUnit = trimmed.sliced(lastBlank(trimmed) + 1);
+            }
+            break;
+        }
+        if (end == trimmed.size())
+            break;
+        start = end + 1;
+    }
+    return parts;
 }
 
 } // namespace
+
+QStringView ReportCsv::cleaned(const QString& cell, QString& scratch) {
+    if (isTrim(cell))
+        return cell;
+    scratch = TrimJW(cell);
+    return scratch;
+}
 
 QString TrimJW(const QString& ss) {
     if (isTrim(ss))
@@ -56,25 +117,9 @@ QString TrimJW(const QString& ss) {
 
 OutputCell SplitOutputCell(const QString& cell) {
     const QString trimmed = TrimJW(cell);
-    const Words words = wordsOf(trimmed);
-    OutputCell parts;
-    if (words.isEmpty())
-        return parts;
-    parts.name = words[0].toString();
-    qsizetype unit = -1;
-    for (qsizetype i = 1; i < words.size() && unit < 0; ++i)
-        if (words[i].endsWith(u';'))
-            unit = i;
-    if (unit < 0)
-        return parts;
-    if (unit >= 2)
-        parts.value = words[1].toString();
-    parts.unit = words[unit].chopped(1).toString();
-    if (unit + 1 < words.size()) {
-        parts.level = words[unit + 1].toString();
-        parts.levelUnit = words.back().toString();
-    }
-    return parts;
+    const OutputParts parts = splitOutput(trimmed);
+    return {parts.name.toString(), parts.value.toString(), parts.unit.toString(), parts.level.toString(),
+            parts.levelUnit.toString()};
 }
 
 CsvKind CsvKindOfEntry(int entry) {
@@ -90,21 +135,23 @@ CsvKind CsvKindOfEntry(int entry) {
 ReportCsv::ReportCsv(QList<CsvColumn> columns, QString separator)
     : columns_(std::move(columns)), separator_(std::move(separator)) {}
 
-void ReportCsv::item(QString& out, QStringView text) const {
-    out.append(u'"');
-    out.append(text);
-    out.append(u'"');
-    out.append(separator_);
+void ReportCsv::item(Line& line, QStringView text) const {
+    const auto chars = [](QStringView v) { return reinterpret_cast<const char16_t*>(v.utf16()); };
+    line += u'"';
+    line.append(chars(text), std::size_t(text.size()));
+    line += u'"';
+    line.append(chars(separator_), std::size_t(separator_.size()));
 }
 
 QString ReportCsv::Heading(const QList<QString>& firstCells) const {
-    QString out;
+    Line& out = line_;
+    out.clear();
     for (const CsvColumn& c : columns_) {
         item(out, c.caption);
         if (CsvKindOfEntry(c.entry) == CsvKind::Output)
             item(out, c.caption);
     }
-    out.append(CrLf);
+    out += u"\r\n";
     for (qsizetype i = 0; i < columns_.size(); ++i) {
         const QString sample = TrimJW(firstCells.value(i));
         switch (CsvKindOfEntry(columns_[i].entry)) {
@@ -127,28 +174,33 @@ QString ReportCsv::Heading(const QList<QString>& firstCells) const {
                 item(out, sample);
                 break;
             }
-            const OutputCell parts = SplitOutputCell(sample);
-            item(out, parts.name + u' ' + parts.unit);
+            const OutputParts parts = splitOutput(sample);
+            item(out, parts.name.toString() + u' ' + parts.unit.toString());
             item(out, parts.levelUnit);
             break;
         }
         }
     }
-    out.append(CrLf);
-    return out;
+    out += u"\r\n";
+    return QString::fromUtf16(out.data(), qsizetype(out.size()));
 }
 
-void ReportCsv::AppendRecord(QString& out, const QList<QString>& cells) const {
+void ReportCsv::AppendRecord(QString& text, const QList<QString>& cells) const {
+    Line& out = line_;
+    out.clear();
+    QString scratch;
     for (qsizetype i = 0; i < columns_.size(); ++i) {
-        const QString cell = TrimJW(cells.value(i));
+        const QStringView cell = cleaned(i < cells.size() ? cells[i] : QString(), scratch);
         switch (CsvKindOfEntry(columns_[i].entry)) {
         case CsvKind::Text:
         case CsvKind::State:
             item(out, cell);
             break;
         case CsvKind::Quantity: {
-            const Words words = wordsOf(cell);
-            item(out, words.size() < 3 ? QStringView(cell) : words[1]);
+            // Word 1 when there are three words or more: the cleaned cell has two blanks.
+            const qsizetype first = blankAt(cell);
+            const qsizetype second = first < 0 ? -1 : blankAt(cell, first + 1);
+            item(out, second < 0 ? cell : cell.sliced(first + 1, second - first - 1));
             break;
         }
         case CsvKind::Output: {
@@ -157,14 +209,15 @@ void ReportCsv::AppendRecord(QString& out, const QList<QString>& cells) const {
                 item(out, cell);
                 break;
             }
-            const OutputCell parts = SplitOutputCell(cell);
+            const OutputParts parts = splitOutput(cell);
             item(out, parts.value);
             item(out, parts.level);
             break;
         }
         }
     }
-    out.append(CrLf);
+    out += u"\r\n";
+    text.append(reinterpret_cast<const QChar*>(out.data()), qsizetype(out.size()));
 }
 
 QString CopyText(const QList<QString>& captions, int firstRow, int lastRow, int firstColumn, int lastColumn,

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <string>
 
 // The report grid's two ways out: the clipboard text of a block of cells and the CSV
 // conversion of its records. Both work on the grid's cell texts, so that they write what the
@@ -49,9 +50,14 @@ public:
     void AppendRecord(QString& out, const QList<QString>& cells) const;
 
 private:
-    void item(QString& out, QStringView text) const;
+    using Line = std::u16string;
+    void item(Line& line, QStringView text) const;
+    // The cell as TrimJW leaves it: itself when it is clean already, else cleaned into scratch.
+    static QStringView cleaned(const QString& cell, QString& scratch);
     QList<CsvColumn> columns_;
     QString separator_;
+    // The line being built, kept for its room.
+    mutable Line line_;
 };
 
 // The clipboard text of grid rows firstRow..lastRow and grid columns firstColumn..lastColumn:

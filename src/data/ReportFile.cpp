@@ -1,7 +1,5 @@
 #include "data/ReportFile.h"
 
-#include "core/Encodings.h"
-
 namespace report {
 
 namespace {
@@ -70,10 +68,32 @@ std::uint8_t GasCode(QByteArrayView header) {
     return byteAt(header, GasAt);
 }
 
-QString StampText(const std::array<std::uint8_t, 6>& s) {
-    using modMain::FormatBcd;
-    return QStringLiteral("20") + FormatBcd(s[5]) + u'-' + FormatBcd(s[4]) + u'-' + FormatBcd(s[3]) + u' ' +
-           FormatBcd(s[2]) + u':' + FormatBcd(s[1]) + u':' + FormatBcd(s[0]);
+QString StampText(const std::array<std::uint8_t, 6>& stamp) {
+    QString text;
+    AppendStampText(text, stamp);
+    return text;
+}
+
+void AppendStampText(QString& out, const std::array<std::uint8_t, 6>& s) {
+    std::array<char16_t, 25> text{u'2', u'0'};
+    qsizetype size = 2;
+    // The BCD formula, at least two digits; invalid BCD gives up to three (255: "165").
+    const auto append = [&text, &size](std::uint8_t bcd, char16_t after) {
+        const int value = (bcd >> 4) * 10 + (bcd & 15);
+        if (value >= 100)
+            text[std::size_t(size++)] = char16_t(u'0' + value / 100);
+        text[std::size_t(size++)] = char16_t(u'0' + value / 10 % 10);
+        text[std::size_t(size++)] = char16_t(u'0' + value % 10);
+        if (after)
+            text[std::size_t(size++)] = after;
+    };
+    append(s[5], u'-');
+    append(s[4], u'-');
+    append(s[3], u' ');
+    append(s[2], u':');
+    append(s[1], u':');
+    append(s[0], 0);
+    out += QStringView(text.data(), size);
 }
 
 QString StampText(QByteArrayView record) {

@@ -20,6 +20,8 @@ constexpr int NoGas = 255;
 constexpr qint64 UnreadableHeaderSize = 41;
 // What the listing reads first: the header and the first record.
 constexpr qint64 LeadingSize = HeaderSize + RecordSize;
+// Of the last record the listing needs the bytes up to the end of its stamp.
+constexpr qint64 StampedSize = 9;
 // The text of a header item that cannot be read.
 inline constexpr char16_t ErrorFileInfo[] = u"error file info";
 
@@ -77,6 +79,7 @@ std::uint8_t GasCode(QByteArrayView header);
 // BCD formula whether or not it is valid BCD; never the system's date settings.
 QString StampText(QByteArrayView record);
 QString StampText(const std::array<std::uint8_t, 6>& stamp);
+void AppendStampText(QString& out, const std::array<std::uint8_t, 6>& stamp);
 
 // One record from its 256 bytes.
 Record ParseRecord(QByteArrayView record);
@@ -90,9 +93,9 @@ struct Summary {
     qint64 recordCount = 0;
     bool operator==(const Summary&) const = default;
 };
-// From the first bytes of the file (up to LeadingSize) and its last whole record (empty when
-// the file holds none). A file of UnreadableHeaderSize bytes or fewer gives ErrorFileInfo for
-// every text; a file without a whole record gives it for the last stamp.
+// From the first bytes of the file (up to LeadingSize) and the first StampedSize bytes of its
+// last whole record (empty when the file holds none). A file of UnreadableHeaderSize bytes or fewer gives
+// ErrorFileInfo for every text; a file without a whole record gives it for the last stamp.
 Summary Summarise(QByteArrayView leading, QByteArrayView lastRecord, qint64 fileSize);
 // Where the last whole record starts; -1 when there is none.
 qint64 LastRecordOffset(qint64 fileSize);

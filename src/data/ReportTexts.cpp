@@ -2,9 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/CodeTables.h"
-#include "core/Encodings.h"
+
+#include <QLocale>
+#include <QStringBuilder>
 
 #include <array>
+#include <cstdlib>
 
 namespace report {
 
@@ -16,54 +19,126 @@ constexpr int FixedModuleType = 0;
 // Blocks from here on are no quantity of an analogue output.
 constexpr int OutputBlockLimit = 64;
 
-QString bytesText(std::uint8_t value) {
-    return QString::number(value);
+// The names of every byte value, made once: a grid or a conversion asks for them per cell.
+using ByteNames = std::array<QString, 256>;
+template <typename Name> ByteNames nameTable(Name name) {
+    ByteNames names;
+    for (int code = 0; code < 256; ++code)
+        names[std::size_t(code)] = name(code);
+    return names;
 }
 
-// Name, ": ", value text, " ", unit text.
-QString formattedValue(const Field& f, int gasCode) {
-    const QString name = gasCode != NoGas ? modMain::GetIrGasName(gasCode) : BlockName(f.block);
-    return name + QStringLiteral(": ") + FormatByDecimals(f.value, f.decimalCode) + u' ' +
-           UnitName(f.unitCode);
+const QString& blockName(std::uint8_t block) {
+    static const ByteNames names = nameTable([](int block) {
+        constexpr int unnamedBlock = 63;
+        return block == unnamedBlock ? QStringLiteral("???")
+                                     : modMain::GetBlockName(block, FixedModuleType, false);
+    });
+    return names[block];
 }
 
-QString valueText(const Field& f, int gasCode, ResultType type) {
+const QString& unitName(std::uint8_t unit) {
+    static const ByteNames names =
+        nameTable([](int unit) { return modMain::GetUnitName(unit, FixedModuleType); });
+    return names[unit];
+}
+
+const QString& gasName(std::uint8_t gas) {
+    static const ByteNames names = nameTable(modMain::GetIrGasName);
+    return names[gas];
+}
+
+// Room for up to ten digits, a decimal separator among them and a sign.
+using NumberBuffer = std::array<char16_t, 24>;
+
+// The value by its decimal code, written into buffer: the digits of the whole value with the
+// system's separator before the last `decimals` of them; empty for the codes 4..7.
+QStringView decimalsText(int value, int decimalCode, NumberBuffer& buffer) {
+    const int decimals = decimalCode & 7;
+    if (decimals > 3)
+        return {};
+    // At most a few characters: the system's decimal separator.
+    static const QString decimalPoint = QLocale::system().decimalPoint().left(8);
+    // Filled from the end: the decimals, the separator, the whole part, the sign.
+    qsizetype start = qsizetype(buffer.size());
+    unsigned rest = unsigned(std::abs(value));
+    if (decimals > 0) {
+        for (int d = 0; d < decimals; ++d, rest /= 10)
+            buffer[std::size_t(--start)] = char16_t(u'0' + rest % 10);
+        for (qsizetype i = decimalPoint.size() - 1; i >= 0; --i)
+            buffer[std::size_t(--start)] = decimalPoint[i].unicode();
+    }
+    do {
+        buffer[std::size_t(--start)] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0)
+        buffer[std::size_t(--start)] = u'-';
+    return QStringView(buffer.data() + start, qsizetype(buffer.size()) - start);
+}
+
+void appendNumber(QString& out, int value) {
+    NumberBuffer buffer;
+    out += decimalsText(value, 0, buffer);
+}
+
+const QString& nameOf(const Field& f, int gasCode) {
+    return gasCode != NoGas ? gasName(std::uint8_t(gasCode)) : blockName(f.block);
+}
+
+void appendValue(QString& out, const Field& f, int gasCode, ResultType type) {
+    NumberBuffer buffer;
     switch (type) {
     case ResultType::Formatted:
-        return formattedValue(f, gasCode);
+        // Name, ": ", value text, " ", unit text: one append, the grid and the conversion ask
+        // for many.
+        out += nameOf(f, gasCode) % QStringView(u": ") % decimalsText(f.value, f.decimalCode, buffer) %
+               QChar(u' ') % unitName(f.unitCode);
+        break;
     case ResultType::Value:
-        return QString::number(f.value);
+        out += decimalsText(f.value, 0, buffer);
+        break;
     case ResultType::ValueOnDP:
-        return FormatByDecimals(f.value, f.decimalCode);
+        out += decimalsText(f.value, f.decimalCode, buffer);
+        break;
     case ResultType::Other:
         break;
     }
-    return {};
 }
 
-QString outputText(const Record& r, int place, int gasCode, ResultType type) {
+void appendOutput(QString& out, const Record& r, int place, int gasCode, ResultType type) {
     const Field& f = r.outputs[place];
-    if (f.block >= OutputBlockLimit || f.value == NoValue)
-        return QStringLiteral("---");
-    if (type != ResultType::Formatted)
-        return valueText(f, gasCode, type);
-    const QString levelUnit = place < 4 ? QStringLiteral("mV") : QStringLiteral("uA");
-    return formattedValue(f, gasCode) + QStringLiteral("; ") + QString::number(f.level) + u' ' + levelUnit;
+    if (f.block >= OutputBlockLimit || f.value == NoValue) {
+        out += QStringView(u"---");
+        return;
+    }
+    if (type != ResultType::Formatted) {
+        appendValue(out, f, gasCode, type);
+        return;
+    }
+    // As a report field, then "; ", the level and its unit.
+    NumberBuffer value;
+    NumberBuffer level;
+    out += nameOf(f, gasCode) % QStringView(u": ") % decimalsText(f.value, f.decimalCode, value) %
+           QChar(u' ') % unitName(f.unitCode) % QStringView(u"; ") % decimalsText(f.level, 0, level) %
+           (place < 4 ? QStringView(u" mV") : QStringView(u" uA"));
 }
 
 // Relays and PWM: the byte for "formated" and "value", nothing for "valueOnDP".
-QString stateText(std::uint8_t value, ResultType type) {
-    return type == ResultType::Formatted || type == ResultType::Value ? bytesText(value) : QString();
+void appendState(QString& out, std::uint8_t value, ResultType type) {
+    if (type == ResultType::Formatted || type == ResultType::Value)
+        appendNumber(out, value);
 }
 
-QString linesText(std::uint8_t value, ResultType type) {
-    switch (type) {
-    case ResultType::Formatted:
-        return modMain::ByteToBitString(value);
-    case ResultType::Value:
-        return bytesText(value);
-    default:
-        return {};
+// "formated": eight digits 0 or 1, bit 7 first; "value": the byte.
+void appendLines(QString& out, std::uint8_t value, ResultType type) {
+    if (type == ResultType::Value) {
+        appendNumber(out, value);
+    } else if (type == ResultType::Formatted) {
+        std::array<QChar, 8> bits;
+        for (int i = 0; i < 8; ++i)
+            bits[std::size_t(7 - i)] = QChar(u'0' + ((value >> i) & 1));
+        out += QStringView(bits.data(), qsizetype(bits.size()));
     }
 }
 
@@ -109,58 +184,77 @@ FieldRef FieldRefOf(const QString& name) {
     return {};
 }
 
-QString FieldText(const Record& r, int gasCode, FieldRef field, ResultType type) {
+void AppendFieldText(QString& out, const Record& r, int gasCode, FieldRef field, ResultType type) {
     using Kind = FieldRef::Kind;
     switch (field.kind) {
     case Kind::Number:
-        return QString::number(r.number);
+        appendNumber(out, r.number);
+        return;
     case Kind::DateTime:
-        return StampText(r.stamp);
+        AppendStampText(out, r.stamp);
+        return;
     case Kind::Status:
-        return PhaseName(r.phase);
+        out += PhaseName(r.phase);
+        return;
     case Kind::Display: {
         const Field& f = r.fields[field.index];
-        return f.value == NoValue ? QStringLiteral("---") : valueText(f, gasCode, type);
+        if (f.value == NoValue)
+            out += QStringView(u"---");
+        else
+            appendValue(out, f, gasCode, type);
+        return;
     }
     case Kind::AnaOut:
-        return outputText(r, field.index, gasCode, type);
+        appendOutput(out, r, field.index, gasCode, type);
+        return;
     case Kind::Relay1:
-        return stateText(r.relay1(), type);
+        appendState(out, r.relay1(), type);
+        return;
     case Kind::Relay2:
-        return stateText(r.relay2(), type);
+        appendState(out, r.relay2(), type);
+        return;
     case Kind::Pwm3:
-        return stateText(r.pwm3(), type);
+        appendState(out, r.pwm3(), type);
+        return;
     case Kind::InOuts1:
-        return linesText(r.inOuts1(), type);
+        appendLines(out, r.inOuts1(), type);
+        return;
     case Kind::InOuts2:
-        return linesText(r.inOuts2(), type);
+        appendLines(out, r.inOuts2(), type);
+        return;
     case Kind::Unknown:
         break;
     }
-    return QString::fromUtf16(UnknownFieldText);
+    out += QStringView(UnknownFieldText);
+}
+
+QString FieldText(const Record& r, int gasCode, FieldRef field, ResultType type) {
+    QString text;
+    AppendFieldText(text, r, gasCode, field, type);
+    return text;
 }
 
 QString BlockName(int block) {
-    constexpr int unnamedBlock = 63;
-    return block == unnamedBlock ? QStringLiteral("???")
-                                 : modMain::GetBlockName(block, FixedModuleType, false);
+    return block >= 0 && block <= 255 ? blockName(std::uint8_t(block)) : QStringLiteral("???");
 }
 
 QString UnitName(int unitCode) {
-    return modMain::GetUnitName(unitCode, FixedModuleType);
+    return unitCode >= 0 && unitCode <= 255 ? unitName(std::uint8_t(unitCode)) : QStringLiteral("?");
 }
 
 QString PhaseName(int phase) {
-    static constexpr std::array<const char*, 7> keys{"TxtTT_018", "TxtTT_019", "TxtTT_020", "TxtTT_021",
-                                                     "TxtTT_022", "TxtTT_023", "TxtTT_024"};
+    static const std::array<QString, 7> keys{QStringLiteral("TxtTT_018"), QStringLiteral("TxtTT_019"),
+                                             QStringLiteral("TxtTT_020"), QStringLiteral("TxtTT_021"),
+                                             QStringLiteral("TxtTT_022"), QStringLiteral("TxtTT_023"),
+                                             QStringLiteral("TxtTT_024")};
     if (phase < 0 || phase >= int(keys.size()))
         return QStringLiteral("???");
-    return modMain::DictText(QString::fromLatin1(keys[phase]));
+    return modMain::DictText(keys[std::size_t(phase)]);
 }
 
 QString FormatByDecimals(int value, int decimalCode) {
-    const int code = decimalCode & 7;
-    return code <= 3 ? modMain::FormatByDecimalPoint(value, code) : QString();
+    NumberBuffer buffer;
+    return decimalsText(value, decimalCode, buffer).toString();
 }
 
 } // namespace report

@@ -35,6 +35,8 @@ FieldRef FieldRefOf(const QString& name);
 
 // The text of one field of a record; gasCode is header byte 341 of its report.
 QString FieldText(const Record& record, int gasCode, FieldRef field, ResultType type);
+// The same appended to out, for callers that reuse one text for many cells.
+void AppendFieldText(QString& out, const Record& record, int gasCode, FieldRef field, ResultType type);
 // The text of an unknown field name.
 inline constexpr char16_t UnknownFieldText[] = u"error RecordValue";
 

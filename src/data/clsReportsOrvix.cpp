@@ -105,9 +105,17 @@ QString clsReportsOrvix::RecordValue(const QString& strResultName, const QString
 }
 
 QString clsReportsOrvix::RecordValueAt(int record, report::FieldRef field, report::ResultType type) const {
+    QString text;
+    AppendRecordValueAt(text, record, field, type);
+    return text;
+}
+
+void clsReportsOrvix::AppendRecordValueAt(QString& out, int record, report::FieldRef field,
+                                          report::ResultType type) const {
     if (record < 0 || record >= RecordCount())
-        return QString::fromUtf16(report::UnknownFieldText);
-    return report::FieldText(records_[std::size_t(record)], gasCode_, field, type);
+        out += QStringView(report::UnknownFieldText);
+    else
+        report::AppendFieldText(out, records_[std::size_t(record)], gasCode_, field, type);
 }
 
 bool clsReportsOrvix::LoadReportsFromDirectory() {
@@ -148,16 +156,17 @@ ReportFileInfo clsReportsOrvix::GetReportInfoFromFile(const QString& name) const
     }
     if (info.size < report::HeaderSize)
         showText(Prompter::Icon::Information, "frm_flashMMC_043");
-    // Unbuffered: the listing reads the header, the first and the last record, nothing more.
+    // Unbuffered: the listing reads the header, the first record and the last one's stamp,
+    // nothing more.
     QFile file(info.path);
     bool ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const QByteArray leading = ok ? readAt(file, 0, report::LeadingSize, &ok) : QByteArray();
     const qint64 last = report::LastRecordOffset(info.size);
     QByteArray lastRecord;
     if (ok && last >= 0)
-        lastRecord = last + report::RecordSize <= leading.size()
-                         ? leading.mid(last, report::RecordSize)
-                         : readAt(file, last, report::RecordSize, &ok);
+        lastRecord = last + report::StampedSize <= leading.size()
+                         ? leading.mid(last, report::StampedSize)
+                         : readAt(file, last, report::StampedSize, &ok);
     if (!ok) {
         showFileError(QStringLiteral("GetReportInfoFromFile"), file);
         return info;

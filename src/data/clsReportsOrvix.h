@@ -58,6 +58,8 @@ public:
     QString RecordValue(const QString& strResultName, const QString& strResultType) const;
     // The same of record `record` (0 .. RecordCount() - 1), for a grid that asks row by row.
     QString RecordValueAt(int record, report::FieldRef field, report::ResultType type) const;
+    // The same appended to out, for a conversion that reuses its cells.
+    void AppendRecordValueAt(QString& out, int record, report::FieldRef field, report::ResultType type) const;
 
     // Lists ReportDirectory. A missing folder says so and gives an empty list and true; a
     // folder that cannot be read says why and gives false. A damaged file is listed with what

@@ -7,6 +7,7 @@
 #include "core/StandardBoxes.h"
 #include "core/Twips.h"
 #include "data/EventTurns.h"
+#include "data/ReportCsvFile.h"
 #include "data/ReportExport.h"
 #include "data/ReportRecordsModel.h"
 #include "data/clsReportsOrvix.h"
@@ -28,7 +29,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -400,42 +400,16 @@ void frmFlashCardGrid::ExportCsv() {
         first = 0;
         last = model_->rowCount() - 1;
     }
-    QList<report::CsvColumn> csvColumns;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const int entry = columns_.EntryOfGridColumn(c);
-        if (entry >= 0)
-            csvColumns.append({entry, columns_[entry].caption});
-    }
-    const report::ReportCsv csv(csvColumns, txtSeparator->text());
-    const auto cellsOf = [this, &csvColumns](int record) {
-        QList<QString> cells;
-        cells.reserve(csvColumns.size());
-        for (const report::CsvColumn& c : csvColumns)
-            cells.append(
-                reports_.RecordValueAt(record, columns_[c.entry].field, report::ResultType::Formatted));
-        return cells;
-    };
-    QSaveFile file(csvPath_);
-    bool ok = file.open(QIODevice::WriteOnly);
-    QString lines = ok && first <= last ? csv.Heading(cellsOf(first)) : QString();
     EventTurns turns;
     const QPointer<frmFlashCardGrid> self(this);
-    constexpr qsizetype flushAt = 1 << 20;
-    for (int record = first; ok && record <= last; ++record) {
-        csv.AppendRecord(lines, cellsOf(record));
-        if (lines.size() >= flushAt || record == last) {
-            ok = file.write(lines.toUtf8()) >= 0;
-            lines.clear();
-        }
-        turns();
-        if (!self)
-            return;
-    }
-    if (ok)
-        ok = file.commit();
-    if (!ok)
-        prompter().error(modMain::DefaultTitle(), QStringLiteral("Don't access to folder or file!\r\n") +
-                                                      csvPath_ + QStringLiteral(": ") + file.errorString());
+    const QString failure = report::WriteReportCsv(reports_, columns_, txtSeparator->text(), first, last,
+                                                   csvPath_, [&turns, &self] {
+                                                       turns();
+                                                       return !self.isNull();
+                                                   });
+    if (self && !failure.isEmpty())
+        prompter().error(modMain::DefaultTitle(),
+                         QStringLiteral("Don't access to folder or file!\r\n") + failure);
 }
 
 void frmFlashCardGrid::done(int result) {

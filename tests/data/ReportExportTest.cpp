@@ -110,6 +110,10 @@ TEST(ReportExport, OutputCellsSplitAtTheirUnitWord) {
         {"CO2:  ppm; 1234 mV", {"CO2:", "", "ppm", "1234", "mV"}},  // decimal code 4..7
         {"O2: 20.9  ; 7200 uA", {"O2:", "20.9", "", "7200", "uA"}}, // the blank unit
         {"---", {"---", "", "", "", ""}},
+        {"a: b c; 1 mV", {"a:", "b", "c", "1", "mV"}},       // value is the word after the name
+        {"x;: 1 ppm; 2 mV", {"x;:", "1", "ppm", "2", "mV"}}, // the name is never the unit
+        {"CO: 1 ppm;", {"CO:", "1", "ppm", "", ""}},
+        {"CO: 1 ppm", {"CO:", "", "", "", ""}},
         {"", {}},
     };
     for (const auto& c : cases) {
