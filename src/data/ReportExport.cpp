@@ -188,9 +188,10 @@ QString ReportCsv::Heading(const QList<QString>& firstCells) const {
 void ReportCsv::AppendRecord(QString& text, const QList<QString>& cells) const {
     Line& out = line_;
     out.clear();
+    static const QString missing;
     QString scratch;
     for (qsizetype i = 0; i < columns_.size(); ++i) {
-        const QStringView cell = cleaned(i < cells.size() ? cells[i] : QString(), scratch);
+        const QStringView cell = cleaned(i < cells.size() ? cells[i] : missing, scratch);
         switch (CsvKindOfEntry(columns_[i].entry)) {
         case CsvKind::Text:
         case CsvKind::State:

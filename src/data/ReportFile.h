@@ -18,10 +18,10 @@ constexpr int OutputCount = 8;
 constexpr int NoGas = 255;
 // A file this long or shorter holds no header item worth reading.
 constexpr qint64 UnreadableHeaderSize = 41;
-// What the listing reads first: the header and the first record.
-constexpr qint64 LeadingSize = HeaderSize + RecordSize;
-// Of the last record the listing needs the bytes up to the end of its stamp.
+// Of a record, the listing needs the bytes up to the end of its stamp.
 constexpr qint64 StampedSize = 9;
+// What the listing reads first: the header and the first record's stamp.
+constexpr qint64 LeadingSize = HeaderSize + StampedSize;
 // The text of a header item that cannot be read.
 inline constexpr char16_t ErrorFileInfo[] = u"error file info";
 

@@ -156,8 +156,8 @@ ReportFileInfo clsReportsOrvix::GetReportInfoFromFile(const QString& name) const
     }
     if (info.size < report::HeaderSize)
         showText(Prompter::Icon::Information, "frm_flashMMC_043");
-    // Unbuffered: the listing reads the header, the first record and the last one's stamp,
-    // nothing more.
+    // Unbuffered: the listing reads the header and the stamps of the first and the last whole
+    // record, nothing more.
     QFile file(info.path);
     bool ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     const QByteArray leading = ok ? readAt(file, 0, report::LeadingSize, &ok) : QByteArray();
