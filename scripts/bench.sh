@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them against the simulated analyser.
+# Builds the benchmarks in Release and runs them: the link against the simulated analyser, the
+# flash-card reports against the disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIX_TESTS=OFF -DORVIX_BENCH=ON
-cmake --build build-bench --parallel --target link_bench cpu_window_bench ir_bench orvix-sim
+cmake --build build-bench --parallel --target link_bench cpu_window_bench ir_bench report_bench orvix-sim
 build-bench/bin/link_bench "$@"
 build-bench/bin/cpu_window_bench "$@"
 build-bench/bin/ir_bench "$@"
+build-bench/bin/report_bench "$@"

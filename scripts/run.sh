@@ -10,6 +10,11 @@ bin=build-release/bin
 if [ $# -gt 0 ]; then
   exec "$bin/orvix_II" --port "$1"
 fi
+# A person trying the program finds a few flash-card reports (Flash card > Reports open).
+reports="${XDG_DATA_HOME:-$HOME/.local/share}/velor/orvixII/reports"
+if [ -z "$(ls -A "$reports" 2>/dev/null)" ]; then
+  "$bin/orvix-sim" --write-reports "$reports" >/dev/null && echo "Sample flash-card reports in $reports"
+fi
 source scripts/simulator.sh
 trap 'kill ${SIM_PID:-} 2>/dev/null || true' EXIT
 start_simulator "$bin/orvix-sim"

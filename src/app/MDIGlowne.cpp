@@ -13,6 +13,7 @@
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
+#include "data/frmFlashCardReports.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -299,6 +300,7 @@ void MDIGlowne::ShowPlaceholder() {
 void MDIGlowne::PopupColumnMenu(ColumnMenuClient& grid, int column, const QPoint& globalPos) {
     columnGrid_ = &grid;
     columnUnderMouse_ = column;
+    actions_["mnuHide"]->setEnabled(grid.CanHideColumn(column));
     const QPointer<MDIGlowne> self(this);
     columnsMenu_->exec(globalPos);
     if (!self)
@@ -338,8 +340,12 @@ void MDIGlowne::connectHandlers() {
         on(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
         onService(name, [this] { openDeviceWindow(true); });
-    for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Reports", "mnuMMC_Settings"})
+    for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
         on(name, [this] { openDeviceWindow(false); });
+    on("mnuMMC_Reports", [this] {
+        modMain::BeginFormSession();
+        frmFlashCardReports::Open(this);
+    });
     on("mnuDisplays", [this] { openDeviceWindow(true); });
     onService("mnuServiceAnaOut", [this] {
         const LinkState& s = linkState();

@@ -1,6 +1,9 @@
 #include "app/WidgetPrompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 Prompter::Reply WidgetPrompter::message(Icon icon, const QString& title, const QString& text,
@@ -48,4 +51,39 @@ Prompter::Reply WidgetPrompter::message(Icon icon, const QString& title, const Q
     default:
         return Reply::Ok;
     }
+}
+
+QStringList NameFiltersOf(const QString& filter) {
+    QStringList filters;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(u';', u' ').trimmed();
+        if (patterns.isEmpty())
+            continue;
+        const QString bracketed = u'(' + patterns + u')';
+        filters.append(description.endsWith(bracketed) ? description
+                                                       : (description + u' ' + bracketed).trimmed());
+    }
+    return filters;
+}
+
+Prompter::FileChoice WidgetPrompter::chooseFile(FileDialog kind, const FileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.startFolder);
+    const bool save = kind == FileDialog::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    const QStringList filters = NameFiltersOf(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QFileInfo chosen(dialog.selectedFiles().first());
+    if (chosen.fileName().isEmpty() || !chosen.absoluteDir().exists())
+        return {FileOutcome::InvalidName, chosen.filePath()};
+    return {FileOutcome::Chosen, chosen.absoluteFilePath()};
 }

@@ -11,6 +11,8 @@ public:
     virtual void HideColumn(int column) = 0;
     virtual void ShowAllColumns() = 0;
     virtual void HideAllColumns() = 0;
+    // Whether the menu offers to hide this column.
+    virtual bool CanHideColumn(int column) const { return column >= 0; }
 };
 
 namespace modMain {

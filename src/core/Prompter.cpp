@@ -15,6 +15,11 @@ public:
         qInfo().noquote() << prefix_ << title << ":" << text;
         return buttons == Buttons::Ok ? Reply::Ok : buttons == Buttons::YesNo ? Reply::No : Reply::Cancel;
     }
+    FileChoice chooseFile(FileDialog kind, const FileRequest& request) override {
+        qInfo().noquote() << prefix_ << (kind == FileDialog::Open ? "open" : "save")
+                          << "file dialog declined:" << request.startFolder << request.proposedName;
+        return {};
+    }
 
 private:
     const char* prefix_;
@@ -25,6 +30,10 @@ DecliningPrompter endingPrompter("not shown, the program is ending:");
 Prompter* current = &loggingPrompter;
 
 } // namespace
+
+Prompter::FileChoice Prompter::chooseFile(FileDialog, const FileRequest&) {
+    return {};
+}
 
 Prompter& prompter() {
     return modMain::ProgramEnding() ? endingPrompter : *current;

@@ -11,6 +11,7 @@
 #include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
+#include "data/frmFlashCardReports.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/Transport.h"
@@ -18,6 +19,7 @@
 #include "modules/DialogSeam.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -256,6 +258,7 @@ struct RecordingGrid : ColumnMenuClient {
     void HideColumn(int column) override { calls.append(QStringLiteral("hide %1").arg(column)); }
     void ShowAllColumns() override { calls.append(QStringLiteral("show all")); }
     void HideAllColumns() override { calls.append(QStringLiteral("hide all")); }
+    bool CanHideColumn(int column) const override { return column != 1; }
 };
 } // namespace
 
@@ -301,4 +304,31 @@ TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(item("mnuCPU")->isEnabled());
+}
+
+TEST_F(MainWindow, HideColumnIsOfferedWhereTheGridAllowsIt) {
+    RecordingGrid grid;
+    QMenu* menu = window->menu(QStringLiteral("mnuKolumny"));
+    QList<bool> offered;
+    for (int column : {1, 2}) {
+        QTimer::singleShot(0, menu, [this, menu, &offered] {
+            offered.append(item("mnuHide")->isEnabled());
+            menu->close();
+        });
+        modMain::ColumnMenuPopup()(grid, column, QPoint(10, 10));
+    }
+    EXPECT_EQ(offered, (QList<bool>{false, true}));
+}
+
+TEST_F(MainWindow, ReportsOpenShowsTheOneReportList) {
+    // Files only: the list opens also while no analyser answers.
+    ASSERT_TRUE(linkState().NoAnswer);
+    item("mnuMMC_Reports")->trigger();
+    window->findChild<QAction*>(QStringLiteral("tool_flashcard"))->trigger();
+    QCoreApplication::processEvents();
+    const auto lists = window->findChildren<frmFlashCardReports*>();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_TRUE(lists.first()->isVisible());
+    EXPECT_FALSE(lists.first()->isModal());
+    lists.first()->close();
 }

@@ -17,3 +17,10 @@ Prompter::Reply ScriptedPrompter::message(Icon icon, const QString& title, const
         return replies.takeFirst();
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Reply::Yes : Reply::Ok;
 }
+
+Prompter::FileChoice ScriptedPrompter::chooseFile(FileDialog kind, const FileRequest& request) {
+    fileDialogs.append({kind, request});
+    if (whenShown)
+        whenShown();
+    return fileChoices.isEmpty() ? FileChoice{} : fileChoices.takeFirst();
+}

@@ -21,11 +21,20 @@ public:
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
+    struct FileShown {
+        FileDialog kind;
+        FileRequest request;
+    };
+
     Reply message(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
+    FileChoice chooseFile(FileDialog kind, const FileRequest& request) override;
 
     // Replies given in order; when the script is used up, Ok (or Yes) is given.
     QList<Reply> replies;
     QList<Shown> shown;
-    // Called as each box is shown, before it is answered.
+    // File dialogs: choices given in order; when the script is used up, Cancel.
+    QList<FileChoice> fileChoices;
+    QList<FileShown> fileDialogs;
+    // Called as each box or file dialog is shown, before it is answered.
     std::function<void()> whenShown;
 };

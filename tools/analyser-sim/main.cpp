@@ -2,6 +2,7 @@
 #include "SimBus.h"
 #include "SimDiscovery.h"
 #include "SimPty.h"
+#include "SimReports.h"
 #include "SimTcpServer.h"
 
 #include <QCommandLineParser>
@@ -62,9 +63,23 @@ int main(int argc, char** argv) {
         QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
         QStringLiteral("type"), QStringLiteral("230"));
     parser.addOption(cpuType);
+    const QCommandLineOption writeReports(QStringLiteral("write-reports"),
+                                          QStringLiteral("Write a few flash-card reports into <dir>."),
+                                          QStringLiteral("dir"));
+    parser.addOption(writeReports);
     parser.process(app);
+    if (parser.isSet(writeReports)) {
+        QString error;
+        if (!sim::WriteDemoReports(parser.value(writeReports), &error)) {
+            std::fprintf(stderr, "orvix-sim: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("reports: %s\n", qPrintable(parser.value(writeReports)));
+        if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery))
+            return 0;
+    }
     if (!parser.isSet(pty) && !parser.isSet(tcp) && !parser.isSet(discovery)) {
-        std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery or several\n");
+        std::fprintf(stderr, "orvix-sim: name --pty, --tcp, --discovery, --write-reports or several\n");
         return 2;
     }
 
