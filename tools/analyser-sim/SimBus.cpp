@@ -1,5 +1,7 @@
 #include "SimBus.h"
 
+#include "SimMainSettings.h"
+
 #include <QDateTime>
 #include <QMutexLocker>
 
@@ -320,6 +322,7 @@ void SimBus::loadDemoAnalyser() {
     elch.version[0] = 1;
     elch.version[1] = 4;
     elch.channels[0] = {-1500, 900, 12, 0};
+    loadMainSettingsCells(cpu, false);
 }
 
 } // namespace sim
