@@ -276,6 +276,41 @@ TEST_F(MainSettingsSave, AuxiliaryTimesFlagsAndCutOffsTakeTheirCellsAndBytes) {
         EXPECT_FALSE(cellOf(f) == 143 || cellOf(f) == 144 || cellOf(f) == 71) << cellOf(f);
 }
 
+TEST_F(MainSettingsSave, EachKindOfMainUnitGetsItsOwnCells) {
+    // A write is named by its cell, and for one-byte writes also by the byte: "0.2" is cell 0
+    // byte 2 (the display mask), "0.0" cell 0 byte 0 (the mini analyser's work mode).
+    struct Case {
+        int type;
+        std::array<int, 3> firmware;
+        QStringList written;
+        QStringList notWritten;
+    } cases[] = {
+        {144, {1, 0, 0}, {"20", "533", "66", "67.0", "68.0", "129"}, {"0.2", "0.0", "70.0", "71", "400"}},
+        {152, {1, 0, 0}, {"20", "66", "67.1", "68.1", "142"}, {"0.2", "71", "143"}},
+        {230, {14, 2, 3}, {"20", "66", "67.0", "68.0", "126", "51.0"}, {"0.2", "0.0", "71"}},
+        {240, {10, 3, 4}, {"0.2", "66", "68.0", "129"}, {"0.0", "70.0", "71"}},
+        {28,
+         {8, 8, 0},
+         {"0.0", "0.2", "70.0", "70.2", "400", "384", "65.0", "126"},
+         {"20", "66", "67.0", "68.0", "129"}},
+        {30, {9, 0, 0}, {"400", "65.0", "51.0"}, {"0.0", "0.2", "70.0", "66", "67.0", "68.0", "129"}},
+    };
+    for (const Case& c : cases) {
+        fitMainUnit(c.type, c.firmware);
+        MainSettingsValues v = readForEditing();
+        ASSERT_TRUE(save(v).saved()) << c.type;
+        QStringList names;
+        for (const QByteArray& f : writes())
+            names << (f.at(0) == 16 ? QStringLiteral("%1.%2").arg(cellOf(f)).arg(int(f.at(4)))
+                                    : QString::number(cellOf(f)));
+        for (const QString& name : c.written)
+            EXPECT_TRUE(names.contains(name)) << c.type << " " << name.toStdString();
+        for (const QString& name : c.notWritten)
+            EXPECT_FALSE(names.contains(name)) << c.type << " " << name.toStdString();
+        EXPECT_EQ(bus.module(0).storeCount, 0) << c.type;
+    }
+}
+
 TEST_F(MainSettingsSave, TypesTwentyFiveAndTwentySixNeverWriteTheirIrCalibrationCells) {
     fitMainUnit(26, {8, 8, 0});
     MainSettingsValues v = readForEditing();
