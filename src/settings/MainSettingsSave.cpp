@@ -159,7 +159,7 @@ SaveOutcome CheckValuesFit(const MainSettingsValues& values) {
 }
 
 void CopyAuxFlagsToDisplays(MainSettingsValues& values) {
-    if (!values.unit.atLeast("10.3.5"))
+    if (!values.unit.auxFirmware())
         return;
     const int gasRows = RowOf(Setting::AuxGasFlags).count;
     for (int n = 0; n < RowOf(Setting::DisplayBlocks).count; ++n) {

@@ -150,13 +150,13 @@ bool Applies(Where where, const MainUnit& unit) {
     case Where::NotMiniAnalysers:
         return !unit.isMiniAnalyser();
     case Where::Types28And30:
-        return unit.type == 28 || unit.type == 30;
+        return unit.type() == 28 || unit.type() == 30;
     case Where::Types144To254:
-        return unit.type >= 144 && unit.type <= 254;
+        return unit.type() >= 144 && unit.type() <= 254;
     case Where::NoNewStyleCycle:
         return !unit.newStyleCycle();
     case Where::AuxGasCells:
-        return unit.atLeast("10.3.5") || !unit.isMiniAnalyser();
+        return unit.auxFirmware() || !unit.isMiniAnalyser();
     }
     return false;
 }

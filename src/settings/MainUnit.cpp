@@ -8,32 +8,28 @@
 
 namespace modSettings {
 
+MainUnit::MainUnit(std::uint8_t type, const QString& firmware)
+    : type_(type), firmware_(firmware), newStyleCycle_(HasNewStyleCycle(type, firmware)),
+      miniWorkModeWritten_(isMiniAnalyser() && !atLeast("8.9.0")), auxFirmware_(atLeast("10.3.5")) {}
+
 MainUnit MainUnit::current() {
     return {modMain::ModuleTypeInCurrentDevice(0), modBlock::GetCpuFirmwareVersion()};
 }
 
 bool MainUnit::atLeast(const char* version) const {
-    return modMain::VersionAtLeast(firmware, QString::fromLatin1(version));
+    return modMain::VersionAtLeast(firmware_, QString::fromLatin1(version));
 }
 
 bool MainUnit::isStandAloneIr() const {
-    return modulekind::isStandAloneIr(type);
+    return modulekind::isStandAloneIr(type_);
 }
 
 bool MainUnit::isMiniAnalyser() const {
-    return modulekind::isMiniAnalyserSensor(type);
+    return modulekind::isMiniAnalyserSensor(type_);
 }
 
 bool MainUnit::hasFuelPages() const {
-    return type != 25 && type != 26;
-}
-
-bool MainUnit::newStyleCycle() const {
-    return HasNewStyleCycle(type, firmware);
-}
-
-bool MainUnit::miniWorkModeWritten() const {
-    return isMiniAnalyser() && !atLeast("8.9.0");
+    return type_ != 25 && type_ != 26;
 }
 
 } // namespace modSettings

@@ -13,7 +13,7 @@ constexpr std::array<int, PageTabCount> pageNumbers = {10, 11, 12, 13, 14, 21, 2
                                                        25, 26, 27, 90, 91, 28, 20, 29};
 
 bool isCpuWithSlots(const MainUnit& unit) {
-    return modulekind::isCpuWithSlots(unit.type);
+    return modulekind::isCpuWithSlots(unit.type());
 }
 
 } // namespace
@@ -27,7 +27,7 @@ bool WorkModeListShown(const MainUnit& unit) {
 }
 
 bool BlowBackTimeShown(const MainUnit& unit) {
-    if (unit.type >= 25 && unit.type <= 27)
+    if (unit.type() >= 25 && unit.type() <= 27)
         return false;
     return !isCpuWithSlots(unit) || unit.atLeast("14.2.3");
 }
@@ -41,7 +41,7 @@ PageSet DecideAvailablePages(const MainUnit& unit, bool serviceMode, bool seTarg
     };
     if (!serviceMode)
         drop({TabService, TabGasRoute});
-    const std::uint8_t type = unit.type;
+    const std::uint8_t type = unit.type();
     if (type >= 144 && type <= 159) {
         drop({TabCombustion, TabCo2, TabNoInNox, TabFuel, TabFactors, TabPump, TabWorkMode, TabSensor,
               TabDisplays, TabService, TabGasRoute, TabAuxChannel, TabRs485});

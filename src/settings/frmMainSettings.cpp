@@ -256,9 +256,9 @@ void frmMainSettings::ShowSelectedPage() {
 
 void frmMainSettings::AdaptControlsToDevice() {
     const modSettings::MainUnit& unit = values_.unit;
-    const std::uint8_t type = unit.type;
+    const std::uint8_t type = unit.type();
     const bool singleSensor = type == 144 || type == 152;
-    const bool modeFrames = !singleSensor && unit.atLeast("10.3.5");
+    const bool modeFrames = !singleSensor && unit.auxFirmware();
     frmDispModeWhenPurging->setVisible(modeFrames);
     frmDispModeWhenMeasured->setVisible(modeFrames);
     for (int n = 1; n < 8; ++n)

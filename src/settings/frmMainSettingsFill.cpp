@@ -63,7 +63,7 @@ void frmMainSettings::WypelnijFormeWgTablic(int copy) {
     txtTargetHysteresis->setText(shown(v, Setting::TargetHysteresis, copy));
     enableFlowControls();
     fillWorkMode(copy);
-    if (v.unit.type == 28 || v.unit.type == 30)
+    if (v.unit.type() == 28 || v.unit.type() == 30)
         Check3->setChecked(v.value(Setting::SensorConditionInZeroing, copy) == 1);
     ChkDataStorage->setChecked(v.value(Setting::SdStorageOn, copy) == 1);
     txtMMCTickTime->setText(QString::number(v.value(Setting::SdStoragePeriod, copy)));
