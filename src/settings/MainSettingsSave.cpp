@@ -124,13 +124,17 @@ bool usesIniFuelName() {
 // once to the old one, and the module table follows it there.
 void followNewAddress(std::uint8_t address) {
     LinkState& s = linkState();
-    if (s.Rs485Mode) {
+    const bool moved = s.Rs485Mode;
+    if (moved) {
         modRozkazy::SendControlCode(0);
         modMain::MoveDeviceEntries(s.Rs485Address, address);
     }
     s.Rs485Address = address;
     modMain::ComputeDeviceAddress();
     callHook(detectionHooks().refreshStatusBar, false);
+    // The main window's device list names the analyser at its new address.
+    if (moved)
+        callHook(detectionHooks().rebuildRs485DeviceList);
 }
 
 bool saveResultKeys(const MainSettingsValues& v) {

@@ -202,9 +202,10 @@ void frmMainSettings::ApplyLanguage() {
                                         blockState().BlockTable[i].LongName);
     Text6->setPlainText(text("TxtTT_057"));
     Text7->setPlainText(text("TxtTT_051"));
-    Text2->setPlainText(text("TxtMSet_022") + QStringLiteral(" ") + text("TxtMSet_023") +
-                        QStringLiteral(" ") + text("TxtMSet_024") + QStringLiteral(" ") +
-                        text("TxtMSet_025") + QStringLiteral(" ") + text("TxtMSet_026"));
+    // One line a text, each after the first indented by a space.
+    Text2->setPlainText(QStringList{text("TxtMSet_022"), text("TxtMSet_023"), text("TxtMSet_024"),
+                                    text("TxtMSet_025"), text("TxtMSet_026")}
+                            .join(QStringLiteral("\n ")));
     txtAuxCutInfo->setPlainText(text("TxtMSet_058") + QStringLiteral(":\n") + text("TxtMSet_063") +
                                 QStringLiteral("\n\n") + text("TxtMSet_060") + QStringLiteral(":\n") +
                                 text("TxtMSet_064") + u' ' + text("TxtMSet_065"));

@@ -3,6 +3,7 @@
 
 #include "core/IniFile.h"
 #include "link/Commands.h"
+#include "link/DetectionHooks.h"
 #include "settings/FuelNameText.h"
 
 #include <QFile>
@@ -169,7 +170,12 @@ TEST_F(MainSettingsSave, AnAddressChangeOnTheBusStoresAtOnceAndTheModuleTableFol
     MainSettingsValues v = readForEditing();
     ASSERT_EQ(v.value(Setting::Rs485AddressSetting, 0), 3);
     v.set(Setting::Rs485AddressSetting, 1, 5);
+    std::optional<std::uint8_t> listedAt;
+    HookInstallations hooks;
+    hooks.install(detectionHooks().rebuildRs485DeviceList,
+                  [&listedAt] { listedAt = linkState().ModuleTable[5][0][0]; });
     ASSERT_TRUE(save(v).saved());
+    EXPECT_EQ(listedAt, 230) << "the device list is refilled after the move";
     const QList<QByteArray> w = writes();
     const qsizetype at = w.indexOf(frame({16, 0x30, 5, 0, 3, 0x50, 0, 0}));
     ASSERT_GE(at, 0);
