@@ -198,7 +198,7 @@ void frmMainSettings::ApplyLanguage() {
     txtBCoeff->setToolTip(text("TxtMSet_012TT"));
     txtTd->setToolTip(text("TxtMSet_013TT"));
     for (int i = 0; i < 14; ++i)
-        Check4[std::size_t(i)]->setText(Label4[std::size_t(i)]->text() + QStringLiteral(" - ") +
+        Check4[std::size_t(i)]->setText(lblAuxChCut[std::size_t(i)]->text() + QStringLiteral(" - ") +
                                         blockState().BlockTable[i].LongName);
     Text6->setPlainText(text("TxtTT_057"));
     Text7->setPlainText(text("TxtTT_051"));
@@ -434,11 +434,12 @@ void frmMainSettings::showSaveOutcome(const SaveOutcome& outcome, bool stored) {
         const modSettings::SettingRow& row = modSettings::RowOf(outcome.setting);
         QString name = modSettings::SettingCaption(row);
         if (row.count > 1) {
-            const bool gasRow = row.id == Setting::PpmToMgFactors || row.id == Setting::AuxCutOffs;
+            const QLabel* rowName =
+                row.id == Setting::PpmToMgFactors ? Label4.at(std::size_t(outcome.element))
+                : row.id == Setting::AuxCutOffs   ? lblAuxChCut.at(std::size_t(outcome.element))
+                                                  : nullptr;
             name += QStringLiteral(" (") +
-                    (gasRow && outcome.element < 14 ? Label4[std::size_t(outcome.element)]->text()
-                                                    : u'#' + QString::number(outcome.element)) +
-                    u')';
+                    (rowName ? rowName->text() : u'#' + QString::number(outcome.element)) + u')';
         }
         prompter().error(title, text("TxtMSet_071") + u'\n' + name);
         return;

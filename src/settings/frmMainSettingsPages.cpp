@@ -61,9 +61,13 @@ QPlainTextEdit* information(const char* name, QWidget* parent, int lines) {
     return text;
 }
 
-// Gas names of the rows 0..13 (blocks 0..13) as the design shows them.
+// Gas rows 0..13 (blocks 0..13) as the design names them; the fourteenth ppm-to-mg/m3 factor
+// has no gas of its own yet.
 const char* const gasNames[14] = {"O2",  "CO2", "CH4", "CO",  "NO",  "NO2", "NOx",
-                                  "SO2", "H2S", "H2",  "NH3", "Cl2", "HCl", "xxx"};
+                                  "SO2", "H2S", "H2",  "NH3", "Cl2", "HCl", "N2O"};
+QString factorRowName(int row) {
+    return row == 13 ? QStringLiteral("xxx") : QString::fromLatin1(gasNames[row]);
+}
 
 } // namespace
 
@@ -213,7 +217,7 @@ void frmMainSettings::buildFactorsPage() {
         grid->addWidget(Label26[std::size_t(column)], 0, 4 * column + 2);
     }
     for (int i = 0; i < 14; ++i) {
-        Label4[std::size_t(i)]->setText(QString::fromLatin1(gasNames[i]));
+        Label4[std::size_t(i)]->setText(factorRowName(i));
         grid->addWidget(Label4[std::size_t(i)], 1 + i % 7, 4 * (i / 7));
         grid->addWidget(Text1[std::size_t(i)], 1 + i % 7, 4 * (i / 7) + 1);
     }
