@@ -24,6 +24,7 @@
 #include "link/WindowSession.h"
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
+#include "settings/frmMainSettings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -335,8 +336,8 @@ void MDIGlowne::connectHandlers() {
     on("mnuSettings", [this] { openConnectionSettings(); });
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
-    for (const char* name :
-         {"mnuMainSettings", "mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
+    on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
+    for (const char* name : {"mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
         on(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
         onService(name, [this] { openDeviceWindow(true); });

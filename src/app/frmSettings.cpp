@@ -461,8 +461,7 @@ void frmSettings::onOk() {
         s.ComPortForOneRun = false;
         showPortInStatusBar();
         if (!modMain::OpenSerialPort(true)) {
-            prompter().error(QStringLiteral("Port ") + s.ComPort,
-                             text("TxtMsg_066") + QStringLiteral(":\n") + s.PortError);
+            prompter().error(QStringLiteral("Port ") + s.ComPort, text("TxtMDIG_045") + u'\n' + s.PortError);
             return;
         }
         // Ticking the box has detected the bus already.

@@ -38,24 +38,6 @@ constexpr std::array<DefaultRange, 21> defaultRanges = {
      {25, 26, 0, 100},     {27, 27, 0, 5000},       {28, 28, 0, 20000},  {29, 62, 0, 5000},
      {63, 63, 0, 20000}}};
 
-// The base gas a display source shows: itself (groups 1, 2), or the gas of its mg (6) or rel
-// (8) variant. Sources that are no block of the catalogue count as none.
-std::optional<int> displayedBaseBlock(int source) {
-    if (source < 0 || source >= BlockCount)
-        return std::nullopt;
-    switch (blockState().BlockTable[source].Group) {
-    case 1:
-    case 2:
-        return source;
-    case 6:
-        return source - 25;
-    case 8:
-        return source - 49;
-    default:
-        return std::nullopt;
-    }
-}
-
 // On firmware below 10.3.5 a gas shown on no enabled display must be auxiliary; the mask the
 // CPU holds is corrected and written back. Returns the mask the CPU holds afterwards.
 quint16 correctedMask(quint16 mask) {
@@ -68,7 +50,7 @@ quint16 correctedMask(quint16 mask) {
     quint16 corrected = mask;
     for (int display = 0; display < 8; ++display) {
         const int source = display < 4 ? sources03.data[display] : sources47.data[display - 4];
-        const auto base = displayedBaseBlock(source);
+        const auto base = DisplayedBaseBlock(source);
         const bool displayOn = (displayFlags >> display) & 1;
         if (base && *base < toxicBlocks && !displayOn)
             corrected &= quint16(~(1u << *base));
@@ -132,6 +114,22 @@ void setRange(BlockInfo& info, float minimum, float maximum) {
 }
 
 } // namespace
+
+std::optional<int> DisplayedBaseBlock(int source) {
+    if (source < 0 || source >= BlockCount)
+        return std::nullopt;
+    switch (blockState().BlockTable[source].Group) {
+    case 1:
+    case 2:
+        return source;
+    case 6:
+        return source - 25;
+    case 8:
+        return source - 49;
+    default:
+        return std::nullopt;
+    }
+}
 
 void SetDefaultBlockRanges() {
     BlockState& state = blockState();

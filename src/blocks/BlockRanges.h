@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
+
 // The last steps of a rebuild of the block catalogue: default ranges, the auxiliary flags from
 // the CPU's auxiliary mask, and the range of every block.
 namespace modBlock {
+
+// The base gas a display source shows: itself (groups 1, 2), or the gas of its mg (group 6) or
+// rel (group 8) variant. Sources that are no block of the catalogue, and other groups, give none.
+std::optional<int> DisplayedBaseBlock(int source);
 
 void SetDefaultBlockRanges();
 // Reads the CPU's auxiliary mask (cell 68); on firmware below 10.3.5 first corrects it against

@@ -112,16 +112,7 @@ void moveLoneDeviceToZero() {
     LinkState& s = linkState();
     const std::uint8_t from = PickRs485Address();
     s.Rs485Mode = false;
-    if (from != 0) {
-        for (int p = 0; p < 5; ++p) {
-            s.ModuleTable[0][p] = s.ModuleTable[from][p];
-            s.ModuleVersion[0][p] = s.ModuleVersion[from][p];
-            s.ModuleVersionText[0][p] = s.ModuleVersionText[from][p];
-            s.ModuleTable[from][p].fill(255);
-            s.ModuleVersion[from][p].fill(255);
-            s.ModuleVersionText[from][p].clear();
-        }
-    }
+    MoveDeviceEntries(from, 0);
     ComputeDeviceAddress();
 }
 

@@ -29,4 +29,20 @@ std::uint8_t ModuleTypeAtDeviceAddress() {
     return ModuleTypeInCurrentDevice(linkState().DeviceAddress % 16);
 }
 
+void MoveDeviceEntries(std::uint8_t from, std::uint8_t to) {
+    LinkState& s = linkState();
+    from &= 15;
+    to &= 15;
+    if (from == to)
+        return;
+    for (int p = 0; p < 5; ++p) {
+        s.ModuleTable[to][p] = s.ModuleTable[from][p];
+        s.ModuleVersion[to][p] = s.ModuleVersion[from][p];
+        s.ModuleVersionText[to][p] = s.ModuleVersionText[from][p];
+        s.ModuleTable[from][p].fill(255);
+        s.ModuleVersion[from][p].fill(255);
+        s.ModuleVersionText[from][p].clear();
+    }
+}
+
 } // namespace modMain

@@ -112,4 +112,7 @@ std::uint8_t ComputeDeviceAddress();
 std::uint8_t ModuleTypeInCurrentDevice(int position);
 // The module type of the target: device DeviceAddress div 16, position DeviceAddress mod 16.
 std::uint8_t ModuleTypeAtDeviceAddress();
+// The module-table entries, firmware versions and version texts of device `from` move to
+// device `to`; `from` is left empty (255s, no version).
+void MoveDeviceEntries(std::uint8_t from, std::uint8_t to);
 } // namespace modMain

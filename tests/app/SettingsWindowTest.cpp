@@ -120,7 +120,7 @@ protected:
         appState().IniFileName = QStringLiteral("velor.ini");
         appState().Lang.SetMarker(QStringLiteral("gb"));
         for (const char* key :
-             {"TxtMsg_019", "TxtMsg_066", "TxtMDIG_114", "frmSet_001", "frmSet_008", "frmSet_014"})
+             {"TxtMsg_019", "TxtMDIG_045", "TxtMDIG_114", "frmSet_001", "frmSet_008", "frmSet_014"})
             appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
         main = std::make_unique<MDIGlowne>();
         ASSERT_TRUE(responder.listen(0)) << responder.errorString().toStdString();
@@ -260,7 +260,7 @@ TEST_F(SettingsWindow, SerialOkStaysOpenWhileThePortFailsOrNothingAnswers) {
     control<QPushButton>("Command1")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().title, "Port /dev/sim0");
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_066:\nPort /dev/sim0: Device or resource busy");
+    EXPECT_EQ(prompts.shown.first().text, "TxtMDIG_045\nPort /dev/sim0: Device or resource busy");
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
+#include "SimMainSettings.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -332,6 +333,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     elch.version[0] = 1;
     elch.version[1] = 4;
     elch.channels[0] = {-1500, 900, 12, 0};
+    loadMainSettingsCells(cpu, false);
 }
 
 } // namespace sim
