@@ -152,6 +152,29 @@ TEST_F(IrWindow, StopHypotheticalDataAndCalibrateWriteTheFitIntoCells768To1023) 
     EXPECT_TRUE(enabled("Command1"));
 }
 
+TEST_F(IrWindow, ReadCalPointsFillsTheGridAndTheChartReadsTheCharacteristicsOnce) {
+    open();
+    click("Command3");
+    EXPECT_EQ(text("txtStezenie_11"), "10000");
+    EXPECT_EQ(text("Text2_2"), "339 567");
+    EXPECT_EQ(text("Text21_2"), "127 155");
+    EXPECT_EQ(text("Label13"), "TxtSIR_037: 11");
+
+    closeChartsWhenShown();
+    bus.clearReceived();
+    click("Command18");
+    EXPECT_EQ(framesOf(17).size(), 2 * 256 + 2 * 11 + 3 * 11);
+    EXPECT_TRUE(irState().IrCharacteristicRead);
+    EXPECT_EQ(chartsShown, 1);
+    EXPECT_EQ(chartOwner, window.get());
+    bus.clearReceived();
+    click("Command18");
+    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_EQ(chartsShown, 2);
+    EXPECT_FALSE(coreState().Busy);
+    EXPECT_TRUE(enabled("Command7"));
+}
+
 TEST_F(IrWindow, ClosingIsRefusedWhileReadingAndEndsTheSessionAfterStop) {
     open(false);
     window->close();
