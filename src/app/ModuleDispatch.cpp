@@ -5,6 +5,7 @@
 #include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "ir/frmRizuZA2ch.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
@@ -33,6 +34,9 @@ void showWindow(ModuleWindow window) {
     switch (window) {
     case ModuleWindow::CpuGenerationIII:
         show(new frmOrvixCPU_3(mainWindow()));
+        return;
+    case ModuleWindow::IrTwoChannel:
+        show(new frmRizuZA2ch(mainWindow()));
         return;
     default:
         showPlaceholder();

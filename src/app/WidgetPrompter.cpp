@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 Prompter::Reply WidgetPrompter::message(Icon icon, const QString& title, const QString& text,
@@ -86,4 +87,14 @@ Prompter::FileChoice WidgetPrompter::chooseFile(FileDialog kind, const FileReque
     if (chosen.fileName().isEmpty() || !chosen.absoluteDir().exists())
         return {FileOutcome::InvalidName, chosen.filePath()};
     return {FileOutcome::Chosen, chosen.absoluteFilePath()};
+}
+
+std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title,
+                                             const QString& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                               defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }

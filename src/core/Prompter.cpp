@@ -20,6 +20,10 @@ public:
                           << "file dialog declined:" << request.startFolder << request.proposedName;
         return {};
     }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString&) override {
+        qInfo().noquote() << prefix_ << "input box declined:" << title << ":" << prompt;
+        return std::nullopt;
+    }
 
 private:
     const char* prefix_;
@@ -33,6 +37,10 @@ Prompter* current = &loggingPrompter;
 
 Prompter::FileChoice Prompter::chooseFile(FileDialog, const FileRequest&) {
     return {};
+}
+
+std::optional<QString> Prompter::input(const QString&, const QString&, const QString&) {
+    return std::nullopt;
 }
 
 Prompter& prompter() {

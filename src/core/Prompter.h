@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// Every message box and file dialog of the program goes through this, so that tests can answer
-// them by script.
+#include <optional>
+
+// Every message box, input box and file dialog of the program goes through this, so that tests
+// can answer them by script.
 class Prompter {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
@@ -35,6 +37,10 @@ public:
     virtual FileChoice chooseFile(FileDialog kind, const FileRequest& request);
     FileChoice openFile(const FileRequest& request) { return chooseFile(FileDialog::Open, request); }
     FileChoice saveFile(const FileRequest& request) { return chooseFile(FileDialog::Save, request); }
+    // An input box with a prompt, a title and a default text: the text as typed, or nothing when
+    // it was cancelled. A prompter that shows no dialogs declines: nothing.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText);
 
     void information(const QString& title, const QString& text) {
         message(Icon::Information, title, text, Buttons::Ok);
@@ -45,9 +51,9 @@ public:
     void error(const QString& title, const QString& text) { message(Icon::Error, title, text, Buttons::Ok); }
 };
 
-// The prompter in use; without one installed, messages go to the log and questions and file
-// dialogs are declined (No or Cancel). While the program is ending (modMain::EndProgram) boxes are turned
-// down unshown in the same way.
+// The prompter in use; without one installed, messages go to the log and questions, input boxes
+// and file dialogs are declined (No or Cancel). While the program is ending (modMain::EndProgram) boxes are
+// turned down unshown in the same way.
 Prompter& prompter();
 // Installs p (not owned); nullptr restores the logging prompter.
 void setPrompter(Prompter* p);

@@ -1,5 +1,6 @@
 #include "ir/CalibrationRecord.h"
 
+#include "core/NumberText.h"
 #include "ir/IrFileNames.h"
 #include "ir/IrGrid.h"
 #include "ir/IrState.h"
@@ -26,8 +27,8 @@ QString pointLine(int i, const IrGrid& grid, const IrState& state) {
     const IrGridRow& row = grid.row(i);
     return QString::number(i) + QStringLiteral(", ") +
            plain(concentrationPpm(row.concentration, state.IrUnit).value_or(0)) + QStringLiteral(", ppm,") +
-           plain(gridNumber(row.ch1).value_or(0)) + QStringLiteral(", uV,") +
-           plain(gridNumber(row.ch2).value_or(0)) + QStringLiteral(", uV,") +
+           plain(modMain::NumberBoxValue(row.ch1).value_or(0)) + QStringLiteral(", uV,") +
+           plain(modMain::NumberBoxValue(row.ch2).value_or(0)) + QStringLiteral(", uV,") +
            QString::number(state.IrCalNormPoints[i][NormSignal]) + QStringLiteral(", uV") +
            (row.ticked ? QStringLiteral(", X") : QStringLiteral(", -"));
 }

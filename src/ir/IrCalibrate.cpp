@@ -1,6 +1,7 @@
 #include "ir/IrCalibrate.h"
 
 #include "core/AppState.h"
+#include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "ir/CalibrationRecord.h"
 #include "ir/IrDevice.h"
@@ -59,7 +60,7 @@ CalibrateResult Calibrate(IrDevice& device, IrGrid& grid, const CalibrateHooks& 
     if (!PoprawneDaneDoKalibracji(grid, unit, hooks.selectCell))
         return CalibrateResult::GridRefused;
     // Checked above: row 1's Ch2 is a number that fits the cell.
-    if (!device.ZapiszX20(gridNumber(grid.row(1).ch2).value_or(0))) {
+    if (!device.ZapiszX20(modMain::NumberBoxValue(grid.row(1).ch2).value_or(0))) {
         prompter().message(Prompter::Icon::None, QString(), text("TxtMsg_034"), Prompter::Buttons::Ok);
         return CalibrateResult::X20NotWritten;
     }

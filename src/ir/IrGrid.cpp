@@ -1,9 +1,8 @@
 #include "ir/IrGrid.h"
 
 #include "blocks/ChannelBlockCodec.h"
+#include "core/NumberText.h"
 #include "ir/IrState.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -20,25 +19,8 @@ const QString& IrGridRow::text(GridField field) const {
     return field == GridField::Concentration ? concentration : field == GridField::Ch1 ? ch1 : ch2;
 }
 
-std::optional<double> gridNumber(const QString& text) {
-    QString compact;
-    compact.reserve(text.size());
-    for (const QChar c : text)
-        if (!c.isSpace())
-            compact += c;
-    if (compact.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    double value = QLocale().toDouble(compact, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(compact, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> concentrationPpm(const QString& text, std::uint8_t unit) {
-    const auto value = gridNumber(text);
+    const auto value = modMain::NumberBoxValue(text);
     if (!value)
         return std::nullopt;
     return unit == 1 ? *value * 10000 : *value;
@@ -57,7 +39,7 @@ std::optional<std::int32_t> pointConcentration(const QString& text, std::uint8_t
 }
 
 std::optional<std::int32_t> pointSignal(const QString& text) {
-    const auto value = gridNumber(text);
+    const auto value = modMain::NumberBoxValue(text);
     return value ? offset24Value(*value) : std::nullopt;
 }
 

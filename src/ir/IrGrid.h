@@ -33,9 +33,8 @@ struct IrGrid {
     const IrGridRow& row(int i) const { return rows.at(std::size_t(i - 1)); }
 };
 
-// The number in a grid text: blanks between digit groups ("127 155") are ignored, the rest
-// must be a finite number in the system locale or with a decimal point.
-std::optional<double> gridNumber(const QString& text);
+// Grid texts read as numbers as every number box does (modMain::NumberBoxValue): digit groups
+// ("127 155") and a decimal comma or point.
 
 // The grid's concentration in ppm: the number x 10000 for a module in %, else x 1.
 std::optional<double> concentrationPpm(const QString& text, std::uint8_t unit);

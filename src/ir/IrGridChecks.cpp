@@ -1,6 +1,7 @@
 #include "ir/IrGridChecks.h"
 
 #include "core/AppState.h"
+#include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "ir/IrState.h"
 
@@ -39,7 +40,7 @@ bool isSignal(const QString& text) {
 
 // Valid only where the checks have proven the texts numeric.
 double ch1Of(const IrGrid& grid, int row) {
-    return gridNumber(grid.row(row).ch1).value_or(0);
+    return modMain::NumberBoxValue(grid.row(row).ch1).value_or(0);
 }
 
 std::int32_t ppmOf(const IrGrid& grid, int row, std::uint8_t unit) {

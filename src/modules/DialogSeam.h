@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/DialogOpener.h"
+
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class QDialog;
-class QWidget;
 
 // How module windows open their dialogs and how a dialog finds who opened it. Tests replace the
 // runner to drive a dialog by script instead of waiting for a user.
@@ -15,6 +17,13 @@ namespace modulewindow {
 using DialogRunner = std::function<int(QDialog&)>;
 DialogRunner& dialogRunner();
 int RunDialog(QDialog& dialog);
+
+// A shared dialog that hands its result to the window named CallerFormName, shown for `opener`.
+template <typename Dialog> int RunDialogNamingOpener(QWidget& opener) {
+    dialogOpener().CallerFormName = opener.objectName();
+    Dialog dialog(&opener);
+    return RunDialog(dialog);
+}
 
 // The top-level window of that name (the shown one when a closed one still waits for its
 // deletion), or nullptr.

@@ -4,7 +4,10 @@
 #include <QWidget>
 
 class QDialog;
+class QGroupBox;
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QPushButton;
 
 // Small pieces the module windows and their dialogs are built from.
@@ -16,6 +19,13 @@ template <typename Widget> Widget* Named(const QString& name, QWidget* parent) {
     w->setObjectName(name);
     return w;
 }
+
+// A label, button or group of the given object name and design caption.
+QLabel* Label(const QString& name, const QString& caption, QWidget* parent);
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent);
+QGroupBox* Group(const char* name, const char* title, QWidget* parent);
+// A text box as wide as its longest expected text; a read-only one takes no focus.
+QLineEdit* Box(const QString& name, QWidget* parent, const char* widest, bool readOnly = true);
 
 // A dialog's body above its buttons: save is the default button, close rejects the dialog.
 void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton* close);

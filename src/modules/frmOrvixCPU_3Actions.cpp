@@ -289,13 +289,9 @@ void frmOrvixCPU_3::onFlag(QCheckBox* box, int byteIndex, bool on) {
 }
 
 void frmOrvixCPU_3::onAveragingTimes() {
-    dialogOpener().CallerFormName = objectName();
-    diaAVRTime dialog(this);
-    modulewindow::RunDialog(dialog);
+    modulewindow::RunDialogNamingOpener<diaAVRTime>(*this);
 }
 
 void frmOrvixCPU_3::onSerialNumber() {
-    dialogOpener().CallerFormName = objectName();
-    diaSerial dialog(this);
-    modulewindow::RunDialog(dialog);
+    modulewindow::RunDialogNamingOpener<diaSerial>(*this);
 }

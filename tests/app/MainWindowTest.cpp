@@ -18,12 +18,14 @@
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -304,6 +306,34 @@ TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(item("mnuCPU")->isEnabled());
+}
+
+TEST_F(MainWindow, TheSlot1ServiceItemOpensTheIrWindowOnTheDemoAnalyser) {
+    bus.loadDemoAnalyser();
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    QString opened, concentration;
+    bool closedWhileReading = true;
+    modulewindow::dialogRunner() = [&](QDialog& irWindow) {
+        opened = irWindow.objectName();
+        irWindow.show();
+        // The reading made while opening; the module measures in % with two decimals.
+        concentration = irWindow.findChild<QLineEdit*>("Text10")->text();
+        irWindow.close();
+        closedWhileReading = !irWindow.isVisible();
+        irWindow.findChild<QAbstractButton*>("Command7")->click();
+        irWindow.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuSlot1")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, "frmRizuZA2ch");
+    EXPECT_EQ(concentration, QStringLiteral("0.00").replace(u'.', QLocale::system().decimalPoint()));
+    EXPECT_FALSE(closedWhileReading);
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_FALSE(coreState().Busy);
 }
 
 TEST_F(MainWindow, HideColumnIsOfferedWhereTheGridAllowsIt) {

@@ -1,14 +1,17 @@
-// The module opener shows the generation III CPU window for its type codes, modal unless the
-// frame log is open, and the window hands the program back to the main unit when it closes.
+// The module opener shows the generation III CPU window and the two-channel IR window for their
+// type codes, modal unless the frame log is open, and the window hands the program back to the
+// main unit when it closes.
 #include "link/DetectionFixture.h"
 
 #include "SimCpuGen3.h"
+#include "SimIrModule.h"
 #include "app/ModuleDispatch.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
 
@@ -84,6 +87,34 @@ TEST_F(ModuleWindowOpening, WithTheFrameLogOpenTheWindowIsModeless) {
     EXPECT_FALSE(modMain::IsFormLoaded("frmOrvixCPU_3"));
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_FALSE(moduleState().CyclicReading);
+}
+
+TEST_F(ModuleWindowOpening, EveryTwoChannelIrCodeOpensTheIrWindowWhichClosesOnlyWhenStopped) {
+    for (int type = 16; type <= 20; ++type) {
+        bus.module(1) = SimModule{};
+        sim::SimIrModule::install(bus.module(1));
+        bus.module(1).type = std::uint8_t(type);
+        linkState().ModuleTable[0][1] = {std::uint8_t(type), 5, 0};
+        linkState().NoAnswer = false;
+        QString opened;
+        bool refusedWhileReading = false;
+        modulewindow::dialogRunner() = [&](QDialog& window) {
+            opened = window.objectName();
+            window.show();
+            window.close();
+            refusedWhileReading = window.isVisible();
+            window.findChild<QAbstractButton*>("Command7")->click();
+            window.close();
+            return int(QDialog::Rejected);
+        };
+        modMain::OpenSlotServiceForm(1);
+        EXPECT_EQ(opened, "frmRizuZA2ch") << type;
+        EXPECT_TRUE(refusedWhileReading) << type;
+        EXPECT_EQ(linkState().Slot, 0);
+        EXPECT_FALSE(coreState().Busy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(modMain::IsFormLoaded("frmRizuZA2ch")) << type;
+    }
 }
 
 } // namespace

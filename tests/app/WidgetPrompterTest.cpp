@@ -1,9 +1,10 @@
-// The file dialogs of the on-screen prompter, and the logging prompter's refusal.
+// The file dialogs and input box of the on-screen prompter, and the logging prompter's refusal.
 #include "app/WidgetPrompter.h"
 #include "common/QtPrinters.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -63,10 +64,47 @@ TEST(WidgetPrompter, TheSaveDialogTellsAChoiceFromACancel) {
     EXPECT_EQ(prompter.saveFile(request).outcome, Prompter::FileOutcome::Cancelled);
 }
 
-TEST(Prompters, TheLoggingPrompterDeclinesFileDialogs) {
+// Types `text` into the input box that comes up next and accepts it; cancels it without a text.
+void answerInputBox(const std::optional<QString>& text, QString* shownDefault) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, text, shownDefault] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *shownDefault = box->textValue();
+        if (!text) {
+            box->reject();
+            return;
+        }
+        box->setTextValue(*text);
+        box->accept();
+    });
+    poll->start(5);
+}
+
+TEST(WidgetPrompter, TheInputBoxTellsATextFromACancel) {
+    WidgetPrompter prompter;
+    QString shownDefault;
+    answerInputBox(QStringLiteral("125"), &shownDefault);
+    EXPECT_EQ(prompter.input(QStringLiteral("New value"), QStringLiteral("Correction"), QStringLiteral("40")),
+              QStringLiteral("125"));
+    EXPECT_EQ(shownDefault, QStringLiteral("40"));
+    // An emptied box is a text too; only Cancel gives nothing.
+    answerInputBox(QString(), &shownDefault);
+    EXPECT_EQ(prompter.input({}, {}, QStringLiteral("7")), QString());
+    answerInputBox(std::nullopt, &shownDefault);
+    EXPECT_EQ(prompter.input({}, {}, QStringLiteral("7")), std::nullopt);
+}
+
+TEST(Prompters, TheLoggingPrompterDeclinesFileDialogsAndInputBoxes) {
     setPrompter(nullptr);
     EXPECT_EQ(prompter().saveFile({}).outcome, Prompter::FileOutcome::Cancelled);
     EXPECT_EQ(prompter().openFile({}).outcome, Prompter::FileOutcome::Cancelled);
+    EXPECT_EQ(
+        prompter().input(QStringLiteral("New value"), QStringLiteral("Correction"), QStringLiteral("40")),
+        std::nullopt);
 }
 
 } // namespace

@@ -24,3 +24,11 @@ Prompter::FileChoice ScriptedPrompter::chooseFile(FileDialog kind, const FileReq
         whenShown();
     return fileChoices.isEmpty() ? FileChoice{} : fileChoices.takeFirst();
 }
+
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& title,
+                                               const QString& defaultText) {
+    inputsShown.append({prompt, title, defaultText});
+    if (whenShown)
+        whenShown();
+    return inputs.isEmpty() ? std::nullopt : inputs.takeFirst();
+}

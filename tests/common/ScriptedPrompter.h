@@ -25,9 +25,16 @@ public:
         FileDialog kind;
         FileRequest request;
     };
+    struct InputShown {
+        QString prompt;
+        QString title;
+        QString defaultText;
+    };
 
     Reply message(Icon icon, const QString& title, const QString& text, Buttons buttons) override;
     FileChoice chooseFile(FileDialog kind, const FileRequest& request) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
 
     // Replies given in order; when the script is used up, Ok (or Yes) is given.
     QList<Reply> replies;
@@ -35,6 +42,9 @@ public:
     // File dialogs: choices given in order; when the script is used up, Cancel.
     QList<FileChoice> fileChoices;
     QList<FileShown> fileDialogs;
-    // Called as each box or file dialog is shown, before it is answered.
+    // Input boxes: texts typed in order (nothing: cancelled); when the script is used up, Cancel.
+    QList<std::optional<QString>> inputs;
+    QList<InputShown> inputsShown;
+    // Called as each box, input box or file dialog is shown, before it is answered.
     std::function<void()> whenShown;
 };

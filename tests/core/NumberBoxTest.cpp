@@ -1,4 +1,5 @@
-// The one reader of number boxes: decimal comma or point whatever the locale, digit groups.
+// The one reader of number boxes and of the IR point grid: decimal comma or point whatever the
+// locale, digit groups.
 #include "core/NumberText.h"
 
 #include <QLocale>
@@ -15,6 +16,8 @@ TEST(NumberBoxValue, CommaOrPointAndDigitGroupsInEveryLocale) {
         {"20,95", 20.95},
         {"20.95", 20.95},
         {"1 234 567", 1234567},
+        {"127 155", 127155},
+        {" -1 000 ", -1000},
         {" -1 234,5 ", -1234.5},
         {"1\u00A0234", 1234},
         {"+7", 7},
@@ -24,6 +27,10 @@ TEST(NumberBoxValue, CommaOrPointAndDigitGroupsInEveryLocale) {
         {"", std::nullopt},
         {"   ", std::nullopt},
         {"---", std::nullopt},
+        {"------", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1e400", std::nullopt},
         {"12a", std::nullopt},
         {"1,234.5", std::nullopt},
         {"1e3", std::nullopt},

@@ -22,14 +22,6 @@ using ir::GridField;
 using ir::GridIssue;
 using ir::IrGrid;
 
-TEST(GridNumber, DigitGroupsAndDecimalPointsReadAsNumbers) {
-    EXPECT_EQ(ir::gridNumber(QStringLiteral("127 155")), 127155);
-    EXPECT_EQ(ir::gridNumber(QStringLiteral(" -1 000 ")), -1000);
-    EXPECT_EQ(ir::gridNumber(QStringLiteral("2.5")), 2.5);
-    for (const char* text : {"", "------", "---", "12x", "inf", "nan", "1e400"})
-        EXPECT_FALSE(ir::gridNumber(QString::fromLatin1(text))) << text;
-}
-
 struct GridCase {
     const char* name;
     std::function<void(IrGrid&)> change;

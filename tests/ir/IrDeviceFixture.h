@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 // The two-channel IR module of the simulator in slot 1, addressed by the link, with the
@@ -55,6 +57,20 @@ protected:
     std::int32_t cellValue(int cell) const {
         const sim::Cell c = const_cast<IrDeviceFixture*>(this)->bus.module(1).cell(std::uint16_t(cell));
         return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
+    }
+
+    // The module leaves the frames `silent` picks unanswered and answers the others as before.
+    void silence(std::function<bool(const QByteArray& frame)> silent) {
+        SimModule& module = bus.module(1);
+        module.ownCommands = [inner = module.ownCommands, silent](SimModule& m, bool mainUnit,
+                                                                  const QByteArray& frame) {
+            return silent(frame) ? std::optional(QByteArray()) : inner(m, mainUnit, frame);
+        };
+    }
+    // A frame of that command (and cell or channel, bytes 2..3), as the module receives it.
+    static bool isFrame(const QByteArray& frame, int command, int cellOrChannel) {
+        return std::uint8_t(frame.at(0)) == command &&
+               (std::uint8_t(frame.at(2)) | std::uint8_t(frame.at(3)) << 8) == cellOrChannel;
     }
 
     std::shared_ptr<sim::SimIrModule> irModule;

@@ -2,7 +2,7 @@
 
 #include "modules/ModuleFixture.h"
 
-#include "core/Waits.h"
+#include "modules/ModuleWindowDriver.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
@@ -11,10 +11,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <memory>
-
 // The generation III CPU window on the simulated CPU, with every dictionary key its texts use.
-class CpuGen3Window : public ModuleFixture {
+class CpuGen3Window : public ModuleFixture, public ModuleWindowDriver<frmOrvixCPU_3> {
 protected:
     void SetUp() override {
         ModuleFixture::SetUp();
@@ -46,32 +44,6 @@ protected:
         return *window;
     }
 
-    template <typename Widget = QWidget> Widget* control(const QString& name) const {
-        Widget* w = window->findChild<Widget*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
-    QString text(const QString& name) const {
-        QWidget* w = control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            return edit->text();
-        if (auto* label = qobject_cast<QLabel*>(w))
-            return label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            return button->text();
-        return {};
-    }
-    void setText(const QString& name, const QString& value) { control<QLineEdit>(name)->setText(value); }
-    void click(const QString& name) { control<QAbstractButton>(name)->click(); }
-    bool checked(const QString& name) const { return control<QAbstractButton>(name)->isChecked(); }
-    bool shown(const QString& name) const { return control(name)->isVisibleTo(window.get()); }
-    bool enabled(const QString& name) const { return control(name)->isEnabled(); }
-
-    void passes(int n) {
-        EXPECT_TRUE(modMain::WaitUntil([&] { return window->passesRun() >= n && !window->jobRunning(); },
-                                       std::chrono::seconds(10)));
-    }
-
     // Frames other than reads (command 17) and the identity (9).
     QList<QByteArray> writes() const {
         QList<QByteArray> out;
@@ -82,5 +54,4 @@ protected:
     }
 
     QTemporaryDir dataFolder;
-    std::unique_ptr<frmOrvixCPU_3> window;
 };

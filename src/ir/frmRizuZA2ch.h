@@ -1,0 +1,175 @@
+#pragma once
+
+#include "ir/IrCorrections.h"
+#include "ir/IrDevice.h"
+#include "ir/IrGrid.h"
+#include "ir/IrGridChecks.h"
+#include "ir/IrModuleSettings.h"
+#include "ir/IrRecording.h"
+#include "modules/ModuleForm.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The service and calibration window of the two-channel IR slot module (types 16..20): its
+// settings, the live Ch1, Ch2, normalised and temperature signals with the concentration and
+// their recording, zeroing and the cross-corrections, and the multipoint calibration on its
+// point grid. It opens with its live reading running and refuses to close while it reads.
+class frmRizuZA2ch : public ModuleForm {
+    Q_OBJECT
+    // Read by the zero-shift dialog; this window leaves it empty.
+    Q_PROPERTY(QString strResultFormat MEMBER strResultFormat_)
+public:
+    // What the window keeps for the whole run of the program, across its closing: the last
+    // signals, for the change labels.
+    struct State {
+        std::int32_t lastCh1 = 0;
+        std::int32_t lastCh2 = 0;
+        std::int32_t lastNormalised = 0;
+    };
+    static State& state();
+    static void resetState();
+
+    explicit frmRizuZA2ch(QWidget* parent = nullptr);
+    ~frmRizuZA2ch() override;
+
+    // Reads the module's settings and shows them, resets the grid and makes one live reading.
+    void ReadAndShowSettings();
+    // The settings into the IR state and the window's fields; always true.
+    bool CzytajNastawyIR();
+    // Enabling and captions from service mode, Busy and the reading.
+    void UstalAktywnoscWFormie();
+    // One live reading into the boxes, and its record when one is due.
+    void OdczytCykliczny();
+    // The stop button: the reading switched over.
+    void Command7_Click();
+
+    // The point grid's boxes as plain data, and back.
+    ir::IrGrid grid() const;
+    void showGrid(const ir::IrGrid& grid);
+    ir::IrDevice& device() { return device_; }
+
+protected:
+    Pass readLivePass() override;
+    void updateControls() override { UstalAktywnoscWFormie(); }
+    // The window's end: error messages are no longer suppressed for other windows.
+    void done(int result) override;
+
+private:
+    // One row of the point grid.
+    struct GridRow {
+        QCheckBox* tick = nullptr;          // Check2(i)
+        QLineEdit* concentration = nullptr; // txtStezenie(i)
+        QLineEdit* ch1 = nullptr;           // Text2(i)
+        QLineEdit* ch2 = nullptr;           // Text21(i)
+        QPushButton* capture = nullptr;     // cmdKalibruj(i)
+    };
+
+    QWidget* buildSettingsColumn();
+    QGroupBox* buildMeasurements();
+    QGroupBox* buildGrid();
+    void connectHandlers();
+    void ApplyLanguage();
+
+    void showSettings();
+    void showCorrection(ir::Correction correction, std::optional<std::int32_t> cellValue);
+    void resetGrid();
+    void showPointCount();
+    void selectBox(const ir::GridCell& cell);
+    void showLiveSignal(QLineEdit* box, QLabel* change, std::optional<std::int32_t> value,
+                        std::int32_t& last);
+    void recordReading();
+
+    void onRowTicked(int row);
+    void onCapture(int row);
+    void onHypotheticalData();
+    void onReadPoints(ir::PointSet set);
+    void onCalibrate();
+    void onChart();
+    void onZeroing();
+    void onRemoveZero();
+    void onCorrection(ir::Correction correction);
+    void onAveragingTimes();
+    void onSerialNumber();
+    void onErrorMessagesBox(bool disabled);
+
+    QLineEdit* correctionBox(ir::Correction correction) const;
+
+    ir::IrDevice device_;
+    ir::IrModuleSettings settings_;
+    ir::RecordingCountdown recording_;
+    QString strResultFormat_;
+    bool answeredLastPass_ = false;
+
+    // Settings.
+    QLineEdit* Text6 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLineEdit* Text5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QLineEdit* Text7 = nullptr;
+    QLineEdit* Text8 = nullptr;
+    QLineEdit* Text8a = nullptr;
+    QLineEdit* Text11 = nullptr;
+    QLineEdit* Text15 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QLineEdit* txtZeroShift = nullptr;
+    QLabel* Label16 = nullptr;
+    QLineEdit* txtZeroGas = nullptr;
+    QLabel* Label20 = nullptr;
+    QPushButton* Command17 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QLineEdit* Text12 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QLineEdit* Text16 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QLineEdit* Text13 = nullptr;
+    QPushButton* Command16 = nullptr;
+
+    // Measurements.
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text18 = nullptr;
+    QLabel* Label36 = nullptr;
+    QLineEdit* Text19 = nullptr;
+    QLabel* Label19 = nullptr;
+    QLineEdit* Text17 = nullptr;
+    QLineEdit* Text14 = nullptr;
+    QLineEdit* Text10 = nullptr;
+    QLabel* Label6 = nullptr;
+    std::array<QLineEdit*, 3> Text9{}; // channels 0, 1 and 9
+    QPushButton* Command12 = nullptr;
+    QPushButton* Command19 = nullptr;
+    QPushButton* Command20 = nullptr;
+
+    // Point grid.
+    std::array<GridRow, 11> rows_{};
+    QLabel* lblJedn1 = nullptr;
+    std::array<QRadioButton*, 2> Option2{};
+    QLabel* Label13 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command14 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command18 = nullptr;
+
+    // Window.
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* chkZapis = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QLabel* lblVersion = nullptr;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ir/IrDeviceFixture.h"
+
+#include "core/AppState.h"
+#include "core/DialogOpener.h"
+#include "ir/frmRaport.h"
+#include "ir/frmRizuZA2ch.h"
+#include "link/DetectionHooks.h"
+#include "modules/DialogSeam.h"
+#include "modules/ModuleState.h"
+#include "modules/ModuleWindowDriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+// The two-channel IR window on the simulated IR module in slot 1 of a generation III analyser,
+// with its data folder, its settings file and the working folder in temporary folders.
+class IrWindow : public IrDeviceFixture, public ModuleWindowDriver<frmRizuZA2ch> {
+protected:
+    void SetUp() override {
+        IrDeviceFixture::SetUp();
+        resetIrState();
+        resetModuleState();
+        frmRizuZA2ch::resetState();
+        dialogOpener() = DialogOpener{};
+        modulewindow::dialogRunner() = nullptr;
+        resetDetectionHooks();
+        appState().DataFolder = folder.path();
+        appState().IniFileName = QStringLiteral("velor.ini");
+        LinkState& s = linkState();
+        s.ModuleTable[0][1] = {19, 5, 0};
+        s.ModuleVersion[0][1] = {2, 7, 0};
+        s.ModuleVersionText[0][1] = QStringLiteral("2.7");
+        coreState().ServiceMode = true;
+        for (const char* key : {"TxtMsg_006", "TxtSIR_035", "TxtSIR_036", "TxtSIR_037", "Txt_Halt",
+                                "Txt_Read", "TxtIrWin_001", "TxtIrWin_002", "TxtIrWin_003", "TxtIrWin_004",
+                                "TxtIrWin_005", "TxtIrWin_006", "TxtSIR_033", "TxtSIR_034"})
+            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+    }
+
+    void TearDown() override {
+        window.reset();
+        modulewindow::dialogRunner() = nullptr;
+        dialogOpener() = DialogOpener{};
+        resetDetectionHooks();
+        resetModuleState();
+        frmRizuZA2ch::resetState();
+        resetAppState();
+        IrDeviceFixture::TearDown();
+    }
+
+    // Opens the window, shown; with stopped set the reading is stopped before its first tick
+    // and the frames sent so far are forgotten.
+    frmRizuZA2ch& open(bool stopped = true) {
+        window.reset();
+        window = std::make_unique<frmRizuZA2ch>();
+        window->setLiveTiming(5, 20);
+        window->show();
+        if (stopped) {
+            click("Command7");
+            bus.clearReceived();
+        }
+        return *window;
+    }
+
+    // Frames other than reads (command 17), live reads (1, 2) and the identity (9).
+    QList<QByteArray> writes() const {
+        QList<QByteArray> out;
+        for (const QByteArray& f : frames())
+            if (f.at(0) != 17 && f.at(0) != 9 && f.at(0) != 1 && f.at(0) != 2)
+                out << f;
+        return out;
+    }
+
+    // Closes every calibration-curve chart as soon as it is shown, noting who owned it.
+    void closeChartsWhenShown() {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, [this] {
+            frmRaport* chart = frmRaport::Find();
+            if (!chart || !chart->isVisible())
+                return;
+            chartOwner = chart->parentWidget();
+            ++chartsShown;
+            chart->close();
+        });
+        poll->start(5);
+    }
+
+    QPointer<QWidget> chartOwner;
+    int chartsShown = 0;
+};
