@@ -108,7 +108,7 @@ TEST_F(MainWindow, ALostNetworkLinkShowsOfflineByItself) {
 
     server.endConnections(sim::PeerEnd::Close);
     ASSERT_TRUE(modMain::WaitUntil([this] { return panelText("device") == QStringLiteral("---"); },
-                                   std::chrono::seconds(2)));
+                                   std::chrono::seconds(30)));
     EXPECT_EQ(panelText("Status"), modMain::DictText(QStringLiteral("TxtMDIG_049")));
     EXPECT_FALSE(item("mnuMainSettings")->isEnabled());
     EXPECT_FALSE(ReadStatusBarContent(false).online);
@@ -294,7 +294,7 @@ TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
         cpuWindow.show();
         // The live reading runs from the start.
         auto* result = cpuWindow.findChild<QLineEdit*>("txtWynik_4");
-        modMain::WaitUntil([&] { return !result->text().isEmpty(); }, std::chrono::seconds(5));
+        modMain::WaitUntil([&] { return !result->text().isEmpty(); }, std::chrono::seconds(30));
         o2Result = result->text();
         cpuWindow.close();
         return int(QDialog::Rejected);

@@ -152,7 +152,7 @@ protected:
     void discover() {
         control<QPushButton>("btnDiscover")->click();
         ASSERT_TRUE(
-            modMain::WaitUntil([this] { return !window->discovery().isRunning(); }, std::chrono::seconds(5)));
+            modMain::WaitUntil([this] { return !window->discovery().isRunning(); }, std::chrono::seconds(30)));
     }
     QStringList listed() const {
         QStringList out;

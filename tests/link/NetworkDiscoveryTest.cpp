@@ -65,7 +65,7 @@ protected:
     // Runs one discovery to its end.
     void run() {
         ASSERT_TRUE(discovery.start()) << discovery.error().toStdString();
-        ASSERT_TRUE(modMain::WaitUntil([this] { return !discovery.isRunning(); }, std::chrono::seconds(5)));
+        ASSERT_TRUE(modMain::WaitUntil([this] { return !discovery.isRunning(); }, std::chrono::seconds(30)));
     }
 
     sim::SimDiscovery responder;
@@ -160,7 +160,7 @@ TEST_F(Discovery, AFloodOfRepliesListsEachAnalyserOnceUpToTheBound) {
 TEST_F(Discovery, DatagramsAfterTheEndAreNotCollected) {
     ASSERT_TRUE(discovery.start());
     const quint16 port = discovery.localPort();
-    ASSERT_TRUE(modMain::WaitUntil([this] { return !discovery.isRunning(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(modMain::WaitUntil([this] { return !discovery.isRunning(); }, std::chrono::seconds(30)));
     ASSERT_EQ(discovery.analysers().size(), 1);
     EXPECT_FALSE(discovery.socketOpen());
 

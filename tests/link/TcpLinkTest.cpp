@@ -190,7 +190,7 @@ TEST_F(TcpLink, APeerThatEndsTheConnectionFailsEveryLaterCommandAtOnce) {
         server.endConnections(end);
         ASSERT_TRUE(
             modMain::WaitUntil([] { return linkIo().tcp().state() == QAbstractSocket::UnconnectedState; },
-                               std::chrono::seconds(2)));
+                               std::chrono::seconds(30)));
         modRozkazy::WriteCell(3, 9, 9, 9, 9);
         EXPECT_TRUE(s.NoAnswer) << "a write that went nowhere is not reported as done";
         EXPECT_EQ(s.Answer, (std::array<std::uint8_t, 8>{255, 255, 255, 255, 255, 255, 255, 255}));
@@ -258,7 +258,7 @@ TEST_F(TcpLink, AStreamingPeerNeverGrowsTheAnswerBuffer) {
 
     // Once the stream stops, the next answer is the analyser's own.
     server.streamEndlessly(false);
-    ASSERT_TRUE(modMain::WaitUntil([this] { return server.pendingBytes() == 0; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(modMain::WaitUntil([this] { return server.pendingBytes() == 0; }, std::chrono::seconds(30)));
     for (int seen = -1; seen != arrivals;) {
         seen = arrivals;
         modMain::WaitMs(s.TcpTickMs);

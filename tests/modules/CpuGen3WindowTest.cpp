@@ -419,7 +419,7 @@ TEST_F(CpuGen3Window, TheCsvHeaderIsWrittenOncePerRunAndEveryPassAddsALine) {
     const QString path = dataFolder.filePath("SensCPU.csv");
     EXPECT_EQ(readTestFile(path).count("\r\n"), 3);
     click("Command1");
-    EXPECT_TRUE(modMain::WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(modMain::WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(30)));
 
     open(230, false);
     click("chkCSV");

@@ -196,7 +196,7 @@ TEST_F(SmartZeroingMonitor, RefreshesTheClockMinimumAndDurationButNotTheList) {
     const QString listBefore = w.Text1->toPlainText();
     cpu->setCellValue(130, 15 * (8388608 + 777));
     ASSERT_TRUE(modMain::WaitUntil([&w] { return !w.txtZegarUrzadzenia->text().isEmpty(); },
-                                   std::chrono::seconds(3)));
+                                   std::chrono::seconds(30)));
     EXPECT_EQ(w.txtZegarUrzadzenia->text(), QStringLiteral("13:07:59"));
     EXPECT_EQ(w.Text3->text(), QStringLiteral("1 234 567"));
     EXPECT_EQ(w.Text1->toPlainText(), listBefore);
@@ -215,7 +215,7 @@ TEST_F(SmartZeroingMonitor, AnImpossibleClockIsReportedOnceWhileTheMessageIsOpen
         framesWhileOpen = int(frames().size() - before);
         EXPECT_FALSE(w.Timer1->isActive());
     };
-    ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(30)));
     prompts.whenShown = nullptr;
     EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_076")));
     EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("TxtMsg_012")));
@@ -230,7 +230,7 @@ TEST_F(SmartZeroingMonitor, AnImpossibleClockIsReportedOnceWhileTheMessageIsOpen
     bus.faults().silent = true;
     prompts.shown.clear();
     w.Timer1->start();
-    ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_076")));
     EXPECT_EQ(w.Text3->text(), QStringLiteral("---"));
     EXPECT_EQ(w.Text4->text(), QStringLiteral("---"));

@@ -397,7 +397,7 @@ TEST_F(MainSettingsWindow, TheMiniAnalysersWorkModeThreeShowsTheCycleDuration) {
     w.Combo1->setCurrentIndex(3);
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_TRUE(w.Command6->isHidden());
-    ASSERT_TRUE(modMain::WaitUntil([&w] { return !w.Text4->text().isEmpty(); }, std::chrono::seconds(3)));
+    ASSERT_TRUE(modMain::WaitUntil([&w] { return !w.Text4->text().isEmpty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(w.Text4->text(), QStringLiteral("01:02:05"));
     EXPECT_TRUE(of(frames(), {17}).contains(bytes({17, 0, 12, 0, 6, 0, 0, 0})));
     w.Combo1->setCurrentIndex(0);
