@@ -1,6 +1,7 @@
 // The generation III CPU window against the simulator program on a pseudo-terminal, answers
 // paced at 115200 baud: a reload (about eighty commands) and one live pass (eighteen), against
 // the wire time of their frames (16 bytes of 10 bits each way per command: 1.39 ms).
+#include "QtBenchmarkMain.h"
 #include "SimProcess.h"
 #include "core/Waits.h"
 #include "link/Commands.h"
@@ -103,11 +104,5 @@ void ReloadAndOneLivePass(benchmark::State& state) {
 BENCHMARK(ReloadAndOneLivePass)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQt<QApplication>(argc, argv);
 }

@@ -14,6 +14,8 @@
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "data/frmFlashCardReports.h"
+#include "data/frmResults.h"
+#include "data/frmResultsService.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -275,11 +277,11 @@ void MDIGlowne::runDisabled(const std::function<void()>& action) {
         setEnabled(true);
 }
 
-void MDIGlowne::openDeviceWindow(bool needsAnalyser) {
+void MDIGlowne::openDeviceWindow(bool needsAnalyser, const std::function<void()>& show) {
     if (needsAnalyser && linkState().NoAnswer)
         return;
     modMain::BeginFormSession();
-    ShowPlaceholder();
+    show ? show() : ShowPlaceholder();
 }
 
 void MDIGlowne::openConnectionSettings() {
@@ -335,10 +337,12 @@ void MDIGlowne::connectHandlers() {
     on("mnuSettings", [this] { openConnectionSettings(); });
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
-    for (const char* name :
-         {"mnuMainSettings", "mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
+    for (const char* name : {"mnuMainSettings", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
         on(name, [this] { openDeviceWindow(true); });
-    for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
+    on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
+    onService("mnuResultsService",
+              [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
+    for (const char* name : {"mnuStatus", "mnuRaportROM"})
         onService(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
         on(name, [this] { openDeviceWindow(false); });
