@@ -15,6 +15,7 @@
 #include "data/ResultsRecorder.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
+#include "link/Commands.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
@@ -70,14 +71,24 @@ double timedPass(PollingDialog& window) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Prints a pass's figures, and beside them as many bare cell reads of the main unit on the same
+// line: what the link alone takes meanwhile on this machine.
 void report(benchmark::State& state, const char* what, int commands, double ms) {
     const double wireMs = commands * WireMsPerCommand;
+    linkState().DeviceAddress = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < commands; ++i)
+        modRozkazy::ReadCell(3);
+    const double linkMs = double(clock.nsecsElapsed()) / 1e6;
     state.counters["commands"] = commands;
     state.counters["ms"] = ms;
     state.counters["wire_ms"] = wireMs;
     state.counters["ratio"] = ms / wireMs;
-    std::printf("%s: %d commands, %.1f ms, wire %.1f ms, ratio %.3f (goal 1.10)\n", what, commands, ms,
-                wireMs, ms / wireMs);
+    state.counters["link_ratio"] = linkMs / wireMs;
+    std::printf("%s: %d commands, %.1f ms, wire %.1f ms, ratio %.3f (goal 1.10); %d bare ReadCell %.1f ms, "
+                "ratio %.3f\n",
+                what, commands, ms, wireMs, ms / wireMs, commands, linkMs, linkMs / wireMs);
 }
 
 void TenBlockPass(benchmark::State& state) {

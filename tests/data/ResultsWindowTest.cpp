@@ -7,6 +7,7 @@
 #include "data/frmResults.h"
 #include "modules/WindowCaptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
 #include <QPointer>
@@ -132,6 +133,7 @@ TEST_F(ResultsWindow, WithoutBlocksNothingIsSentAndWithoutMarksNothingRecorded) 
 }
 
 TEST_F(ResultsWindow, TheBlockPickerChoosesAChannelBlockAndOffersNone) {
+    settings("[Results]\r\nSaveFile=" + recordingPath().toUtf8() + "\r\n");
     open();
     const auto pick = [this](int block) {
         modulewindow::dialogRunner() = [block](QDialog& picker) {
@@ -152,6 +154,11 @@ TEST_F(ResultsWindow, TheBlockPickerChoosesAChannelBlockAndOffersNone) {
     passes(1);
     EXPECT_EQ(frames(), QList<QByteArray>{read(18)});
     EXPECT_EQ(value(0), "185.5");
+    // Marked, the chosen block is recorded under its short name.
+    control<QCheckBox>(*window, "Check1_0")->setChecked(true);
+    passes(1);
+    EXPECT_EQ(fileLines(recordingPath()), (QStringList{"\"Time\";\"Tgas\";", dataLine({"185.5"})}));
+    control<QCheckBox>(*window, "Check1_0")->setChecked(false);
     // A picker that is cancelled leaves the block.
     modulewindow::dialogRunner() = [](QDialog&) { return int(QDialog::Rejected); };
     control<QPushButton>(*window, "btnChannel_0")->click();
