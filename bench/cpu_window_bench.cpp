@@ -40,6 +40,8 @@ public:
     QByteArray readAll() override { return inner_.readAll(); }
     void clearInput() override { inner_.clearInput(); }
     void setRts(bool on) override { inner_.setRts(on); }
+    void setInputLimit(qint64 bytes) override { inner_.setInputLimit(bytes); }
+    qint64 inputLimit() const override { return inner_.inputLimit(); }
 
     int frames = 0;
 
