@@ -7,6 +7,7 @@
 //  - one line of the live results appended and flushed (goal under 0.2 ms).
 #include "QtBenchmarkMain.h"
 #include "SimProcess.h"
+#include "WireReport.h"
 #include "blocks/BlockCatalogue.h"
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
@@ -15,7 +16,6 @@
 #include "data/ResultsRecorder.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
-#include "link/Commands.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr double WireMsPerCommand = 16 * 10 / 115.2; // request and answer at 115200 baud
 constexpr int NoTick = 1000000;
 
 // The demo analyser (with a third IR module in slot 2) on a paced pseudo-terminal, its module
@@ -71,26 +70,6 @@ double timedPass(PollingDialog& window) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// Prints a pass's figures, and beside them as many bare cell reads of the main unit on the same
-// line: what the link alone takes meanwhile on this machine.
-void report(benchmark::State& state, const char* what, int commands, double ms) {
-    const double wireMs = commands * WireMsPerCommand;
-    linkState().DeviceAddress = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < commands; ++i)
-        modRozkazy::ReadCell(3);
-    const double linkMs = double(clock.nsecsElapsed()) / 1e6;
-    state.counters["commands"] = commands;
-    state.counters["ms"] = ms;
-    state.counters["wire_ms"] = wireMs;
-    state.counters["ratio"] = ms / wireMs;
-    state.counters["link_ratio"] = linkMs / wireMs;
-    std::printf("%s: %d commands, %.1f ms, wire %.1f ms, ratio %.3f (goal 1.10); %d bare ReadCell %.1f ms, "
-                "ratio %.3f\n",
-                what, commands, ms, wireMs, ms / wireMs, commands, linkMs, linkMs / wireMs);
-}
-
 void TenBlockPass(benchmark::State& state) {
     PacedDemo demo;
     if (!demo.started()) {
@@ -114,7 +93,7 @@ void TenBlockPass(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        report(state, "results pass of ten blocks", 10, timedPass(window));
+        ReportAgainstWire(state, "results pass of ten blocks", 10, timedPass(window));
 }
 
 void IrServiceCycle(benchmark::State& state) {
@@ -131,7 +110,7 @@ void IrServiceCycle(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        report(state, "IR service cycle with three modules", 13, timedPass(window));
+        ReportAgainstWire(state, "IR service cycle with three modules", 13, timedPass(window));
     window.Command2_Click();
 }
 
