@@ -78,6 +78,8 @@ frmResults::frmResults(QWidget* parent, results::ResultsRecorder::Clock clock)
     Combo2 = Named<QComboBox>(QStringLiteral("Combo2"), this);
     Text1 = Named<QLineEdit>(QStringLiteral("Text1"), this);
     Text1->setReadOnly(true);
+    // Room for a whole path of the data folder.
+    Text1->setMinimumWidth(Text1->fontMetrics().averageCharWidth() * 48);
     Command2 = Named<QPushButton>(QStringLiteral("Command2"), this);
     Command2->setText(QStringLiteral("File"));
     Command1 = Named<QPushButton>(QStringLiteral("Command1"), this);
