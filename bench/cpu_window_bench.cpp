@@ -1,7 +1,9 @@
 // The generation III CPU window against the simulator program on a pseudo-terminal, answers
 // paced at 115200 baud: a reload (about eighty commands) and one live pass (eighteen), against
 // the wire time of their frames (16 bytes of 10 bits each way per command: 1.39 ms).
+#include "QtBenchmarkMain.h"
 #include "SimProcess.h"
+#include "WireReport.h"
 #include "core/Waits.h"
 #include "link/Commands.h"
 #include "link/LinkIo.h"
@@ -39,14 +41,14 @@ public:
     QByteArray readAll() override { return inner_.readAll(); }
     void clearInput() override { inner_.clearInput(); }
     void setRts(bool on) override { inner_.setRts(on); }
+    void setInputLimit(qint64 bytes) override { inner_.setInputLimit(bytes); }
+    qint64 inputLimit() const override { return inner_.inputLimit(); }
 
     int frames = 0;
 
 private:
     QtSerialLine inner_;
 };
-
-constexpr double wireMsPerCommand = 16 * 10 / 115.2; // request and answer at 115200 baud
 
 void ReloadAndOneLivePass(benchmark::State& state) {
     sim::SimProcess sim({QStringLiteral("--pace"), QStringLiteral("115200")});
@@ -79,21 +81,7 @@ void ReloadAndOneLivePass(benchmark::State& state) {
                            std::chrono::seconds(10));
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         window.setReading(false);
-        const int commands = counter->frames;
-        const double wireMs = commands * wireMsPerCommand;
-        // As many bare cell reads on the same line: what the link alone takes meanwhile.
-        clock.restart();
-        for (int i = 0; i < commands; ++i)
-            modRozkazy::ReadCell(3);
-        const double linkMs = double(clock.nsecsElapsed()) / 1e6;
-        state.counters["commands"] = commands;
-        state.counters["ms"] = ms;
-        state.counters["wire_ms"] = wireMs;
-        state.counters["ratio"] = ms / wireMs;
-        state.counters["link_ratio"] = linkMs / wireMs;
-        std::printf("reload and one live pass: %d commands, %.1f ms, wire %.1f ms (%.2f ms a command), "
-                    "ratio %.3f (goal 1.10); %d bare ReadCell %.1f ms, ratio %.3f\n",
-                    commands, ms, wireMs, wireMsPerCommand, ms / wireMs, commands, linkMs, linkMs / wireMs);
+        ReportAgainstWire(state, "reload and one live pass", counter->frames, ms);
     }
     linkIo().setSerialLine(std::make_unique<QtSerialLine>());
 }
@@ -103,11 +91,5 @@ void ReloadAndOneLivePass(benchmark::State& state) {
 BENCHMARK(ReloadAndOneLivePass)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInQt<QApplication>(argc, argv);
 }

@@ -14,6 +14,8 @@
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "data/frmFlashCardReports.h"
+#include "data/frmResults.h"
+#include "data/frmResultsService.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -276,11 +278,11 @@ void MDIGlowne::runDisabled(const std::function<void()>& action) {
         setEnabled(true);
 }
 
-void MDIGlowne::openDeviceWindow(bool needsAnalyser) {
+void MDIGlowne::openDeviceWindow(bool needsAnalyser, const std::function<void()>& show) {
     if (needsAnalyser && linkState().NoAnswer)
         return;
     modMain::BeginFormSession();
-    ShowPlaceholder();
+    show ? show() : ShowPlaceholder();
 }
 
 void MDIGlowne::openConnectionSettings() {
@@ -337,9 +339,12 @@ void MDIGlowne::connectHandlers() {
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
-    for (const char* name : {"mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
+    for (const char* name : {"mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
         on(name, [this] { openDeviceWindow(true); });
-    for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
+    on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
+    onService("mnuResultsService",
+              [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
+    for (const char* name : {"mnuStatus", "mnuRaportROM"})
         onService(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
         on(name, [this] { openDeviceWindow(false); });

@@ -59,7 +59,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     void switchAccessMode();
-    void openDeviceWindow(bool needsAnalyser);
+    // Opens a device window in a window session; without `show`, the placeholder.
+    void openDeviceWindow(bool needsAnalyser, const std::function<void()>& show = {});
     void openConnectionSettings();
     void runDisabled(const std::function<void()>& action);
     // The link's upward calls (status bar, menus, RS485 box, catalogue, settings window) come

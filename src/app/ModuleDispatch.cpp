@@ -16,11 +16,7 @@ namespace {
 
 // Modal unless the frame log is open; the window goes when it closes.
 void show(QDialog* window) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (modMain::GetShowMode() == 1)
-        modulewindow::RunDialog(*window);
-    else
-        window->show();
+    modulewindow::ShowDeviceWindow(window);
 }
 
 // The module windows are built subsystem by subsystem; until a window exists its opener

@@ -66,6 +66,9 @@ LiveResult decodeLiveResult(const AnswerBytes& answer, int slot) {
     if (low != 0 || high != 0)
         result.value = decodeOffset16(low, high);
     result.auxiliary = at(answer, d + 2) + 256 * at(answer, d + 3);
+    const std::uint8_t n0 = at(answer, d + 2), n1 = at(answer, d + 3), n2 = at(answer, d + 4);
+    if (n0 != 0 || n1 != 0 || n2 != 0)
+        result.normalised = decodeOffset24(n0, n1, n2);
     return result;
 }
 

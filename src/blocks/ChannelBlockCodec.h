@@ -90,10 +90,12 @@ struct LiveSignal {
 LiveSignal decodeLiveSignal(const AnswerBytes& answer, int slot);
 
 // Command 2: the result (Offset16 in the channel's decimals; both bytes 0 = no value) and the
-// unsigned 16-bit auxiliary value after it.
+// unsigned 16-bit auxiliary value after it. On IR gas channels the three bytes after the result
+// are the normalised signal (Offset24; all three 0 = no value).
 struct LiveResult {
     std::optional<int> value;
     int auxiliary = 0;
+    std::optional<int> normalised;
 };
 LiveResult decodeLiveResult(const AnswerBytes& answer, int slot);
 // "---" for no value, else the value formatted by the decimal code.

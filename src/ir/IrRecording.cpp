@@ -1,6 +1,7 @@
 #include "ir/IrRecording.h"
 
 #include "core/AppState.h"
+#include "core/CsvFields.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "ir/IrFileNames.h"
@@ -11,23 +12,6 @@
 
 namespace ir {
 
-namespace {
-
-QString quoted(const QString& field) {
-    QString inner = field;
-    inner.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + inner + u'"';
-}
-
-QString quotedLine(const QStringList& fields) {
-    QStringList out;
-    for (const QString& field : fields)
-        out << quoted(field);
-    return out.join(u',');
-}
-
-} // namespace
-
 bool AppendRecording(const RecordingValues& v) {
     const QString folder = appState().DataFolder + QStringLiteral("/results");
     QFile file(folder + u'/' + RecordingName(v.serial));
@@ -35,13 +19,13 @@ bool AppendRecording(const RecordingValues& v) {
     const bool fresh = !file.exists();
     QString text;
     if (fresh)
-        text = quotedLine({QStringLiteral("X1 [uV]"), QStringLiteral("X2 [uV]"), QStringLiteral("Norm. [uV]"),
-                           QStringLiteral("Concentration"), QStringLiteral("Unit"),
-                           QStringLiteral("Temperature"), QStringLiteral("Time"), QStringLiteral("Serial"),
-                           QStringLiteral("COM")}) +
-               u'\n' + quoted(QStringLiteral("----------")) + u'\n';
-    text += quotedLine({v.ch1, v.ch2, v.normalised, QString::number(v.concentration, 'g', 15), v.unit,
-                        v.temperature, v.time.toString(QStringLiteral("hh:mm:ss")), v.serial}) +
+        text = csv::QuotedLine({QStringLiteral("X1 [uV]"), QStringLiteral("X2 [uV]"),
+                                QStringLiteral("Norm. [uV]"), QStringLiteral("Concentration"),
+                                QStringLiteral("Unit"), QStringLiteral("Temperature"), QStringLiteral("Time"),
+                                QStringLiteral("Serial"), QStringLiteral("COM")}) +
+               u'\n' + csv::QuotedField(QStringLiteral("----------")) + u'\n';
+    text += csv::QuotedLine({v.ch1, v.ch2, v.normalised, QString::number(v.concentration, 'g', 15), v.unit,
+                             v.temperature, v.time.toString(QStringLiteral("hh:mm:ss")), v.serial}) +
             u',' + v.port + u'\n';
     const QByteArray bytes = text.toUtf8();
     if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&

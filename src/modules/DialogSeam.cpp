@@ -1,6 +1,7 @@
 #include "modules/DialogSeam.h"
 
 #include "core/DialogOpener.h"
+#include "link/WindowSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,14 @@ int RunDialog(QDialog& dialog) {
     if (const DialogRunner& runner = dialogRunner())
         return runner(dialog);
     return dialog.exec();
+}
+
+void ShowDeviceWindow(QDialog* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (modMain::GetShowMode() == 1)
+        RunDialog(*window);
+    else
+        window->show();
 }
 
 QWidget* CallerWindow() {

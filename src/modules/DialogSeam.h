@@ -37,4 +37,8 @@ QString ControlText(const QWidget* window, const QString& control);
 // Sets it; nothing when the window or the control is not there.
 void SetControlText(QWidget* window, const QString& control, const QString& text);
 
+// Shows a device window as the window sessions show them: modal through the runner, or modeless
+// while the frame log is open. The window is deleted when it closes.
+void ShowDeviceWindow(QDialog* window);
+
 } // namespace modulewindow

@@ -11,6 +11,7 @@
 #include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
+#include "data/PollingDialog.h"
 #include "data/frmFlashCardReports.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -361,4 +362,81 @@ TEST_F(MainWindow, ReportsOpenShowsTheOneReportList) {
     EXPECT_TRUE(lists.first()->isVisible());
     EXPECT_FALSE(lists.first()->isModal());
     lists.first()->close();
+}
+
+TEST_F(MainWindow, ResultsFromTheMenuAndTheToolbarReadTheDemoAnalyserLive) {
+    bus.loadDemoAnalyser();
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    writeTestFile(modMain::SettingsFilePath(), "[Results]\r\ncmbResults_0=0\r\ncmbResults_1=17\r\n");
+    QStringList opened;
+    QList<QStringList> readings;
+    modulewindow::dialogRunner() = [&](QDialog& results) {
+        opened << results.objectName();
+        // Readings come sooner than in use.
+        qobject_cast<PollingDialog*>(&results)->setPollInterval(20);
+        results.show();
+        QStringList seen;
+        // Two different readings of O2: the demo's values move.
+        auto* o2 = results.findChild<QLabel*>(QStringLiteral("Label2_0"));
+        modMain::WaitUntil(
+            [&] {
+                if (!seen.contains(o2->text()) && o2->text().startsWith(QStringLiteral("20.")))
+                    seen << o2->text();
+                return seen.size() >= 2;
+            },
+            std::chrono::seconds(30));
+        seen << results.findChild<QLabel*>(QStringLiteral("Label2_1"))->text();
+        readings << seen;
+        results.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuResults")->trigger();
+    window->findChild<QAction*>(QStringLiteral("tool_results"))->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, (QStringList{"frmResults", "frmResults"}));
+    for (const QStringList& seen : readings) {
+        ASSERT_EQ(seen.size(), 3);
+        EXPECT_TRUE(seen[2].startsWith(QStringLiteral("22."))) << seen[2].toStdString();
+    }
+    EXPECT_EQ(linkState().Slot, 0);
+    // While the analyser does not answer, the item opens nothing.
+    linkState().NoAnswer = true;
+    item("mnuResults")->trigger();
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(MainWindow, ServiceResultsShowTheDemoAnalysersIrModulesInServiceMode) {
+    bus.loadDemoAnalyser();
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    QHash<QString, QString> shown;
+    modulewindow::dialogRunner() = [&](QDialog& results) {
+        qobject_cast<PollingDialog*>(&results)->setPollInterval(20);
+        results.show();
+        const auto textOf = [&results](const char* name) {
+            return results.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        };
+        modMain::WaitUntil([&] { return textOf("Text2_1") != QStringLiteral("---"); },
+                           std::chrono::seconds(30));
+        for (const char* name : {"Text10_0", "Text10_2", "TxtTemp_2", "Text10_1", "Text2_1"})
+            shown.insert(QString::fromLatin1(name), textOf(name));
+        // Stopped first: closing is refused while measuring.
+        results.findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+        results.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        modMain::WaitUntil([&] { return !results.isVisible(); }, std::chrono::seconds(30));
+        return int(QDialog::Rejected);
+    };
+    item("mnuResultsService")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    ASSERT_EQ(shown.size(), 5);
+    // CO2 in slot 1 and CO in slot 3 measure; no CH4 module.
+    EXPECT_NE(shown["Text10_0"], QStringLiteral("---"));
+    EXPECT_NE(shown["Text10_2"], QStringLiteral("---"));
+    EXPECT_EQ(shown["TxtTemp_2"],
+              QString::number(23.5, 'f', 2).replace(u'.', QLocale::system().decimalPoint()));
+    EXPECT_EQ(shown["Text10_1"], QStringLiteral("---"));
+    EXPECT_TRUE(shown["Text2_1"].startsWith(QStringLiteral("22"))) << shown["Text2_1"].toStdString();
 }

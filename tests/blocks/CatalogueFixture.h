@@ -4,15 +4,11 @@
 
 #include "blocks/BlockCatalogue.h"
 #include "blocks/BlockState.h"
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
 #include "core/HookInstallations.h"
-#include "core/LanguageFile.h"
 #include "core/ModuleKinds.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 // An analyser built from cell fixtures, with the English texts loaded, for rebuilding the block
 // catalogue against it. Every module starts with all its channels switched off.
@@ -22,7 +18,7 @@ protected:
         LinkFixture::SetUp();
         resetBlockState();
         resetAppState();
-        loadEnglishTexts();
+        LoadEnglishTexts();
         bus.module(0).type = 255;
         // As the main window does for the program.
         hooks.install(modMain::TensRuleProvider(), modBlock::TensRuleApplies);
@@ -113,12 +109,5 @@ protected:
     }
 
 private:
-    static void loadEnglishTexts() {
-        const QString root = QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../..");
-        QFile file(root + "/resources/slang_gb.lng");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        modMain::ParseLanguageLines(modMain::DecodeLanguageLines(file.readAll()).lines,
-                                    appState().TextDictionary);
-    }
     HookInstallations hooks;
 };

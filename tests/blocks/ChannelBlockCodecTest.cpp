@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST(ChannelBlockCodec, LiveAnswersAreReadFromTheDataStartOfTheirSource) {
     const LiveResult slot = decodeLiveResult({2, 0xD2, 0x84, 0x2C, 0x01, 0, 0, 0}, 1);
     EXPECT_EQ(slot.value, 1234);
     EXPECT_EQ(slot.auxiliary, 300);
+
+    // An IR gas channel's normalised signal follows the result: Offset24, three zero bytes no value.
+    struct NormalisedCase {
+        AnswerBytes answer;
+        std::optional<int> normalised;
+    } normalisedCases[] = {
+        {{2, 0xD2, 0x84, 0x40, 0x42, 0x8F, 0, 0}, 1000000},
+        {{2, 0xD2, 0x84, 0x00, 0x00, 0x80, 0, 0}, 0},
+        {{2, 0xD2, 0x84, 0x01, 0x00, 0x00, 0, 0}, -8388607},
+        {{2, 0xD2, 0x84, 0x00, 0x00, 0x00, 9, 9}, std::nullopt},
+    };
+    for (const NormalisedCase& c : normalisedCases)
+        EXPECT_EQ(decodeLiveResult(c.answer, 1).normalised, c.normalised) << int(c.answer[5]);
 
     EXPECT_EQ(decodeSlotZeroSignal({17, 0x40, 0x42, 0x8F, 0, 0, 0, 0}, 1), 1000000);
     EXPECT_EQ(decodeSlotZeroSignal({17, 0, 0x40, 0x42, 0x8F, 0, 0, 0}, 0), 1000000);

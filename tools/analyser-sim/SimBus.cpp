@@ -262,6 +262,15 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
             return bytes({9, module.type, module.version[0], module.version[1], module.version[2],
                           module.status[1], module.status[2], module.status[3]});
         return bytes({9, module.type, module.version[0], module.version[1], module.subType, 0, 0, 0});
+    case 11: { // a measurement block's live value, main unit only: [11, address, lo, hi, error, 0, 0, 0]
+        if (!mainUnit)
+            return {};
+        const auto found = module.blockValues.find(at(frame, 2));
+        const SimBlockValue v = found == module.blockValues.end() ? SimBlockValue{} : found->second;
+        appendOffset(data, std::int64_t(v.value) + 32768, 2);
+        data.append(char(v.error));
+        return dataAnswer();
+    }
     case 12: // memory page, no header
         return module.page(cellNumber);
     case 16: { // one byte of a cell
@@ -317,6 +326,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
     loadCpuGen3(cpu, cpuType);
+    addDemoBlockValues(cpu);
     cpu.clockFollowsPc = true;
     cpu.setCellValue(0, 165);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
@@ -334,6 +344,12 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     elch.version[1] = 4;
     elch.channels[0] = {-1500, 900, 12, 0};
     loadMainSettingsCells(cpu, false);
+    // Slot 3: an IR module measuring CO, so that two gases show in the IR service results.
+    SimModule& irCo = a.modules[3];
+    const auto co = SimIrModule::install(irCo);
+    irCo.subType = 4;
+    irCo.setCell(256, {4, 0, 0, 0});
+    co->testGasPpm = 400;
 }
 
 } // namespace sim

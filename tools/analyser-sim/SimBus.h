@@ -83,6 +83,8 @@ struct SimReply {
 // - a slot module's whole-cell write answers [19, cell lo, cell hi, d0..d3, 0], or 162 in
 //   byte 3 when the cell refuses the write;
 // - a memory page is 256 bytes without header: cells 64 x page .. 64 x page + 63;
+// - command 11 asks the main unit for a measurement block's live value: [11, address, value + 32768
+//   low, high, error code, 0, 0, 0]; slot modules do not answer it;
 // - unknown command codes and unknown addresses get no answer;
 // - the main unit's clock is memory type 3: cell 0 seconds, minutes, hours, cell 4 day,
 //   month, year - 2000, packed BCD; command 22 sets both cells and echoes;

@@ -1,6 +1,7 @@
 #include "SimCpuGen3.h"
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace sim {
@@ -124,7 +125,55 @@ std::optional<QByteArray> channelCommand(SimModule& m, const QByteArray& frame) 
     }
 }
 
+// A block of the demo analyser: its value around which readings move, the step of a move, and
+// its descriptor byte 2 (decimals + 8 x unit code).
+struct DemoBlock {
+    std::int32_t centre;
+    std::int32_t step;
+    std::uint8_t packed;
+};
+
+// O2 % in hundredths, CO2 % in hundredths, CO and NO ppm, absolute pressure hPa, differential
+// pressure Pa, temperatures in tenths of a degree.
+const std::map<std::uint8_t, DemoBlock>& demoBlocks() {
+    static const std::map<std::uint8_t, DemoBlock> blocks{
+        {0, {2095, 3, 2 + 8 * 1}}, {1, {1250, 4, 2 + 8 * 1}},  {3, {35, 1, 0}},
+        {4, {120, 2, 0}},          {15, {1013, 1, 8 * 6}},     {16, {42, 1, 1 + 8 * 7}},
+        {17, {221, 1, 1 + 8 * 2}}, {18, {1855, 5, 1 + 8 * 2}}, {22, {312, 1, 1 + 8 * 2}},
+        {63, {40, 1, 1 + 8 * 7}},
+    };
+    return blocks;
+}
+
+constexpr std::int32_t DemoAmbientHundredths = 2215;
+
 } // namespace
+
+void addDemoBlockValues(SimModule& module) {
+    for (const auto& [block, b] : demoBlocks()) {
+        module.blockValues[block] = {b.centre, 0};
+        module.setCell(std::uint16_t(4 * block), {0, 0, b.packed, 0}, 5);
+    }
+    auto readings = std::make_shared<std::map<std::uint8_t, int>>();
+    auto channelCommands = module.ownCommands;
+    module.ownCommands = [channelCommands, readings](SimModule& m, bool mainUnit,
+                                                     const QByteArray& frame) -> std::optional<QByteArray> {
+        const std::uint8_t command = at(frame, 0);
+        const std::uint8_t operand = at(frame, 2);
+        if (command == 11) {
+            const auto found = demoBlocks().find(operand);
+            if (found != demoBlocks().end())
+                m.blockValues[operand].value =
+                    found->second.centre + found->second.step * wobble((*readings)[operand]++);
+            return std::nullopt;
+        }
+        if (command == 2 && operand == 3) {
+            m.channels[3].result = DemoAmbientHundredths + 3 * wobble((*readings)[255]++);
+            return std::nullopt;
+        }
+        return channelCommands ? channelCommands(m, mainUnit, frame) : std::nullopt;
+    };
+}
 
 void loadCpuGen3(SimModule& module, std::uint8_t type) {
     module.type = type;

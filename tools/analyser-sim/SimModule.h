@@ -22,6 +22,13 @@ struct SimChannel {
     std::int32_t auxiliary = 0;
 };
 
+// Live value of a measurement block (command 11): the value in the block's decimals and the
+// error code the main unit reports with it (0: a valid value).
+struct SimBlockValue {
+    std::int32_t value = 0;
+    std::uint8_t error = 0;
+};
+
 // One module of an analyser: the main unit (slot 0) or a slot module.
 struct SimModule {
     std::uint8_t type = 255; // 255: no module in this slot
@@ -34,6 +41,8 @@ struct SimModule {
     // Memory by memory type, then cell number; cells not set read as 0.
     std::map<std::uint8_t, std::map<std::uint16_t, Cell>> memory;
     std::map<std::uint8_t, SimChannel> channels;
+    // Main unit: the measurement blocks' live values; blocks not set read as 0.
+    std::map<std::uint8_t, SimBlockValue> blockValues;
     // Cells that refuse a whole-cell write (slot modules answer 162).
     std::map<std::uint16_t, bool> readOnly;
     int storeCount = 0;

@@ -1,6 +1,7 @@
 // orvix-sim: the simulated analyser, for trying the program and for tests without hardware.
 #include "SimBus.h"
 #include "SimDiscovery.h"
+#include "SimIrModule.h"
 #include "SimPty.h"
 #include "SimReports.h"
 #include "SimTcpServer.h"
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
         QStringLiteral("type"), QStringLiteral("230"));
     parser.addOption(cpuType);
+    const QCommandLineOption threeIr(
+        QStringLiteral("three-ir"),
+        QStringLiteral(
+            "The demo analyser's slot 2 holds a CH4 IR module in place of the electrochemical one."));
+    parser.addOption(threeIr);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
@@ -91,6 +97,13 @@ int main(int argc, char** argv) {
     sim::SimBus bus;
     if (!parser.isSet(empty))
         bus.loadDemoAnalyser(std::uint8_t(type));
+    if (parser.isSet(threeIr)) {
+        sim::SimModule& slot2 = bus.module(2);
+        slot2 = sim::SimModule{};
+        sim::SimIrModule::install(slot2)->testGasPpm = 2000;
+        slot2.subType = 6;
+        slot2.setCell(256, {6, 0, 0, 0});
+    }
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
