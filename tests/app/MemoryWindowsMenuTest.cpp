@@ -4,6 +4,7 @@
 
 #include "app/MDIGlowne.h"
 #include "core/AppState.h"
+#include "core/SettingsFile.h"
 #include "data/FlashImageState.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -12,7 +13,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -90,6 +93,32 @@ TEST_F(MemoryWindowsMenu, TheCertificateOpensInFactoryModeAndEndsIt) {
     // The demo's electrochemical module has no certificate data and says so.
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().text, "Elch");
+}
+
+TEST_F(MemoryWindowsMenu, OnTheDemoAnalyserEveryModuleReadsWholeAndTheBackupWritesFourFiles) {
+    const char* const items[] = {"mnuFlashEE0", "mnuFlashEE1", "mnuFlashEE2", "mnuFlashEE3"};
+    for (int slot = 0; slot < 4; ++slot) {
+        openAndClose(items[slot], [&](QDialog& editor) {
+            editor.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        EXPECT_TRUE(flashImageState().FlashImageComplete) << slot;
+    }
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    coreState().FactoryMode = true;
+    QTemporaryDir backups;
+    modMain::SaveIniValue(QStringLiteral("Certificate"), QStringLiteral("DirInit"), backups.path());
+    openAndClose("mnuCertifiacate", [&](QDialog& certificate) {
+        prompts.shown.clear();
+        certificate.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+    });
+    const QStringList files = QDir(backups.path()).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 4) << files.join(u' ').toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(QFileInfo(QDir(backups.path()).filePath(file)).size(), 4096) << file.toStdString();
+    ASSERT_FALSE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.first().text,
+              "Zapis plikow FlashEE dla urzadzenia zostal zakonczony powodzeniem!");
 }
 
 } // namespace
