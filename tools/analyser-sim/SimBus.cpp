@@ -213,13 +213,16 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
     if (module.silentAfterFrames >= 0 && module.framesHeard >= module.silentAfterFrames)
         return {};
     ++module.framesHeard;
-    const auto before = module.memory;
+    // Only a module that keeps its old values needs a copy of its whole memory.
+    std::optional<decltype(module.memory)> before;
+    if (module.keepOldValues)
+        before = module.memory;
     std::optional<QByteArray> own = answerCellFault(module, mainUnit, frame);
     if (!own && module.ownCommands)
         own = module.ownCommands(module, mainUnit, frame);
     const QByteArray answer = own ? *own : answerCommonCommand(module, mainUnit, frame);
-    if (module.keepOldValues)
-        module.memory = before;
+    if (before)
+        module.memory = std::move(*before);
     return answer;
 }
 
