@@ -13,7 +13,9 @@
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
+#include "data/frmCertificate.h"
 #include "data/frmFlashCardReports.h"
+#include "data/frmFlashEE.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "link/AnalyserClock.h"
@@ -371,7 +373,7 @@ void MDIGlowne::connectHandlers() {
             if (linkState().NoAnswer)
                 return;
             linkState().Slot = position;
-            openDeviceWindow(true);
+            frmFlashEE::Open(this);
         });
     }
     onService("mnuCertifiacate", [this] {
@@ -382,7 +384,7 @@ void MDIGlowne::connectHandlers() {
             dialog.exec();
         }
         if (coreState().FactoryMode)
-            ShowPlaceholder();
+            frmCertificate::Open(this);
         UpdateMenus(true);
     });
     // The debug windows are modeless and stay beside the device windows.

@@ -3,6 +3,7 @@
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
+#include "SimMemories.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -212,12 +213,16 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
     if (module.silentAfterFrames >= 0 && module.framesHeard >= module.silentAfterFrames)
         return {};
     ++module.framesHeard;
-    const auto before = module.memory;
-    const std::optional<QByteArray> own =
-        module.ownCommands ? module.ownCommands(module, mainUnit, frame) : std::nullopt;
-    const QByteArray answer = own ? *own : answerCommonCommand(module, mainUnit, frame);
+    // Only a module that keeps its old values needs a copy of its whole memory.
+    std::optional<decltype(module.memory)> before;
     if (module.keepOldValues)
-        module.memory = before;
+        before = module.memory;
+    std::optional<QByteArray> own = answerCellFault(module, mainUnit, frame);
+    if (!own && module.ownCommands)
+        own = module.ownCommands(module, mainUnit, frame);
+    const QByteArray answer = own ? *own : answerCommonCommand(module, mainUnit, frame);
+    if (before)
+        module.memory = std::move(*before);
     return answer;
 }
 
@@ -299,17 +304,12 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
         }
         return frame;
     }
-    case 19: { // whole cell
-        const bool refused = module.readOnly.count(cellNumber) > 0;
-        if (!refused)
-            module.setCell(cellNumber, {at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7)});
+    case 19: // whole cell (refusals: answerCellFault)
+        module.setCell(cellNumber, {at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7)});
         if (mainUnit)
             return frame;
-        if (refused)
-            return bytes({19, at(frame, 2), at(frame, 3), 162, 0, 0, 0, 0});
         return bytes(
             {19, at(frame, 2), at(frame, 3), at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7), 0});
-    }
     case 20: // remove a channel's zeroing
         return frame;
     case 22: // set the clock (memory type 3)
@@ -350,6 +350,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     irCo.subType = 4;
     irCo.setCell(256, {4, 0, 0, 0});
     co->testGasPpm = 400;
+    loadDemoMemories(a.modules);
 }
 
 } // namespace sim

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace sim {
@@ -43,8 +44,10 @@ struct SimModule {
     std::map<std::uint8_t, SimChannel> channels;
     // Main unit: the measurement blocks' live values; blocks not set read as 0.
     std::map<std::uint8_t, SimBlockValue> blockValues;
-    // Cells that refuse a whole-cell write (slot modules answer 162).
+    // Cells that refuse writes (slot modules answer 162; SimMemories.h).
     std::map<std::uint16_t, bool> readOnly;
+    // Cells of the settings memory whose reads and writes go unanswered (SimMemories.h).
+    std::set<std::uint16_t> silentCells;
     int storeCount = 0;
     // The clock (memory type 3, cells 0 and 4) reads as the PC's, as a set analyser would.
     bool clockFollowsPc = false;

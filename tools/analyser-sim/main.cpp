@@ -2,6 +2,7 @@
 #include "SimBus.h"
 #include "SimDiscovery.h"
 #include "SimIrModule.h"
+#include "SimMemories.h"
 #include "SimPty.h"
 #include "SimReports.h"
 #include "SimTcpServer.h"
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "The demo analyser's slot 2 holds a CH4 IR module in place of the electrochemical one."));
     parser.addOption(threeIr);
+    const QCommandLineOption multiSensor(
+        QStringLiteral("multi-sensor"),
+        QStringLiteral("The demo analyser's slot 3 holds the multi-sensor module its certificate cells "
+                       "name, in place of the CO IR module."));
+    parser.addOption(multiSensor);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
@@ -104,6 +110,8 @@ int main(int argc, char** argv) {
         slot2.subType = 6;
         slot2.setCell(256, {6, 0, 0, 0});
     }
+    if (parser.isSet(multiSensor))
+        sim::loadMultiSensorModule(bus.module(3));
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();

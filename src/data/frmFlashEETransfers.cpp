@@ -1,0 +1,269 @@
+// The memory editor's reads and writes: the module, image files and single cells.
+#include "data/frmFlashEE.h"
+
+#include "core/AppState.h"
+#include "core/CoreState.h"
+#include "core/FileRoutines.h"
+#include "core/Prompter.h"
+#include "core/SettingsFile.h"
+#include "core/StandardBoxes.h"
+#include "data/FlashImageModel.h"
+#include "data/FlashImageState.h"
+#include "data/MemoryTransfer.h"
+#include "link/DetectionHooks.h"
+#include "link/DeviceIdentity.h"
+#include "modules/ModuleCells.h"
+#include "modules/ModuleState.h"
+#include "modules/WindowParts.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+
+using modulewindow::Text;
+
+namespace {
+
+const QString Section = QStringLiteral("FlashEE");
+const QString DirKey = QStringLiteral("DirInit");
+
+void refreshMenus() {
+    callHook(detectionHooks().refreshMenus, true);
+}
+
+QString imageFolder() {
+    return modMain::ReadIniValue(Section, DirKey, appState().DataFolder);
+}
+
+QString proposedName() {
+    return moduleState().DeviceSerialText + QStringLiteral("_FlashEE.bin");
+}
+
+QString pageList(const QList<int>& pages) {
+    QStringList out;
+    for (int page : pages)
+        out << QString::number(page);
+    return out.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void frmFlashEE::readFromSensor() {
+    const QPointer<frmFlashEE> self(this);
+    setBusy(true);
+    updateControls();
+    refreshMenus();
+    model_->setBytesShown(false);
+    bool cancelled = false;
+    int stoppedAt = -1;
+    FlashReadFromSensor(&cancelled, &stoppedAt);
+    if (!self)
+        return;
+    if (flashImageState().FlashImageComplete) {
+        showImage();
+        txtEEAddr->setText(QStringLiteral("0"));
+        goToPage(0);
+    } else if (cancelled) {
+        refreshMenus();
+        transferRunning_ = false;
+        reject();
+        return;
+    } else {
+        prompter().error(windowTitle(),
+                         QStringLiteral("Nie udało sie odczytać całej zawartosći pamięci FlashEE") + u'\n' +
+                             Text("txtFlashEE_021") + u' ' + QString::number(stoppedAt));
+    }
+    updatePageView();
+    setBusy(false);
+    updateControls();
+    refreshMenus();
+    transferRunning_ = false;
+    closeIfAsked();
+}
+
+void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
+    FlashImageState& state = flashImageState();
+    state.FlashImageComplete = false;
+    transferRunning_ = true;
+    setBusy(true);
+    updateControls();
+    refreshMenus();
+    const flashee::ReadOutcome outcome =
+        flashee::ReadCells(state.FlashImage, 0, ModuleMemoryImage::CellCount - 1, [this](int page) {
+            if (!goesOn())
+                return false;
+            showTransferStatus("txtFlashEE_001", page);
+            return true;
+        });
+    *cancelled = outcome.cancelled;
+    *stoppedAt = outcome.stoppedAt;
+    if (outcome.cancelled)
+        return;
+    state.FlashImageComplete = outcome.complete;
+    updatePageView();
+    imageFromFile_ = false;
+    imageFilePath_.clear();
+    setBusy(false);
+    updateControls();
+    refreshMenus();
+    callHook(detectionHooks().refreshStatusBar, false);
+}
+
+void frmFlashEE::saveToSensor() {
+    const QPointer<frmFlashEE> self(this);
+    transferRunning_ = true;
+    setBusy(true);
+    updateControls();
+    refreshMenus();
+    const flashee::WriteOutcome outcome = flashee::WriteImage(flashImageState().FlashImage, [this](int page) {
+        if (!goesOn())
+            return false;
+        showTransferStatus("txtFlashEE_007", page);
+        return true;
+    });
+    if (!self)
+        return;
+    if (outcome.cancelled) {
+        // The pages written so far stay written; nothing is stored.
+        setBusy(false);
+        updateControls();
+        refreshMenus();
+        transferRunning_ = false;
+        reject();
+        return;
+    }
+    if (outcome.stopped) {
+        setBusy(false);
+        transferRunning_ = false;
+        updateControls();
+        refreshMenus();
+        prompter().error(windowTitle(), Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_024") + u' ' +
+                                            pageList(outcome.failedCells));
+        closeIfAsked();
+        return;
+    }
+    const bool stored = modulecells::store();
+    modMain::CheckCpuModule();
+    if (!self)
+        return;
+    // The identification selected the main unit; the window goes on with its own module.
+    selectOwnModule();
+    updatePageView();
+    if (!stored)
+        prompter().error(windowTitle(), Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_026"));
+    else if (!outcome.failedCells.isEmpty())
+        prompter().warning(Text("txtFlashEE_010"),
+                           Text("txtFlashEE_023") + u' ' + pageList(outcome.failedCells));
+    else
+        prompter().information(Text("txtFlashEE_010"), Text("txtFlashEE_009"));
+    setBusy(false);
+    updateControls();
+    refreshMenus();
+    transferRunning_ = false;
+    closeIfAsked();
+}
+
+std::array<std::uint8_t, 4> frmFlashEE::dataBoxBytes(bool hex, bool* ok) const {
+    std::array<std::uint8_t, 4> bytes{};
+    *ok = true;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const auto value = flashee::ByteFromText(txtEEData[k]->text(), hex);
+        *ok = *ok && value.has_value();
+        bytes[k] = value.value_or(0);
+    }
+    return bytes;
+}
+
+void frmFlashEE::saveOneCell() {
+    const bool hex = cbHexFormat->isChecked();
+    bool bytesOk = false;
+    const std::array<std::uint8_t, 4> bytes = dataBoxBytes(hex, &bytesOk);
+    const std::optional<int> page = flashee::PageFromText(txtEEAddr->text());
+    if (!page || !bytesOk) {
+        prompter().warning(windowTitle(), Text("txtFlashEE_025"));
+        return;
+    }
+    const QPointer<frmFlashEE> self(this);
+    setBusy(true);
+    updateControls();
+    const std::optional<ModuleMemoryImage::Cell> readBack = flashee::WriteCellChecked(*page, bytes);
+    if (!self)
+        return;
+    setBusy(false);
+    updateControls();
+    if (!readBack) {
+        prompter().error(windowTitle(), Text("txtFlashEE_008"));
+        return;
+    }
+    for (std::size_t k = 0; k < 4; ++k)
+        txtEEData[k]->setText(flashee::ByteText((*readBack)[k], hex));
+    flashImageState().FlashImage.setCell(*page, *readBack);
+    model_->pageChanged(*page);
+    prompter().information(windowTitle(), Text("txtFlashEE_009"));
+}
+
+void frmFlashEE::saveToFile() {
+    const QString folder = imageFolder();
+    setBusy(true);
+    updateControls();
+    refreshMenus();
+    Prompter::FileRequest request;
+    request.filter = QStringLiteral(" (*.bin)|*.bin|");
+    request.proposedName = proposedName();
+    request.startFolder = folder;
+    request.confirmOverwrite = true;
+    const Prompter::FileChoice choice = prompter().saveFile(request);
+    if (choice.outcome == Prompter::FileOutcome::Chosen) {
+        const QString error = memimage::WriteImageFile(choice.path, flashImageState().FlashImage,
+                                                       ModuleMemoryImage::EditorFileTail);
+        if (error.isEmpty()) {
+            modMain::SaveIniValue(Section, DirKey, modMain::GetFolderOrDataFolder(choice.path));
+            prompter().information(windowTitle(),
+                                   Text("txtFlashEE_005") + QStringLiteral(": ") + choice.path);
+            imageFromFile_ = true;
+            imageFilePath_ = choice.path;
+        } else {
+            prompter().error(windowTitle(), Text("txtFlashEE_006") + u'\n' + error);
+        }
+    } else if (choice.outcome == Prompter::FileOutcome::InvalidName) {
+        prompter().error(windowTitle(), Text("txtFlashEE_006") + u'\n' + choice.path);
+    }
+    setBusy(false);
+    updateControls();
+    refreshMenus();
+}
+
+void frmFlashEE::readFromFile() {
+    imageFromFile_ = false;
+    Prompter::FileRequest request;
+    request.filter = QStringLiteral("Flash EE Files (*.bin)|*.bin");
+    request.proposedName = proposedName();
+    request.startFolder = imageFolder();
+    request.defaultExtension = QStringLiteral("bin");
+    const Prompter::FileChoice choice = prompter().openFile(request);
+    if (choice.outcome == Prompter::FileOutcome::Chosen) {
+        modMain::SaveIniValue(Section, DirKey, modMain::GetFolderOrDataFolder(choice.path));
+        const memimage::ReadResult read = memimage::ReadImageFile(choice.path);
+        if (read.image) {
+            FlashImageState& state = flashImageState();
+            state.FlashImage = *read.image;
+            state.FlashImageComplete = false;
+            showImage();
+            imageFromFile_ = true;
+            imageFilePath_ = choice.path;
+        } else if (read.failure == memimage::ReadFailure::TooShort) {
+            prompter().error(windowTitle(),
+                             Text("txtFlashEE_022") + u'\n' +
+                                 QStringLiteral("%1 (%2 B)").arg(choice.path).arg(read.bytesFound));
+        } else {
+            modMain::ReportError(
+                QStringLiteral("File read"),
+                RunTimeError{75, objectName(), choice.path + QStringLiteral(": ") + read.reason});
+        }
+    } else if (choice.outcome == Prompter::FileOutcome::InvalidName) {
+        modMain::ReportError(QStringLiteral("File read"), RunTimeError{20477, objectName(), choice.path});
+    }
+    updatePageView();
+    updateControls();
+}
