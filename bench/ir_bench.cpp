@@ -4,7 +4,9 @@
 //  - the characteristic write (write and read-back of 256 entries) against the simulator program
 //    paced at 115200 baud: frames against the least there can be (512) and time against their
 //    wire time (512 x 16 bytes x 10 bits / 115200 = 0.711 s);
-//  - reading both characteristics and both point sets back: 567 reads, 0.788 s on the wire.
+//  - reading both characteristics and both point sets back: 567 reads, 0.788 s on the wire;
+//  - the factory restore of the two-point window (256 reads, 256 writes, the zeroing's removal
+//    and its store): 514 frames, 0.714 s on the wire.
 #include "QtBenchmarkMain.h"
 #include "SimProcess.h"
 #include "ir/IrDevice.h"
@@ -164,11 +166,27 @@ void CharacteristicRead(benchmark::State& state) {
     }
 }
 
+void FactoryRestore(benchmark::State& state) {
+    PacedIrModule module(state);
+    if (!module.ok())
+        return;
+    ir::IrDevice device;
+    for (auto _ : state) {
+        module.takeFrames();
+        QElapsedTimer clock;
+        clock.start();
+        if (!device.RestoreFactoryCharacteristic().done())
+            state.SkipWithError("the factory characteristic was not restored");
+        report(state, "factory restore", module.takeFrames(), 514, double(clock.nsecsElapsed()) / 1e9, 1.10);
+    }
+}
+
 } // namespace
 
 BENCHMARK(PowerLawFit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CharacteristicWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(CharacteristicRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactoryRestore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarksInQt(argc, argv);
