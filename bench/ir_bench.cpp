@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -122,6 +123,19 @@ void report(benchmark::State& state, const char* what, int frames, int leastFram
                 what, frames, leastFrames, double(frames) / leastFrames, seconds, wire, seconds / wire, goal);
 }
 
+// Times the operation once an iteration and reports its frames and time against the least.
+void measure(benchmark::State& state, PacedIrModule& module, const char* what, int leastFrames,
+             const char* failure, const std::function<bool()>& operation) {
+    for (auto _ : state) {
+        module.takeFrames();
+        QElapsedTimer clock;
+        clock.start();
+        if (!operation())
+            state.SkipWithError(failure);
+        report(state, what, module.takeFrames(), leastFrames, double(clock.nsecsElapsed()) / 1e9, 1.10);
+    }
+}
+
 void CharacteristicWrite(benchmark::State& state) {
     PacedIrModule module(state);
     if (!module.ok())
@@ -138,15 +152,8 @@ void CharacteristicWrite(benchmark::State& state) {
     ir::UstalTabKal(grid, s);
     ir::ObliczAproksymacje(s, 1, 5, K);
     ir::IrDevice device;
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (!device.OdeslijTabeleKalibracyjna(grid))
-            state.SkipWithError("the characteristic was not written");
-        report(state, "characteristic write", module.takeFrames(), 512, double(clock.nsecsElapsed()) / 1e9,
-               1.10);
-    }
+    measure(state, module, "characteristic write", 512, "the characteristic was not written",
+            [&] { return device.OdeslijTabeleKalibracyjna(grid); });
     QDir::setCurrent(previous);
 }
 
@@ -155,15 +162,8 @@ void CharacteristicRead(benchmark::State& state) {
     if (!module.ok())
         return;
     ir::IrDevice device;
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (device.CzytajCharakterystykeIR() != 0)
-            state.SkipWithError("reads went unanswered");
-        report(state, "characteristics and points read back", module.takeFrames(), 567,
-               double(clock.nsecsElapsed()) / 1e9, 1.10);
-    }
+    measure(state, module, "characteristics and points read back", 567, "reads went unanswered",
+            [&] { return device.CzytajCharakterystykeIR() == 0; });
 }
 
 void FactoryRestore(benchmark::State& state) {
@@ -171,14 +171,8 @@ void FactoryRestore(benchmark::State& state) {
     if (!module.ok())
         return;
     ir::IrDevice device;
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (!device.RestoreFactoryCharacteristic().done())
-            state.SkipWithError("the factory characteristic was not restored");
-        report(state, "factory restore", module.takeFrames(), 514, double(clock.nsecsElapsed()) / 1e9, 1.10);
-    }
+    measure(state, module, "factory restore", 514, "the factory characteristic was not restored",
+            [&] { return device.RestoreFactoryCharacteristic().done(); });
 }
 
 } // namespace
