@@ -4,6 +4,8 @@
 #include "ir/IrWindowFixture.h"
 
 #include "core/DialogOpener.h"
+#include "ir/diaTypIR.h"
+#include "modules/WindowParts.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -254,6 +256,59 @@ TEST_F(ParameterDialogs, NewerFirmwareRefusesAZeroGasForAModuleWithoutPpmOrPerce
     EXPECT_EQ(gasShown, "---");
     EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_065"});
     EXPECT_TRUE(writes().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParameterDialogs, ARangeTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpen) {
+    open();
+    bus.module(1).keepOldValues = true;
+    int result = -1;
+    script([&](QDialog& d) {
+        EXPECT_EQ(checkedOptions(d), QStringList{"Option1_6"}); // step 40: 10000ppm
+        option(d, "Option1_0")->setChecked(true);
+        save(d);
+        result = d.result();
+    });
+    click("Command6");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(text("Text4"), "40");
+    EXPECT_EQ(text("Text5"), "10000ppm");
+}
+
+// The mini analyser's sensor (type 27) in place of the main unit, and a window of its name.
+class StandAloneGasType : public IrDeviceFixture {
+protected:
+    void SetUp() override {
+        IrDeviceFixture::SetUp();
+        bus.module(0) = sim::SimModule{};
+        sim::SimIrModule::install(bus.module(0), sim::IrFirmware::Newer, sim::IrModuleKind::StandAlone);
+        LinkState& s = linkState();
+        s.Slot = 0;
+        s.ModuleType = 27;
+        modMain::ComputeDeviceAddress();
+        miniWindow.setObjectName("frmMiniOrvixRizuZA");
+        gasBox = modulewindow::Named<QLineEdit>("Text6", &miniWindow);
+        twoChannelWindow.setObjectName("frmRizuZA2ch");
+        twoChannelGasBox = modulewindow::Named<QLineEdit>("Text6", &twoChannelWindow);
+    }
+    QWidget miniWindow;
+    QWidget twoChannelWindow;
+    QLineEdit* gasBox = nullptr;
+    QLineEdit* twoChannelGasBox = nullptr;
+};
+
+TEST_F(StandAloneGasType, OffersChf3AndWritesTheGasIntoTheStandAloneWindow) {
+    diaTypIR dialog;
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>("Option1_34")->isEnabled());
+    bus.clearReceived();
+    EXPECT_TRUE(diaTypIR::ZapiszTypGazuDoEEPROM(34));
+    EXPECT_EQ(frames().first(), bytes({16, 0, 0, 1, 0, 34, 0, 0}));
+    EXPECT_EQ(gasBox->text(), "CHF3");
+    EXPECT_TRUE(twoChannelGasBox->text().isEmpty());
 }
 
 } // namespace
