@@ -4,7 +4,9 @@
 //  - the characteristic write (write and read-back of 256 entries) against the simulator program
 //    paced at 115200 baud: frames against the least there can be (512) and time against their
 //    wire time (512 x 16 bytes x 10 bits / 115200 = 0.711 s);
-//  - reading both characteristics and both point sets back: 567 reads, 0.788 s on the wire.
+//  - reading both characteristics and both point sets back: 567 reads, 0.788 s on the wire;
+//  - the factory restore of the two-point window (256 reads, 256 writes, the zeroing's removal
+//    and its store): 514 frames, 0.714 s on the wire.
 #include "QtBenchmarkMain.h"
 #include "SimProcess.h"
 #include "ir/IrDevice.h"
@@ -25,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -120,6 +123,19 @@ void report(benchmark::State& state, const char* what, int frames, int leastFram
                 what, frames, leastFrames, double(frames) / leastFrames, seconds, wire, seconds / wire, goal);
 }
 
+// Times the operation once an iteration and reports its frames and time against the least.
+void measure(benchmark::State& state, PacedIrModule& module, const char* what, int leastFrames,
+             const char* failure, const std::function<bool()>& operation) {
+    for (auto _ : state) {
+        module.takeFrames();
+        QElapsedTimer clock;
+        clock.start();
+        if (!operation())
+            state.SkipWithError(failure);
+        report(state, what, module.takeFrames(), leastFrames, double(clock.nsecsElapsed()) / 1e9, 1.10);
+    }
+}
+
 void CharacteristicWrite(benchmark::State& state) {
     PacedIrModule module(state);
     if (!module.ok())
@@ -136,15 +152,8 @@ void CharacteristicWrite(benchmark::State& state) {
     ir::UstalTabKal(grid, s);
     ir::ObliczAproksymacje(s, 1, 5, K);
     ir::IrDevice device;
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (!device.OdeslijTabeleKalibracyjna(grid))
-            state.SkipWithError("the characteristic was not written");
-        report(state, "characteristic write", module.takeFrames(), 512, double(clock.nsecsElapsed()) / 1e9,
-               1.10);
-    }
+    measure(state, module, "characteristic write", 512, "the characteristic was not written",
+            [&] { return device.OdeslijTabeleKalibracyjna(grid); });
     QDir::setCurrent(previous);
 }
 
@@ -153,15 +162,17 @@ void CharacteristicRead(benchmark::State& state) {
     if (!module.ok())
         return;
     ir::IrDevice device;
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (device.CzytajCharakterystykeIR() != 0)
-            state.SkipWithError("reads went unanswered");
-        report(state, "characteristics and points read back", module.takeFrames(), 567,
-               double(clock.nsecsElapsed()) / 1e9, 1.10);
-    }
+    measure(state, module, "characteristics and points read back", 567, "reads went unanswered",
+            [&] { return device.CzytajCharakterystykeIR() == 0; });
+}
+
+void FactoryRestore(benchmark::State& state) {
+    PacedIrModule module(state);
+    if (!module.ok())
+        return;
+    ir::IrDevice device;
+    measure(state, module, "factory restore", 514, "the factory characteristic was not restored",
+            [&] { return device.RestoreFactoryCharacteristic().done(); });
 }
 
 } // namespace
@@ -169,6 +180,7 @@ void CharacteristicRead(benchmark::State& state) {
 BENCHMARK(PowerLawFit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CharacteristicWrite)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(CharacteristicRead)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FactoryRestore)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return RunBenchmarksInQt(argc, argv);

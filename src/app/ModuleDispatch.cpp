@@ -5,6 +5,7 @@
 #include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "ir/frm2PointCalibration.h"
 #include "ir/frmRizuZA2ch.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
@@ -125,7 +126,10 @@ void OpenCalibrationForm(std::uint8_t slot) {
         EndFormSession(true);
         return;
     }
-    showPlaceholder();
+    if (window == CalibrationWindow::SlotTwoPoint)
+        show(new frm2PointCalibration(mainWindow()));
+    else
+        showPlaceholder();
 }
 
 } // namespace modMain

@@ -293,6 +293,23 @@ int IrDevice::CzytajCharakterystykeIR() {
     return unanswered;
 }
 
+IrDevice::FactoryRestore IrDevice::RestoreFactoryCharacteristic() {
+    FactoryRestore restore;
+    {
+        BusyScope busy(hooks);
+        for (int i = 0; i < CharacteristicEntries; ++i) {
+            showStatus(QStringLiteral("Restoring Factory Calibration, point #") + QString::number(i + 1) +
+                       QStringLiteral("/256)"));
+            const auto factory = readCell(variant_.factoryCharacteristicCell + i);
+            if (!factory || !writeTaken(variant_.activeCharacteristicCell + i, *factory))
+                return restore;
+            ++restore.entriesCopied;
+        }
+    }
+    restore.zeroingRemoved = UsuwajZerowanie(variant_.zeroingChannel);
+    return restore;
+}
+
 bool IrDevice::ReadCalPoints(PointSet set, IrGrid& grid) {
     BusyScope busy(hooks);
     IrState& s = irState();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ir/IrState.h"
 #include "ir/IrVariant.h"
 
 #include <QDate>
@@ -70,6 +71,17 @@ public:
     // whose reads went unanswered is inactive), is counted and shown in a box, and
     // IrCharacteristicRead stays False. Returns the count of unanswered reads.
     int CzytajCharakterystykeIR();
+
+    // The factory characteristic copied into the active one entry by entry: each factory cell
+    // read and its four bytes written unchanged, the status panel counting the points; a read
+    // unanswered or a write not taken ends the copy. A full copy is followed by the zeroing's
+    // removal (with its store command); nothing is read back. Says how far it got.
+    struct FactoryRestore {
+        int entriesCopied = 0; // entries 0 .. entriesCopied - 1 hold the factory values
+        bool zeroingRemoved = false;
+        bool done() const { return entriesCopied == CharacteristicEntries && zeroingRemoved; }
+    };
+    FactoryRestore RestoreFactoryCharacteristic();
 
     // "Read cal. points" / "Read factory": the point set into the grid (box, concentration in
     // the module's unit, Ch1, Ch2) and the set's active flags, stopping at the first unanswered

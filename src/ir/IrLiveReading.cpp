@@ -41,7 +41,7 @@ std::optional<std::int32_t> normalisedSignal() {
 
 } // namespace
 
-IrLiveReading ReadLiveValues() {
+IrLiveReading ReadLiveValues(LiveStep last) {
     IrLiveReading r;
     IrState& state = irState();
     callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
@@ -81,7 +81,7 @@ IrLiveReading ReadLiveValues() {
         },
     };
     for (const auto& step : steps) {
-        if (!step())
+        if (r.reached(last) || !step())
             break;
         ++r.answered;
     }

@@ -20,12 +20,6 @@ std::int32_t word(const CellData& cell, int first) {
     return cell[std::size_t(first)] + 256 * cell[std::size_t(first + 1)];
 }
 
-// The word at `first` of a cell, when the cell was answered.
-std::optional<std::int32_t> readWord(int cell, int first = 0) {
-    const auto data = modulecells::read(cell);
-    return data ? std::optional(word(*data, first)) : std::nullopt;
-}
-
 // What was read into the IR state; an unanswered setting takes its default.
 void keep(const IrModuleSettings& read) {
     IrState& s = irState();
@@ -51,6 +45,11 @@ void keep(const IrModuleSettings& read) {
 }
 
 } // namespace
+
+std::optional<std::int32_t> readWord(int cell, int first) {
+    const auto data = modulecells::read(cell);
+    return data ? std::optional(word(*data, first)) : std::nullopt;
+}
 
 IrModuleSettings CzytajNastawyIR() {
     IrModuleSettings read;

@@ -40,6 +40,10 @@ struct IrModuleSettings {
 // bar is redrawn at the end.
 IrModuleSettings CzytajNastawyIR();
 
+// The 16-bit word at byte `first` of a cell of the module at DeviceAddress; nothing when the
+// read went unanswered.
+std::optional<std::int32_t> readWord(int cell, int first = 0);
+
 // "ppm", "%", "???" for a unit code without a unit; "---" for one that was not read.
 QString UnitText(std::optional<std::uint8_t> unit);
 

@@ -65,6 +65,8 @@ struct IrState {
     std::int32_t IrSignalCh1 = 0;         // latest live signals, uV
     std::int32_t IrSignalCh2 = 0;
     bool IrCharacteristicRead = false;
+    // The two-point calibration window has read the characteristics since it opened.
+    bool TwoPointCharacteristicRead = false;
     QDate IrCalibrationDate;
     std::uint8_t IrDeviceIndex = 0;
 

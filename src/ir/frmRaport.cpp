@@ -226,17 +226,16 @@ frmRaport* frmRaport::Find() {
 }
 
 void frmRaport::Open(QWidget* owner) {
-    openOrFocus(owner, {}, false);
+    OpenOrFocus(owner, {});
 }
 
 void frmRaport::OpenFromChartButton(QWidget* owner, const std::function<void()>& readCharacteristics) {
-    openOrFocus(owner, readCharacteristics, true);
-}
-
-void frmRaport::openOrFocus(QWidget* owner, const std::function<void()>& readCharacteristics,
-                            bool showActiveLine) {
     if (!irState().IrCharacteristicRead && readCharacteristics)
         readCharacteristics();
+    OpenOrFocus(owner, [](frmRaport& chart) { chart.Check1(1)->setChecked(true); });
+}
+
+void frmRaport::OpenOrFocus(QWidget* owner, const std::function<void(frmRaport&)>& prepare) {
     if (frmRaport* open = Find()) {
         open->raise();
         open->activateWindow();
@@ -244,8 +243,8 @@ void frmRaport::openOrFocus(QWidget* owner, const std::function<void()>& readCha
     }
     auto* chart = new frmRaport(owner);
     chart->setAttribute(Qt::WA_DeleteOnClose);
-    if (showActiveLine)
-        chart->Check1(1)->setChecked(true);
+    if (prepare)
+        prepare(*chart);
     if (modMain::GetShowMode() == 1)
         chart->exec();
     else

@@ -38,10 +38,9 @@ public:
     // since the window opened; a loaded chart only gets the focus; else the active curve's
     // box is ticked and the chart opened.
     static void OpenFromChartButton(QWidget* owner, const std::function<void()>& readCharacteristics);
-
-private:
-    static void openOrFocus(QWidget* owner, const std::function<void()>& readCharacteristics,
-                            bool showActiveLine);
+    // The chart owned by `owner`: a loaded one only gets the focus, else a new one is set up by
+    // `prepare` and shown in the show mode of the program.
+    static void OpenOrFocus(QWidget* owner, const std::function<void(frmRaport&)>& prepare);
 
     QChart* chart_;
     std::array<QLineSeries*, 3> curves_{};    // active, calculated, factory

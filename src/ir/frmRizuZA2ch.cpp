@@ -332,8 +332,12 @@ void frmRizuZA2ch::connectHandlers() {
     connect(Command15, &QPushButton::clicked, this, [this] { onCorrection(ir::Correction::O2); });
     connect(Command12, &QPushButton::clicked, this, &frmRizuZA2ch::onAveragingTimes);
     connect(Command16, &QPushButton::clicked, this, &frmRizuZA2ch::onSerialNumber);
-    // The IR parameter, NTC and drift dialogs come later.
-    for (QPushButton* later : {Command9, Command6, Command10, Command17, Command19, Command20})
+    connect(Command9, &QPushButton::clicked, this, &frmRizuZA2ch::onGasType);
+    connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch::onRange);
+    connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch::onDivider);
+    connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroShift);
+    // The NTC and drift dialogs come later.
+    for (QPushButton* later : {Command19, Command20})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, &frmRizuZA2ch::onErrorMessagesBox);
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });

@@ -99,6 +99,12 @@ private:
     void onZeroing();
     void onRemoveZero();
     void onCorrection(ir::Correction correction);
+    void onGasType();
+    void onRange();
+    void onDivider();
+    void onZeroShift();
+    // The descriptor the reading shows its unit by follows what the dialogs read back.
+    void keepDescriptorFromState();
     void onAveragingTimes();
     void onSerialNumber();
     void onErrorMessagesBox(bool disabled);

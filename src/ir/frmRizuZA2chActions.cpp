@@ -3,12 +3,19 @@
 
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "ir/IrState.h"
+#include "ir/diaDividerIR.h"
+#include "ir/diaTypIR.h"
+#include "ir/diaZakresIR.h"
+#include "ir/diaZeroShiftIR.h"
+#include "link/DeviceIdentity.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowParts.h"
 #include "modules/diaAVRTime.h"
 #include "modules/diaSerial.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -96,4 +103,39 @@ void frmRizuZA2ch::onAveragingTimes() {
 
 void frmRizuZA2ch::onSerialNumber() {
     modulewindow::RunDialogNamingOpener<diaSerial>(*this);
+}
+
+void frmRizuZA2ch::onGasType() {
+    // The dialog finds this window by the module type.
+    diaTypIR dialog(this);
+    modulewindow::RunDialog(dialog);
+    keepDescriptorFromState();
+}
+
+void frmRizuZA2ch::onRange() {
+    const QPointer<frmRizuZA2ch> self(this);
+    const bool wasReading = reading();
+    setReading(false);
+    if (!self)
+        return;
+    // The dialog leaves CallerForm set.
+    modulewindow::RunDialogWithOpener<diaZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
+    if (self)
+        setReading(wasReading);
+}
+
+void frmRizuZA2ch::onDivider() {
+    modulewindow::RunDialogWithOpener<diaDividerIR>(*this, modulewindow::AfterDialog::ClearOpener);
+    keepDescriptorFromState();
+}
+
+void frmRizuZA2ch::onZeroShift() {
+    modulewindow::RunDialogWithOpener<diaZeroShiftIR>(*this, modulewindow::AfterDialog::ClearOpener);
+}
+
+void frmRizuZA2ch::keepDescriptorFromState() {
+    if (!settings_.descriptor)
+        return;
+    const IrState& s = irState();
+    settings_.descriptor = ir::IrModuleSettings::Descriptor{deviceStatus().IrGasType, s.IrUnit, s.IrDecimals};
 }

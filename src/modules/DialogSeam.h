@@ -25,6 +25,21 @@ template <typename Dialog> int RunDialogNamingOpener(QWidget& opener) {
     return RunDialog(dialog);
 }
 
+// A shared dialog that reads and writes the controls of `opener` (CallerForm), shown for it;
+// CallerForm is set back to nothing afterwards unless the opener leaves it set.
+enum class AfterDialog { ClearOpener, KeepOpener };
+template <typename Dialog> int RunDialogWithOpener(QWidget& opener, AfterDialog after) {
+    dialogOpener().CallerForm = &opener;
+    int result = 0;
+    {
+        Dialog dialog(&opener);
+        result = RunDialog(dialog);
+    }
+    if (after == AfterDialog::ClearOpener)
+        dialogOpener().CallerForm = nullptr;
+    return result;
+}
+
 // The top-level window of that name (the shown one when a closed one still waits for its
 // deletion), or nullptr.
 QWidget* WindowNamed(const QString& name);

@@ -1,6 +1,6 @@
 // The module opener shows the generation III CPU window and the two-channel IR window for their
 // type codes, modal unless the frame log is open, and the window hands the program back to the
-// main unit when it closes.
+// main unit when it closes; the calibration item of a slot IR module opens the two-point window.
 #include "link/DetectionFixture.h"
 
 #include "SimCpuGen3.h"
@@ -114,6 +114,32 @@ TEST_F(ModuleWindowOpening, EveryTwoChannelIrCodeOpensTheIrWindowWhichClosesOnly
         EXPECT_FALSE(coreState().Busy);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(modMain::IsFormLoaded("frmRizuZA2ch")) << type;
+    }
+}
+
+TEST_F(ModuleWindowOpening, TheCalibrationItemOfASlotIrModuleOpensTheTwoPointWindowWhichClosesWhileReading) {
+    for (const int type : {19, 22, 31}) {
+        bus.module(2) = SimModule{};
+        sim::SimIrModule::install(bus.module(2));
+        bus.module(2).type = std::uint8_t(type);
+        linkState().ModuleTable[0][2] = {std::uint8_t(type), 5, 0};
+        linkState().NoAnswer = false;
+        QString opened;
+        bool readingWhenClosed = false;
+        modulewindow::dialogRunner() = [&](QDialog& window) {
+            opened = window.objectName();
+            window.show();
+            readingWhenClosed = moduleState().CyclicReading;
+            window.close();
+            return int(QDialog::Rejected);
+        };
+        modMain::OpenCalibrationForm(2);
+        EXPECT_EQ(opened, "frm2PointCalibration") << type;
+        EXPECT_TRUE(readingWhenClosed) << type;
+        EXPECT_TRUE(modMain::WaitUntil([] { return linkState().Slot == 0; }, std::chrono::seconds(30)));
+        EXPECT_FALSE(coreState().Busy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(modMain::IsFormLoaded("frm2PointCalibration")) << type;
     }
 }
 

@@ -16,6 +16,19 @@
 #include <QPointer>
 #include <QTimer>
 
+// What a window on the simulated IR module in slot 1 starts from: module and detection state
+// reset, the data folder and settings file, the module in the module table with older firmware.
+inline void SetUpWindowSession(const QString& dataFolder) {
+    resetModuleState();
+    resetDetectionHooks();
+    appState().DataFolder = dataFolder;
+    appState().IniFileName = QStringLiteral("velor.ini");
+    LinkState& s = linkState();
+    s.ModuleTable[0][1] = {19, 5, 0};
+    s.ModuleVersion[0][1] = {2, 7, 0};
+    s.ModuleVersionText[0][1] = QStringLiteral("2.7");
+}
+
 // The two-channel IR window on the simulated IR module in slot 1 of a generation III analyser,
 // with its data folder, its settings file and the working folder in temporary folders.
 class IrWindow : public IrDeviceFixture, public ModuleWindowDriver<frmRizuZA2ch> {
@@ -23,17 +36,10 @@ protected:
     void SetUp() override {
         IrDeviceFixture::SetUp();
         resetIrState();
-        resetModuleState();
         frmRizuZA2ch::resetState();
         dialogOpener() = DialogOpener{};
         modulewindow::dialogRunner() = nullptr;
-        resetDetectionHooks();
-        appState().DataFolder = folder.path();
-        appState().IniFileName = QStringLiteral("velor.ini");
-        LinkState& s = linkState();
-        s.ModuleTable[0][1] = {19, 5, 0};
-        s.ModuleVersion[0][1] = {2, 7, 0};
-        s.ModuleVersionText[0][1] = QStringLiteral("2.7");
+        SetUpWindowSession(folder.path());
         coreState().ServiceMode = true;
         for (const char* key : {"TxtMsg_006", "TxtSIR_035", "TxtSIR_036", "TxtSIR_037", "Txt_Halt",
                                 "Txt_Read", "TxtIrWin_001", "TxtIrWin_002", "TxtIrWin_003", "TxtIrWin_004",

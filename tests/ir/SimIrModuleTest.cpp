@@ -85,3 +85,36 @@ TEST_F(SimIrModule, FallsSilentAfterTheFramesAskedFor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimIrModule, ASpanCalibrationMakesThePresentReadingTheGasSentInResultUnits) {
+    bus.module(1).setCell(256, {5, 0, 0, 1}); // ppm, one decimal
+    irModule->testGasPpm = 2000;
+    EXPECT_EQ(result().first, 20000);
+    modRozkazy::CalibrateChannel(0, 25000); // 2500.0 ppm
+    ASSERT_FALSE(linkState().NoAnswer);
+    EXPECT_EQ(framesOf(6).last(), bytes({6, 1, 0, 0xA8, 0xE1, 0, 0, 0}));
+    EXPECT_EQ(result().first, 25000);
+    irModule->testGasPpm = 1000;
+    EXPECT_NEAR(result().first, 12500, 2);
+}
+
+TEST_F(SimIrModule, TheFactoryCharacteristicBowsAwayFromTheActiveOneBetweenItsEnds) {
+    for (const int entry : {0, 250})
+        EXPECT_EQ(bus.module(1).cell(std::uint16_t(512 + entry)),
+                  bus.module(1).cell(std::uint16_t(768 + entry)));
+    EXPECT_EQ(cellValue(512 + 125) - cellValue(768 + 125), 3000);
+}
+
+TEST(SimStandAloneIr, IsTheMainUnitOfType27WithItsRangeDividerAndRoundersIn66To68) {
+    sim::SimModule module;
+    sim::SimIrModule::install(module, sim::IrFirmware::Newer, sim::IrModuleKind::StandAlone);
+    EXPECT_EQ(module.type, 27);
+    EXPECT_EQ(module.cell(66), (sim::Cell{40, 0, 0, 0}));
+    EXPECT_EQ(module.cell(67), (sim::Cell{1, 0, 0, 0}));
+    EXPECT_EQ(module.cell(68), (sim::Cell{1, 0, 1, 0}));
+    EXPECT_EQ(module.cell(14), (sim::Cell{0, 0, 0, 0}));
+}
+
+} // namespace

@@ -47,17 +47,35 @@ QByteArray refusal(const QByteArray& frame) {
     return out;
 }
 
-std::int32_t deltaOf(const SimModule& module) {
-    const Cell c = module.cell(14);
+std::int32_t wordOf(const SimModule& module, std::uint16_t cell) {
+    const Cell c = module.cell(cell);
     return c[0] + 256 * c[1];
+}
+
+// The factory characteristic bows 3000 uV above the active one halfway, meeting it at both ends.
+double factoryBow(double fraction) {
+    return 3000 * std::sin(3.14159265358979 * std::clamp(fraction, 0.0, 1.0));
+}
+
+// Result units per ppm, by the descriptor's unit and decimal code.
+double resultUnitsPerPpm(const Cell& descriptor) {
+    double scale = descriptor[2] == 1 ? 1.0 / 10000 : 1.0;
+    const int decimals = descriptor[3];
+    if (decimals >= 1 && decimals <= 4)
+        scale *= std::pow(10.0, decimals);
+    else if (decimals == 255)
+        scale /= 10;
+    return scale;
 }
 
 } // namespace
 
-std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware firmware) {
+std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware firmware, IrModuleKind kind) {
     auto ir = std::make_shared<SimIrModule>();
-    module.type = 19;
+    const bool standAlone = kind == IrModuleKind::StandAlone;
+    module.type = standAlone ? 27 : 19;
     module.subType = 5;
+    ir->stepCell = standAlone ? 66 : 14;
     const bool newer = firmware == IrFirmware::Newer;
     module.version[0] = newer ? 20 : 2;
     module.version[1] = newer ? 1 : 7;
@@ -65,10 +83,10 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
     const std::int32_t delta = 40;
     module.setCellValue(1, 45366);    // calibration date, 15 March 2024
     module.setCellValue(3, 19000123); // serial number
-    module.setCell(14, {std::uint8_t(delta), std::uint8_t(delta >> 8), 0, 0});
-    module.setCell(15, {1, 0, 0, 0});  // divider
-    module.setCell(16, {1, 0, 1, 0});  // rounders
-    module.setCell(256, {5, 0, 0, 0}); // CO2, ppm, no decimals
+    module.setCell(ir->stepCell, {std::uint8_t(delta), std::uint8_t(delta >> 8), 0, 0});
+    module.setCell(ir->stepCell + 1, {1, 0, 0, 0}); // divider
+    module.setCell(ir->stepCell + 2, {1, 0, 1, 0}); // rounders
+    module.setCell(256, {5, 0, 0, 0});              // CO2, ppm, no decimals
     module.setCell(264, {0, 0, 0, 0}); // zero gas: result units (older) or ppm (newer), 0 either way
     module.setCell(61, offset24Cell(ReferenceCh2));
     for (const int channel : {0, 1, 9})
@@ -83,9 +101,9 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
         module.setCell(std::uint16_t(139 + row), offset24Cell(ReferenceCh2));
     }
     for (int entry = 0; entry < 256; ++entry) {
-        const Cell c = offset24Cell(exampleAt(entry / 250.0));
-        module.setCell(std::uint16_t(768 + entry), c);
-        module.setCell(std::uint16_t(512 + entry), c);
+        module.setCell(std::uint16_t(768 + entry), offset24Cell(exampleAt(entry / 250.0)));
+        module.setCell(std::uint16_t(512 + entry),
+                       offset24Cell(exampleAt(entry / 250.0) + factoryBow(entry / 250.0)));
     }
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return ir->answer(m, mainUnit, frame);
@@ -94,7 +112,7 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
 }
 
 std::int32_t SimIrModule::ch1(const SimModule& module) const {
-    const double range = 250.0 * deltaOf(module);
+    const double range = 250.0 * wordOf(module, stepCell);
     return std::int32_t(std::llround(exampleAt(range > 0 ? testGasPpm / range : 0)));
 }
 
@@ -104,8 +122,19 @@ std::int32_t SimIrModule::normalised(const SimModule& module) const {
 }
 
 double SimIrModule::concentrationPpm(const SimModule& module) const {
+    return (uncalibratedPpm(module) - zeroOffsetPpm) * spanFactor;
+}
+
+void SimIrModule::calibrateSpan(const SimModule& module, std::int32_t resultUnits) {
+    const double reading = uncalibratedPpm(module) - zeroOffsetPpm;
+    // A span asked at no gas cannot be set; the module keeps the one it had.
+    if (std::abs(reading) > 1e-9)
+        spanFactor = resultUnits / resultUnitsPerPpm(module.cell(256)) / reading;
+}
+
+double SimIrModule::uncalibratedPpm(const SimModule& module) const {
     const std::int32_t signal = normalised(module);
-    const std::int32_t delta = deltaOf(module);
+    const std::int32_t delta = wordOf(module, stepCell);
     const auto entry = [&module](int k) { return offset24(module.cell(std::uint16_t(768 + k))); };
     double ppm = 255.0 * delta;
     if (signal <= entry(0)) {
@@ -119,7 +148,7 @@ double SimIrModule::concentrationPpm(const SimModule& module) const {
             }
         }
     }
-    return ppm - zeroOffsetPpm;
+    return ppm;
 }
 
 std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, const QByteArray& frame) {
@@ -152,21 +181,18 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
         }
         if (channel != 0)
             return std::nullopt;
-        const Cell descriptor = module.cell(256);
-        double value = descriptor[2] == 1 ? concentrationPpm(module) / 10000 : concentrationPpm(module);
-        const int decimals = descriptor[3];
-        if (decimals >= 1 && decimals <= 4)
-            value *= std::pow(10.0, decimals);
-        else if (decimals == 255)
-            value /= 10;
+        const double value = concentrationPpm(module) * resultUnitsPerPpm(module.cell(256));
         const auto result = std::clamp<std::int64_t>(std::llround(value), -32767, 32767);
         appendOffset(data, result + 32768, 2);
         appendOffset(data, std::int64_t(normalised(module)) + 8388608, 3);
         return dataAnswer(data);
     }
     case 5: // zeroing: the present reading becomes 0
-        zeroOffsetPpm = 0;
-        zeroOffsetPpm = concentrationPpm(module);
+        zeroOffsetPpm = uncalibratedPpm(module);
+        return frame;
+    case 6: // span: the present reading becomes the concentration sent
+        if (channel == 0)
+            calibrateSpan(module, std::int32_t(at(frame, 3) | (at(frame, 4) << 8)) - 32768);
         return frame;
     case 20: // zeroing removed
         zeroOffsetPpm = 0;
