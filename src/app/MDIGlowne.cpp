@@ -14,6 +14,9 @@
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "data/frmFlashCardReports.h"
+#include "io/frmAnaOutUser.h"
+#include "io/frmRelays.h"
+#include "io/frmServiceAnaOut.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -337,8 +340,10 @@ void MDIGlowne::connectHandlers() {
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
-    for (const char* name : {"mnuResults", "mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
+    for (const char* name : {"mnuResults", "mnuOperatingCycle"})
         on(name, [this] { openDeviceWindow(true); });
+    on("mnuAnalogOutputs", [this] { modIo::OpenAnaOutUser(this); });
+    on("mnuRelays", [this] { modIo::OpenRelays(this); });
     for (const char* name : {"mnuResultsService", "mnuStatus", "mnuRaportROM"})
         onService(name, [this] { openDeviceWindow(true); });
     for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
@@ -348,12 +353,7 @@ void MDIGlowne::connectHandlers() {
         frmFlashCardReports::Open(this);
     });
     on("mnuDisplays", [this] { openDeviceWindow(true); });
-    onService("mnuServiceAnaOut", [this] {
-        const LinkState& s = linkState();
-        if (s.NoAnswer && !s.AoModuleMode && !s.DkmTunnel)
-            return;
-        openDeviceWindow(false);
-    });
+    onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [] { ShowPlaceholder(); });
     onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
     onService("mnuVOCSensor", [this] {

@@ -3,6 +3,7 @@
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
+#include "SimOutputs.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -201,6 +202,11 @@ QByteArray SimBus::answerAoModule(const QByteArray& frame) {
         return frame;
     case 1:
     case 2:
+        if (aoModule_.lockAnswer == SimAoModule::LockAnswer::Silent)
+            return {};
+        if (aoModule_.lockAnswer == SimAoModule::LockAnswer::WrongByte0)
+            return bytes({7}) + frame.mid(1);
+        return frame;
     case 3:
         return frame;
     default:
@@ -334,6 +340,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     elch.version[1] = 4;
     elch.channels[0] = {-1500, 900, 12, 0};
     loadMainSettingsCells(cpu, false);
+    loadDemoOutputCells(cpu);
 }
 
 } // namespace sim
