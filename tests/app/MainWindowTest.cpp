@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -409,9 +410,15 @@ TEST_F(OutputWindowsOnTheDemoAnalyser, AnalogueOutputsShowTheHoldTime) {
         outputs.close();
         return int(QDialog::Rejected);
     };
+    prompts.shown.clear();
     item("mnuAnalogOutputs")->trigger();
     EXPECT_EQ(opened, "frmAnaOutUser");
     EXPECT_EQ(hold, "30");
+    // The demo's outputs follow blocks it measures: no message about a missing source.
+    // "TxtCpu_012" and the output number, then "TxtBlk_012" on the next line.
+    static const QRegularExpression missingSource(QStringLiteral(" [1-8]\n"));
+    for (const auto& shown : prompts.shown)
+        EXPECT_FALSE(shown.text.contains(missingSource)) << shown.text.toStdString();
 }
 
 TEST_F(OutputWindowsOnTheDemoAnalyser, CalibrationShowsThePointsAndReleasesOnClosing) {
