@@ -18,6 +18,9 @@
 #include "data/frmFlashEE.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
+#include "io/frmAnaOutUser.h"
+#include "io/frmRelays.h"
+#include "io/frmServiceAnaOut.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -341,8 +344,9 @@ void MDIGlowne::connectHandlers() {
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
-    for (const char* name : {"mnuOperatingCycle", "mnuAnalogOutputs", "mnuRelays"})
-        on(name, [this] { openDeviceWindow(true); });
+    on("mnuOperatingCycle", [this] { openDeviceWindow(true); });
+    on("mnuAnalogOutputs", [this] { modIo::OpenAnaOutUser(this); });
+    on("mnuRelays", [this] { modIo::OpenRelays(this); });
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
     onService("mnuResultsService",
               [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
@@ -355,12 +359,7 @@ void MDIGlowne::connectHandlers() {
         frmFlashCardReports::Open(this);
     });
     on("mnuDisplays", [this] { openDeviceWindow(true); });
-    onService("mnuServiceAnaOut", [this] {
-        const LinkState& s = linkState();
-        if (s.NoAnswer && !s.AoModuleMode && !s.DkmTunnel)
-            return;
-        openDeviceWindow(false);
-    });
+    onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [] { ShowPlaceholder(); });
     onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
     onService("mnuVOCSensor", [this] {

@@ -76,8 +76,9 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
     }
     // Not without a module: its unanswered reads would mark the analogue-output module offline.
     // Nor for a main unit the program refuses to serve: the program ends without another frame.
-    if (c.fatalKey.isEmpty() && s.ModuleType != 0 && s.ModuleType != 152 && s.ModuleType != 255 &&
-        !s.AoModuleMode)
+    // Types 144 and 152 keep their analogue-output mode in byte 0 of cell 79.
+    if (c.fatalKey.isEmpty() && s.ModuleType != 0 && s.ModuleType != 144 && s.ModuleType != 152 &&
+        s.ModuleType != 255 && !s.AoModuleMode)
         modFactory::CopyChannelGasType();
     return c;
 }

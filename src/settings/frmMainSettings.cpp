@@ -3,6 +3,7 @@
 #include "blocks/BlockCatalogue.h"
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
+#include "core/ChangeMarks.h"
 #include "core/CoreState.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -365,18 +366,11 @@ void frmMainSettings::buildMarkRules() {
 }
 
 bool frmMainSettings::IsMarked(const QWidget* control) {
-    return control && control->property("markedChanged").toBool();
+    return modMain::IsMarkedChanged(control);
 }
 
 void frmMainSettings::setMarked(QWidget* control, bool marked) {
-    if (IsMarked(control) == marked)
-        return;
-    control->setProperty("markedChanged", marked);
-    // By object name, so that a frame's children keep their own look.
-    control->setStyleSheet(
-        marked
-            ? QStringLiteral("#%1 { color: rgb(255, 0, 0); font-weight: bold; }").arg(control->objectName())
-            : QString());
+    modMain::MarkChanged(control, marked);
 }
 
 void frmMainSettings::MarkChangedSettings() {

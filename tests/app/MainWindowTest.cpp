@@ -5,6 +5,7 @@
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/ModuleDispatch.h"
+#include "common/EnglishTexts.h"
 #include "app/StatusBarContent.h"
 #include "common/FileFixtures.h"
 #include "core/AppState.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -440,3 +442,92 @@ TEST_F(MainWindow, ServiceResultsShowTheDemoAnalysersIrModulesInServiceMode) {
     EXPECT_EQ(shown["Text10_1"], QStringLiteral("---"));
     EXPECT_TRUE(shown["Text2_1"].startsWith(QStringLiteral("22"))) << shown["Text2_1"].toStdString();
 }
+
+namespace {
+
+class OutputWindowsOnTheDemoAnalyser : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        // The relay states are shown as the dictionary's words.
+        LoadEnglishTexts();
+        bus.loadDemoAnalyser();
+        modMain::NawiazKontakt();
+        ASSERT_FALSE(linkState().NoAnswer);
+        coreState().ServiceMode = true;
+        window->UpdateMenus(true);
+    }
+    void TearDown() override {
+        modulewindow::dialogRunner() = nullptr;
+        MainWindow::TearDown();
+    }
+};
+
+TEST_F(OutputWindowsOnTheDemoAnalyser, RelaysShowTheirSettingsAndLiveState) {
+    QString opened, onThreshold, state;
+    modulewindow::dialogRunner() = [&](QDialog& relays) {
+        opened = relays.objectName();
+        relays.show();
+        auto* status = relays.findChild<QLabel*>("lblStatus_0");
+        modMain::WaitUntil([&] { return !status->text().isEmpty(); }, std::chrono::seconds(30));
+        state = status->text();
+        onThreshold = relays.findChild<QLabel*>("RelOn_0")->text();
+        relays.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuRelays")->trigger();
+    EXPECT_EQ(opened, "frmRelays");
+    EXPECT_EQ(onThreshold, "20.0%");
+    EXPECT_EQ(state, "OFF");
+    EXPECT_EQ(linkState().Slot, 0);
+}
+
+TEST_F(OutputWindowsOnTheDemoAnalyser, AnalogueOutputsShowTheHoldTime) {
+    QString opened, hold;
+    modulewindow::dialogRunner() = [&](QDialog& outputs) {
+        opened = outputs.objectName();
+        outputs.show();
+        hold = outputs.findChild<QLineEdit*>("txtPrzedlu")->text();
+        outputs.close();
+        return int(QDialog::Rejected);
+    };
+    prompts.shown.clear();
+    item("mnuAnalogOutputs")->trigger();
+    EXPECT_EQ(opened, "frmAnaOutUser");
+    EXPECT_EQ(hold, "30");
+    // The demo's outputs follow blocks it measures: no message about a missing source.
+    // "TxtCpu_012" and the output number, then "TxtBlk_012" on the next line.
+    static const QRegularExpression missingSource(QStringLiteral(" [1-8]\n"));
+    for (const auto& shown : prompts.shown)
+        EXPECT_FALSE(shown.text.contains(missingSource)) << shown.text.toStdString();
+}
+
+TEST_F(OutputWindowsOnTheDemoAnalyser, CalibrationShowsThePointsAndReleasesOnClosing) {
+    QString opened, lowPoint;
+    modulewindow::dialogRunner() = [&](QDialog& calibration) {
+        opened = calibration.objectName();
+        calibration.show();
+        lowPoint = calibration.findChild<QLineEdit*>("Text1_0")->text();
+        calibration.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuServiceAnaOut")->trigger();
+    EXPECT_EQ(opened, "frmServiceAnaOut");
+    EXPECT_EQ(lowPoint, "400");
+    EXPECT_EQ(bus.module(0).cell(100), (sim::Cell{0, 0, 0, 0}));
+    EXPECT_FALSE(coreState().Busy);
+}
+
+TEST_F(MainWindow, TheStatusBarLeavesTheOutputModeOfType144Alone) {
+    SimModule& cpu = bus.module(0);
+    cpu.type = 144;
+    cpu.setCell(79, {1, 1, 1, 1});
+    cpu.setCell(256, {9, 0, 0, 0});
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    ASSERT_EQ(linkState().ModuleType, 144);
+    ReadStatusBarContent(false);
+    EXPECT_EQ(cpu.cell(79), (sim::Cell{1, 1, 1, 1}));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
 #include "SimMemories.h"
+#include "SimOutputs.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -202,6 +203,11 @@ QByteArray SimBus::answerAoModule(const QByteArray& frame) {
         return frame;
     case 1:
     case 2:
+        if (aoModule_.lockAnswer == SimAoModule::LockAnswer::Silent)
+            return {};
+        if (aoModule_.lockAnswer == SimAoModule::LockAnswer::WrongByte0)
+            return bytes({7}) + frame.mid(1);
+        return frame;
     case 3:
         return frame;
     default:
@@ -351,6 +357,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     irCo.setCell(256, {4, 0, 0, 0});
     co->testGasPpm = 400;
     loadDemoMemories(a.modules);
+    loadDemoOutputCells(cpu);
 }
 
 } // namespace sim

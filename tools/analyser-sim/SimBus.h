@@ -30,6 +30,10 @@ struct SimAoModule {
     bool present = false;
     bool behindDkm = false;                       // reached only through the display/recorder module's tunnel
     std::map<std::uint16_t, std::uint8_t> memory; // bytes read by command 5, written by 6
+    // How it answers the locks (commands 1 and 2), on request: with their echo, not at all, or
+    // with a byte 0 that is neither 1 nor 2.
+    enum class LockAnswer { Echo, Silent, WrongByte0 };
+    LockAnswer lockAnswer = LockAnswer::Echo;
 };
 
 // The display/recorder module (command 13, operation in byte 1; command 14 tunnels).

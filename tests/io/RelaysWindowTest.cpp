@@ -1,0 +1,284 @@
+// The relays window, offscreen, through its named controls, against the simulated analyser.
+#include "io/OutputsFixture.h"
+
+#include "SimMainSettings.h"
+#include "io/frmRelays.h"
+#include "link/DetectionHooks.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Reply = Prompter::Reply;
+
+class RelaysWindow : public OutputsFixture {
+protected:
+    void TearDown() override {
+        if (window)
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete window.data();
+        OutputsFixture::TearDown();
+    }
+
+    frmRelays& open() {
+        window = new frmRelays;
+        window->show();
+        bus.clearReceived();
+        prompts.shown.clear();
+        return *window;
+    }
+    template <typename Control> Control* control(const QString& name) const {
+        Control* found = window->findChild<Control*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QString text(const char* name) const { return control<QLabel>(QString::fromLatin1(name))->text(); }
+    bool marked(const char* name) const {
+        return frmRelays::IsMarked(control<QWidget>(QString::fromLatin1(name)));
+    }
+    static void retype(QLineEdit* box, const QString& typed) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    // Closes the window as its close button does; true when it went.
+    bool closeWindow() {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        control<QPushButton>(QStringLiteral("Command2"))->click();
+        return !window->isVisible();
+    }
+
+    QPointer<frmRelays> window;
+};
+
+TEST_F(RelaysWindow, LoadingShowsTheSettingsAsRead) {
+    fitCpu();
+    frmRelays& w = open();
+    EXPECT_TRUE(w.readComplete());
+    EXPECT_EQ(w.Combo1[0]->currentIndex(), 0);
+    EXPECT_EQ(w.Combo1[2]->currentIndex(), 8);
+    EXPECT_EQ(w.VScroll_Max[0]->value(), 800);
+    EXPECT_EQ(w.VScroll_Min[0]->value(), 900);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("Text1_0"))->text(), QStringLiteral("20"));
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("Text2_1"))->text(), QStringLiteral("25"));
+    EXPECT_EQ(text("RelOn_1"), QStringLiteral("50.0%"));
+    // Relay #2 follows I1 on its 4..20 mA range: OFF at 25 % is 8 mA.
+    EXPECT_EQ(text("Label11_1"), QStringLiteral("8"));
+    // PV3 follows IN1: its thresholds are covered.
+    EXPECT_EQ(w.thresholdStack[2]->currentWidget(), w.Picture1[2]);
+    EXPECT_EQ(w.thresholdStack[0]->currentWidget(), w.thresholdArea[0]);
+    for (const char* name : {"RelOn_0", "RelOFF_0", "lblSource_0", "RelOn_2"})
+        EXPECT_FALSE(marked(name)) << name;
+    EXPECT_TRUE(w.Timer1->isActive());
+}
+
+TEST_F(RelaysWindow, SlidersKeepOnAboveOffAndMarkTheChange) {
+    fitCpu();
+    frmRelays& w = open();
+    // OFF at 30.0 %, then ON down to 20.0 %: OFF follows.
+    w.VScroll_Max[0]->setValue(500);
+    w.VScroll_Min[0]->setValue(700);
+    w.VScroll_Max[0]->setValue(800);
+    EXPECT_EQ(w.VScroll_Min[0]->value(), 800);
+    EXPECT_EQ(w.settings().OffThreshold[1][0], 200);
+    EXPECT_EQ(control<QLineEdit>(QStringLiteral("Text2_0"))->text(), QStringLiteral("20"));
+    // OFF up to 40.0 % with ON at 35.0 %: ON follows.
+    w.VScroll_Max[0]->setValue(650);
+    w.VScroll_Min[0]->setValue(600);
+    EXPECT_EQ(w.VScroll_Max[0]->value(), 600);
+    EXPECT_EQ(w.settings().OnThreshold[1][0], 400);
+    EXPECT_TRUE(marked("RelOn_0"));
+    EXPECT_TRUE(marked("RelOFF_0"));
+    // Back to the values read: the marks go.
+    w.VScroll_Max[0]->setValue(800);
+    w.VScroll_Min[0]->setValue(900);
+    EXPECT_FALSE(marked("RelOn_0"));
+    EXPECT_FALSE(marked("RelOFF_0"));
+}
+
+TEST_F(RelaysWindow, TypedPercentAndItsFallback) {
+    fitCpu();
+    frmRelays& w = open();
+    QLineEdit* on = control<QLineEdit>(QStringLiteral("Text1_0"));
+    retype(on, QStringLiteral("12.5"));
+    EXPECT_EQ(w.settings().OnThreshold[1][0], 125);
+    EXPECT_EQ(w.VScroll_Max[0]->value(), 875);
+    // Clicked while showing 12.5, then 150 typed: back to 12.5 %.
+    retype(on, QStringLiteral("150"));
+    EXPECT_EQ(w.settings().OnThreshold[1][0], 125);
+    EXPECT_EQ(on->text(), QStringLiteral("12.5"));
+    retype(on, QStringLiteral("abc"));
+    EXPECT_EQ(w.settings().OnThreshold[1][0], 125);
+    EXPECT_EQ(on->text(), QStringLiteral("12.5"));
+}
+
+TEST_F(RelaysWindow, RefusedSourceIsReportedAndUndone) {
+    sim::SimModule& cpu = fitCpu(27, {8, 9, 1});
+    cpu.setCell(9, {0, 0, 0, 0});
+    frmRelays& w = open();
+    QComboBox* list = control<QComboBox>(QStringLiteral("Combo1_0"));
+    EXPECT_EQ(list->itemText(2), QStringLiteral("---"));
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("frmRel_015")));
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(w.settings().RelaySource[1][0], 0);
+    // An allowed entry is taken, its range read, and marked.
+    bus.clearReceived();
+    list->setCurrentIndex(8);
+    emit list->activated(8);
+    EXPECT_EQ(w.settings().RelaySource[1][0], 8);
+    EXPECT_TRUE(marked("lblSource_0"));
+    EXPECT_EQ(w.thresholdStack[0]->currentWidget(), w.Picture1[0]);
+}
+
+TEST_F(RelaysWindow, TypeRefusingTheSourceReadKeepsItUnchanged) {
+    sim::SimModule& cpu = fitCpu(30, {8, 9, 1});
+    cpu.setCell(7, {3, 0, 0, 0}); // I2, which type 30 refuses
+    frmRelays& w = open();
+    EXPECT_EQ(w.settings().RelaySource[1][0], 3);
+    EXPECT_FALSE(marked("lblSource_0"));
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_FALSE(w.SSTab1->isTabVisible(1));
+    EXPECT_FALSE(w.SSTab1->isTabVisible(2));
+}
+
+TEST_F(RelaysWindow, SaveAsksAndOnlyYesWrites) {
+    sim::SimModule& cpu = fitCpu();
+    frmRelays& w = open();
+    w.VScroll_Max[1]->setValue(300);
+    for (Reply reply : {Reply::No, Reply::Cancel}) {
+        prompts.replies = {reply};
+        control<QPushButton>(QStringLiteral("Command3"))->click();
+        EXPECT_TRUE(writes().isEmpty());
+    }
+    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("Txt_DoYouReally")));
+    prompts.replies = {Reply::Yes};
+    control<QPushButton>(QStringLiteral("Command3"))->click();
+    EXPECT_EQ(cpu.cell(8), (sim::Cell{250, 0, 188, 2}));
+    EXPECT_EQ(cpu.storeCount, 1);
+    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_066")));
+    EXPECT_FALSE(marked("RelOn_1"));
+    EXPECT_TRUE(w.Timer1->isActive());
+}
+
+TEST_F(RelaysWindow, IncompleteReadRefusesTheSave) {
+    sim::SimModule& cpu = fitCpu();
+    bus.script = sim::leaveUnanswered(17, 98);
+    frmRelays& w = open();
+    EXPECT_FALSE(w.readComplete());
+    bus.script = nullptr;
+    prompts.replies = {Reply::Yes};
+    control<QPushButton>(QStringLiteral("Command3"))->click();
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("frmRel_040")));
+    EXPECT_EQ(cpu.storeCount, 0);
+}
+
+TEST_F(RelaysWindow, PollShowsStatesAndTheTestCountsDown) {
+    sim::SimModule& cpu = fitCpu();
+    cpu.status[2] = 0xF9;
+    frmRelays& w = open();
+    w.PollRelayStatus();
+    EXPECT_EQ(text("lblStatus_0"), modMain::DictText(QStringLiteral("frmRel_021")));
+    EXPECT_EQ(text("lblStatus_2"), modMain::DictText(QStringLiteral("frmRel_022")));
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("lbl2_0"))->isVisible());
+    EXPECT_FALSE(control<QLabel>(QStringLiteral("lbl1_0"))->isVisible());
+
+    QPushButton* test = control<QPushButton>(QStringLiteral("Command1_1"));
+    const QString caption = test->text();
+    bus.clearReceived();
+    test->click(); // relay #2 is on: switch it off
+    EXPECT_EQ(cellFrames(16, 15), (QList<QByteArray>{bytes({16, 0, 15, 0, 1, 8, 0, 0})}));
+    EXPECT_FALSE(w.SSTab1->isEnabled());
+    test->click(); // ignored while the test runs
+    EXPECT_EQ(cellFrames(16, 15).size(), 1);
+    QStringList counted;
+    for (int tick = 0; tick < 16; ++tick) {
+        w.PollRelayStatus();
+        const QString prefix = modMain::DictText(QStringLiteral("frmRel_005a")) + u' ';
+        ASSERT_TRUE(test->text().startsWith(prefix));
+        counted << test->text()
+                       .mid(prefix.size())
+                       .chopped(modMain::DictText(QStringLiteral("Txt_Second")).size());
+    }
+    EXPECT_EQ(counted,
+              QStringList({"7", "7", "6", "6", "5", "5", "4", "4", "3", "3", "2", "2", "1", "1", "0", "0"}));
+    EXPECT_FALSE(w.SSTab1->isEnabled());
+    w.PollRelayStatus();
+    EXPECT_EQ(test->text(), caption);
+    EXPECT_TRUE(w.SSTab1->isEnabled());
+}
+
+TEST_F(RelaysWindow, UnansweredPollStopsTheTimer) {
+    fitCpu();
+    frmRelays& w = open();
+    bus.faults().silent = true;
+    w.PollRelayStatus();
+    w.PollRelayStatus();
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(RelaysWindow, ClosingAfterASourceChangeAsks) {
+    sim::SimModule& cpu = fitCpu();
+    int sessionsEnded = 0;
+    detectionHooks().refreshMenus = [&sessionsEnded](bool) { ++sessionsEnded; };
+    open();
+    QComboBox* list = control<QComboBox>(QStringLiteral("Combo1_1"));
+    list->setCurrentIndex(9);
+    emit list->activated(9);
+    prompts.replies = {Reply::Cancel};
+    EXPECT_FALSE(closeWindow());
+    EXPECT_FALSE(window->Timer1->isActive());
+    prompts.replies = {Reply::No};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(cpu.storeCount, 0);
+    detectionHooks().refreshMenus = nullptr;
+}
+
+TEST_F(RelaysWindow, YesOnClosingWithAFailedSaveKeepsTheWindow) {
+    sim::SimModule& cpu = fitCpu();
+    frmRelays& w = open();
+    w.VScroll_Min[0]->setValue(950);
+    bus.script = [](const QByteArray& f) -> std::optional<QByteArray> {
+        if (f.size() == 8 && std::uint8_t(f.at(0)) == 19 && f.at(2) == 8)
+            return QByteArray();
+        return std::nullopt;
+    };
+    prompts.replies = {Reply::Yes};
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_EQ(cpu.storeCount, 0);
+    EXPECT_FALSE(coreState().Busy);
+    bus.script = nullptr;
+    prompts.replies = {Reply::Yes};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(cpu.cell(6), (sim::Cell{50, 0, 200, 0}));
+}
+
+TEST_F(RelaysWindow, PicturesByKindWithFallback) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("image")));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(program.filePath(QStringLiteral("image/R0_orvixIII_off.jpg")), "PNG"));
+    appState().ProgramFolder = program.path();
+    sim::SimModule& cpu = fitCpu(224);
+    cpu.status[2] = 0xFF;
+    frmRelays& w = open();
+    w.PollRelayStatus();
+    EXPECT_FALSE(w.Picture3[0]->pixmap().isNull());
+    EXPECT_TRUE(w.Picture3[1]->pixmap().isNull());
+}
+
+} // namespace
