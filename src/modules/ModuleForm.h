@@ -54,6 +54,8 @@ protected:
     virtual Pass readLivePass() = 0;
     // Enabling and captions of the window's own controls, after every change of state.
     virtual void updateControls() = 0;
+    // The window closes: what it keeps of itself is saved before its session ends.
+    virtual void closing() {}
 
     // A pass goes on while the reading runs and Busy is set.
     bool passGoesOn() const;

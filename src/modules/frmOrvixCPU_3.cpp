@@ -20,7 +20,13 @@
 
 namespace {
 
+using modulewindow::Box;
+using modulewindow::Button;
 using modulewindow::ElementName;
+using modulewindow::Group;
+using modulewindow::InRow;
+using modulewindow::Label;
+using modulewindow::Named;
 
 // Design captions of the channel table, by channel.
 constexpr std::array<const char*, cpu3::ChannelCount> channelNames{"Tgas", "Tamb",  "Tox0", "Tox1", "O2",
@@ -77,51 +83,6 @@ int rowOfBox(int box) {
     return rowOfChannel(cpu3::ReferenceBoxOf(box, cpu3::Variant::Plain).channel);
 }
 
-template <typename Widget> Widget* named(const QString& name, QWidget* parent) {
-    return modulewindow::Named<Widget>(name, parent);
-}
-
-template <typename Widget> Widget* named(const char* name, QWidget* parent) {
-    return modulewindow::Named<Widget>(QString::fromLatin1(name), parent);
-}
-
-QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
-    auto* l = named<QLabel>(name, parent);
-    l->setText(caption);
-    return l;
-}
-
-// A text box as wide as its longest expected text.
-QLineEdit* box(const QString& name, QWidget* parent, const char* widest, bool readOnly = true) {
-    auto* edit = named<QLineEdit>(name, parent);
-    edit->setReadOnly(readOnly);
-    edit->setAlignment(Qt::AlignRight);
-    const int width = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 12;
-    edit->setFixedWidth(width);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::NoFocus);
-    return edit;
-}
-
-QGroupBox* group(const char* name, const char* title, QWidget* parent) {
-    auto* g = named<QGroupBox>(name, parent);
-    g->setTitle(QString::fromUtf8(title));
-    return g;
-}
-
-// Lays the widgets of a group out side by side.
-void inRow(QGroupBox* g, std::initializer_list<QWidget*> widgets) {
-    auto* row = new QHBoxLayout(g);
-    for (QWidget* w : widgets)
-        row->addWidget(w);
-}
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = named<QPushButton>(name, parent);
-    b->setText(caption);
-    return b;
-}
-
 } // namespace
 
 frmOrvixCPU_3::State& frmOrvixCPU_3::state() {
@@ -144,10 +105,10 @@ frmOrvixCPU_3::frmOrvixCPU_3(QWidget* parent)
     table_ = new QGridLayout(table);
     buildChannelTable(table_, table);
 
-    Command7 = button(QStringLiteral("Command7"), QStringLiteral("Odswież"), this);
-    cmdOdczyt = button(QStringLiteral("cmdOdczyt"), QStringLiteral("Odczytuj"), this);
-    Command1 = button(QStringLiteral("Command1"), QStringLiteral("Close"), this);
-    lblVersion = label(QStringLiteral("lblVersion"), QStringLiteral("firmware"), this);
+    Command7 = Button(QStringLiteral("Command7"), QStringLiteral("Odswież"), this);
+    cmdOdczyt = Button(QStringLiteral("cmdOdczyt"), QStringLiteral("Odczytuj"), this);
+    Command1 = Button(QStringLiteral("Command1"), QStringLiteral("Close"), this);
+    lblVersion = Label(QStringLiteral("lblVersion"), QStringLiteral("firmware"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblVersion);
     bottom->addStretch();
@@ -172,9 +133,9 @@ frmOrvixCPU_3::frmOrvixCPU_3(QWidget* parent)
 
 void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
     // The frames lie behind the rows they enclose; everything added after them lies on top.
-    Frame3 = group("Frame3", "Odczyty", table);
-    Frame1 = group("Frame1", "Wzorce / kalibracja / zera", table);
-    Frame7 = group("Frame7", "Channel", table);
+    Frame3 = Group("Frame3", "Odczyty", table);
+    Frame1 = Group("Frame1", "Wzorce / kalibracja / zera", table);
+    Frame7 = Group("Frame7", "Channel", table);
     grid->addWidget(Frame3, TitleRow, LiveFrameStart, LastRow + 1, LiveFrameEnd - LiveFrameStart + 1);
     grid->addWidget(Frame1, TitleRow, ReferenceFrameStart, LastRow + 1,
                     ReferenceFrameEnd - ReferenceFrameStart + 1);
@@ -188,39 +149,39 @@ void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
-    grid->addWidget(label(QStringLiteral("Label12_1"), QStringLiteral("uV"), table), HeadRow, SignalColumn);
-    grid->addWidget(label(QStringLiteral("Label4"), QStringLiteral("Wartosc"), table), HeadRow, ResultColumn);
-    grid->addWidget(label(QStringLiteral("Label22_1"), QStringLiteral("AVRTime"), table), HeadRow,
+    grid->addWidget(Label(QStringLiteral("Label12_1"), QStringLiteral("uV"), table), HeadRow, SignalColumn);
+    grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Wartosc"), table), HeadRow, ResultColumn);
+    grid->addWidget(Label(QStringLiteral("Label22_1"), QStringLiteral("AVRTime"), table), HeadRow,
                     AveragingColumn);
-    grid->addWidget(label(QStringLiteral("Label15"), QStringLiteral("Ref"), table), HeadRow, ReferenceColumn);
-    grid->addWidget(label(QStringLiteral("Label23_100"), QStringLiteral("Signal uV"), table), HeadRow,
+    grid->addWidget(Label(QStringLiteral("Label15"), QStringLiteral("Ref"), table), HeadRow, ReferenceColumn);
+    grid->addWidget(Label(QStringLiteral("Label23_100"), QStringLiteral("Signal uV"), table), HeadRow,
                     ReferenceSignalColumn);
-    grid->addWidget(label(QStringLiteral("Label16"), QStringLiteral("Zero"), table), HeadRow,
+    grid->addWidget(Label(QStringLiteral("Label16"), QStringLiteral("Zero"), table), HeadRow,
                     ZeroSignalColumn);
-    grid->addWidget(label(QStringLiteral("Label13"), QStringLiteral("Active"), table), HeadRow, SwitchColumn);
+    grid->addWidget(Label(QStringLiteral("Label13"), QStringLiteral("Active"), table), HeadRow, SwitchColumn);
 
     for (int ch = 0; ch < cpu3::ChannelCount; ++ch) {
         Row& r = rows_[std::size_t(ch)];
         const int row = rowOfChannel(ch);
-        r.name = label(ElementName("Label7", ch), QString::fromUtf8(channelNames[std::size_t(ch)]), table);
-        r.signal = box(ElementName("txtSygnalWuV", ch), table, "-8 388 608");
-        r.digits = box(ElementName("Text2", ch), table, "-32768");
-        r.result = box(ElementName("txtWynik", ch), table, "-3276.8");
+        r.name = Label(ElementName("Label7", ch), QString::fromUtf8(channelNames[std::size_t(ch)]), table);
+        r.signal = Box(ElementName("txtSygnalWuV", ch), table, "-8 388 608");
+        r.digits = Box(ElementName("Text2", ch), table, "-32768");
+        r.result = Box(ElementName("txtWynik", ch), table, "-3276.8");
         r.resultUnit =
-            label(ElementName("lblTypKanalu", ch), QString::fromUtf8(resultUnits[std::size_t(ch)]), table);
-        r.averaging = box(ElementName("txtUsred", ch), table, "255");
-        r.zeroSignal = box(ElementName("Text3", ch), table, "-8 388 608");
-        r.zero = button(ElementName("cmdZeruj", ch), QStringLiteral("Zeruj"), table);
-        r.removeZero = button(ElementName("cmdUsun", ch), QStringLiteral("Usuń"), table);
-        r.active = named<QCheckBox>(ElementName("Check1", ch), table);
+            Label(ElementName("lblTypKanalu", ch), QString::fromUtf8(resultUnits[std::size_t(ch)]), table);
+        r.averaging = Box(ElementName("txtUsred", ch), table, "255");
+        r.zeroSignal = Box(ElementName("Text3", ch), table, "-8 388 608");
+        r.zero = Button(ElementName("cmdZeruj", ch), QStringLiteral("Zeruj"), table);
+        r.removeZero = Button(ElementName("cmdUsun", ch), QStringLiteral("Usuń"), table);
+        r.active = Named<QCheckBox>(ElementName("Check1", ch), table);
         grid->addWidget(r.name, row, NameColumn);
         grid->addWidget(r.signal, row, SignalColumn);
         grid->addWidget(r.digits, row, DigitsColumn);
         grid->addWidget(r.result, row, ResultColumn);
         grid->addWidget(r.resultUnit, row, ResultUnitColumn);
         if (ch == 0 || ch == 1 || ch == 6 || ch == 7) {
-            r.auxiliary = box(ElementName("txtWynikAux", ch), table, "65 535.5");
-            r.auxiliaryUnit = label(ElementName("Label5", ch),
+            r.auxiliary = Box(ElementName("txtWynikAux", ch), table, "65 535.5");
+            r.auxiliaryUnit = Label(ElementName("Label5", ch),
                                     ch == 1 ? QStringLiteral("uV") : QStringLiteral("ohm"), table);
             grid->addWidget(r.auxiliary, row, AuxiliaryColumn);
             grid->addWidget(r.auxiliaryUnit, row, AuxiliaryUnitColumn);
@@ -234,29 +195,29 @@ void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
     for (int b = 0; b < cpu3::ReferenceBoxCount; ++b) {
         ReferenceRow& r = refs_[std::size_t(b)];
         const int row = rowOfBox(b);
-        r.reference = box(ElementName("RefSig", b), table, "-32768.0", false);
-        r.signal = box(ElementName("Text8", b), table, "-8 388 608");
-        r.calibrate = button(ElementName("cmdKal", b), QStringLiteral("Kalibruj"), table);
+        r.reference = Box(ElementName("RefSig", b), table, "-32768.0", false);
+        r.signal = Box(ElementName("Text8", b), table, "-8 388 608");
+        r.calibrate = Button(ElementName("cmdKal", b), QStringLiteral("Kalibruj"), table);
         grid->addWidget(r.reference, row, ReferenceColumn);
         grid->addWidget(r.signal, row, ReferenceSignalColumn);
         grid->addWidget(r.calibrate, row, CalibrateColumn);
         // Channel 1's second point has no unit of its own; channel 8's unit is lblJednostka(9).
         const int unit = b == 10 ? 9 : b;
         if (b != 9) {
-            r.unit = label(ElementName("lblJednostka", unit),
+            r.unit = Label(ElementName("lblJednostka", unit),
                            QString::fromUtf8(referenceUnits[std::size_t(unit)]), table);
             grid->addWidget(r.unit, row, ReferenceUnitColumn);
         }
     }
     // The O2 reference button stands beside the O2 channel, wherever the variant has it.
-    Command3 = button(QStringLiteral("Command3"), QStringLiteral("20,95%"), table);
+    Command3 = Button(QStringLiteral("Command3"), QStringLiteral("20,95%"), table);
     grid->addWidget(Command3, rowOfChannel(cpu3::O2Channel(variant_)), AidColumn);
-    Command8 = button(QStringLiteral("Command8"), QStringLiteral("+15hPa"), table);
+    Command8 = Button(QStringLiteral("Command8"), QStringLiteral("+15hPa"), table);
     grid->addWidget(Command8, rowOfBox(8), AidColumn);
 
-    chkCSV = named<QCheckBox>("chkCSV", table);
+    chkCSV = Named<QCheckBox>("chkCSV", table);
     chkCSV->setText(QStringLiteral("CSV"));
-    Command11 = button(QStringLiteral("Command11"), QStringLiteral("Change"), table);
+    Command11 = Button(QStringLiteral("Command11"), QStringLiteral("Change"), table);
     progressBar()->setParent(table);
     progressBar()->setMaximum(cpu3::ChannelCount);
     grid->addWidget(chkCSV, FooterRow, NameColumn);
@@ -268,75 +229,75 @@ QWidget* frmOrvixCPU_3::buildSettingsGroups() {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("SettingsGroups"));
 
-    Frame5 = group("Frame5", "Nastawy kanałów Tox0/1", area);
+    Frame5 = Group("Frame5", "Nastawy kanałów Tox0/1", area);
     auto* toxRows = new QGridLayout(Frame5);
     for (int i = 0; i < 2; ++i) {
         const int channel = 2 + i;
         toxRowLabel_[std::size_t(i)] =
-            label(ElementName("lblToxChannel", channel), QString::number(channel), Frame5);
-        Text1[std::size_t(i)] = box(ElementName("Text1", channel), Frame5, "PumpFlow");
+            Label(ElementName("lblToxChannel", channel), QString::number(channel), Frame5);
+        Text1[std::size_t(i)] = Box(ElementName("Text1", channel), Frame5, "PumpFlow");
         Text1[std::size_t(i)]->setAlignment(Qt::AlignLeft);
         CmdTypGazu[std::size_t(i)] =
-            button(ElementName("CmdTypGazu", channel), QStringLiteral("Change"), Frame5);
+            Button(ElementName("CmdTypGazu", channel), QStringLiteral("Change"), Frame5);
         toxRows->addWidget(toxRowLabel_[std::size_t(i)], i, 0);
         toxRows->addWidget(Text1[std::size_t(i)], i, 1);
         toxRows->addWidget(CmdTypGazu[std::size_t(i)], i, 2);
     }
 
-    frmO2Calibration_Fluvan = group("frmO2Calibration_Fluvan", "O2 calibration", area);
-    txtO2CalLevel = box(QStringLiteral("txtO2CalLevel"), frmO2Calibration_Fluvan, "-327.68", false);
-    txtO2CalibShift = box(QStringLiteral("txtO2CalibShift"), frmO2Calibration_Fluvan, "-327.68", false);
-    btnO2Cal2095 = button(QStringLiteral("btnO2Cal2095"), QStringLiteral("20,95%"), frmO2Calibration_Fluvan);
-    btnO2CalSave = button(QStringLiteral("btnO2CalSave"), QStringLiteral("Save"), frmO2Calibration_Fluvan);
+    frmO2Calibration_Fluvan = Group("frmO2Calibration_Fluvan", "O2 calibration", area);
+    txtO2CalLevel = Box(QStringLiteral("txtO2CalLevel"), frmO2Calibration_Fluvan, "-327.68", false);
+    txtO2CalibShift = Box(QStringLiteral("txtO2CalibShift"), frmO2Calibration_Fluvan, "-327.68", false);
+    btnO2Cal2095 = Button(QStringLiteral("btnO2Cal2095"), QStringLiteral("20,95%"), frmO2Calibration_Fluvan);
+    btnO2CalSave = Button(QStringLiteral("btnO2CalSave"), QStringLiteral("Save"), frmO2Calibration_Fluvan);
     auto* o2Calibration = new QGridLayout(frmO2Calibration_Fluvan);
     o2Calibration->addWidget(
-        label(QStringLiteral("lblO2CalLevel"), QStringLiteral("Level"), frmO2Calibration_Fluvan), 0, 0);
+        Label(QStringLiteral("lblO2CalLevel"), QStringLiteral("Level"), frmO2Calibration_Fluvan), 0, 0);
     o2Calibration->addWidget(txtO2CalLevel, 0, 1);
     o2Calibration->addWidget(btnO2Cal2095, 0, 2);
     o2Calibration->addWidget(
-        label(QStringLiteral("lblO2CalibShift"), QStringLiteral("Shift"), frmO2Calibration_Fluvan), 1, 0);
+        Label(QStringLiteral("lblO2CalibShift"), QStringLiteral("Shift"), frmO2Calibration_Fluvan), 1, 0);
     o2Calibration->addWidget(txtO2CalibShift, 1, 1);
     o2Calibration->addWidget(btnO2CalSave, 1, 2);
 
-    Frame8 = group("Frame8", "Tgas - thermocouple type", area);
-    Text5 = box(QStringLiteral("Text5"), Frame8, "NiCr-Ni (K)");
+    Frame8 = Group("Frame8", "Tgas - thermocouple type", area);
+    Text5 = Box(QStringLiteral("Text5"), Frame8, "NiCr-Ni (K)");
     Text5->setAlignment(Qt::AlignLeft);
-    Command12 = button(QStringLiteral("Command12"), QStringLiteral("Change"), Frame8);
-    inRow(Frame8, {Text5, Command12});
+    Command12 = Button(QStringLiteral("Command12"), QStringLiteral("Change"), Frame8);
+    InRow(Frame8, {Text5, Command12});
 
-    Frame6 = group("Frame6", "O2 sensor type", area);
-    cmbSensorO2 = named<QComboBox>("cmbSensorO2", Frame6);
-    Command4 = button(QStringLiteral("Command4"), QStringLiteral("Save"), Frame6);
-    inRow(Frame6, {cmbSensorO2, Command4});
+    Frame6 = Group("Frame6", "O2 sensor type", area);
+    cmbSensorO2 = Named<QComboBox>("cmbSensorO2", Frame6);
+    Command4 = Button(QStringLiteral("Command4"), QStringLiteral("Save"), Frame6);
+    InRow(Frame6, {cmbSensorO2, Command4});
 
-    frmO2Rounder_Fluvan = group("frmO2Rounder_Fluvan", "O2 sensor rounder", area);
-    chkO2Rounder = named<QCheckBox>("chkO2Rounder", frmO2Rounder_Fluvan);
+    frmO2Rounder_Fluvan = Group("frmO2Rounder_Fluvan", "O2 sensor rounder", area);
+    chkO2Rounder = Named<QCheckBox>("chkO2Rounder", frmO2Rounder_Fluvan);
     chkO2Rounder->setText(QStringLiteral("HiRes (0.00)"));
-    inRow(frmO2Rounder_Fluvan, {chkO2Rounder});
+    InRow(frmO2Rounder_Fluvan, {chkO2Rounder});
 
-    Frame2 = group("Frame2", "O2 range", area);
+    Frame2 = Group("Frame2", "O2 range", area);
     o2RangeGroup_ = new QButtonGroup(this);
     auto* ranges = new QHBoxLayout(Frame2);
     const std::array<const char*, 4> rangeCaptions{"20,95%", "25%", "50%", "100%"};
     for (int k = 0; k < 4; ++k) {
-        Option70[std::size_t(k)] = named<QRadioButton>(ElementName("Option70", k), Frame2);
+        Option70[std::size_t(k)] = Named<QRadioButton>(ElementName("Option70", k), Frame2);
         Option70[std::size_t(k)]->setText(QString::fromLatin1(rangeCaptions[std::size_t(k)]));
         o2RangeGroup_->addButton(Option70[std::size_t(k)], k);
         ranges->addWidget(Option70[std::size_t(k)]);
     }
 
-    Frame4 = group("Frame4", "General settings", area);
-    lblSerial = label(QStringLiteral("lblSerial"), QStringLiteral("---"), Frame4);
-    Command16 = button(QStringLiteral("Command16"), QStringLiteral("Change"), Frame4);
-    chbUseVOCSensor = named<QCheckBox>("chbUseVOCSensor", Frame4);
+    Frame4 = Group("Frame4", "General settings", area);
+    lblSerial = Label(QStringLiteral("lblSerial"), QStringLiteral("---"), Frame4);
+    Command16 = Button(QStringLiteral("Command16"), QStringLiteral("Change"), Frame4);
+    chbUseVOCSensor = Named<QCheckBox>("chbUseVOCSensor", Frame4);
     chbUseVOCSensor->setText(QStringLiteral("Use VOC sensor"));
-    Label17 = label(QStringLiteral("Label17"), QStringLiteral("Skrośna IR"), Frame4);
-    Check3 = named<QCheckBox>("Check3", Frame4);
+    Label17 = Label(QStringLiteral("Label17"), QStringLiteral("Skrośna IR"), Frame4);
+    Check3 = Named<QCheckBox>("Check3", Frame4);
     Check3->setText(QStringLiteral("rozsyłaj skrośną"));
-    Check2 = named<QCheckBox>("Check2", Frame4);
+    Check2 = Named<QCheckBox>("Check2", Frame4);
     Check2->setText(QStringLiteral("szybkie SPI"));
     auto* general = new QGridLayout(Frame4);
-    general->addWidget(label(QStringLiteral("Label11"), QStringLiteral("Nr Seryjny:"), Frame4), 0, 0);
+    general->addWidget(Label(QStringLiteral("Label11"), QStringLiteral("Nr Seryjny:"), Frame4), 0, 0);
     general->addWidget(lblSerial, 0, 1);
     general->addWidget(Command16, 0, 2);
     general->addWidget(chbUseVOCSensor, 1, 0, 1, 3);

@@ -17,6 +17,7 @@
 #include "link/Transport.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
+#include "modules/ModuleForm.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -129,18 +130,29 @@ TEST_F(MainWindow, ModuleItemsConfirmTheModuleBeforeAnythingOpens) {
     coreState().ServiceMode = true;
     window->UpdateMenus(true);
     prompts.shown.clear();
-    // The electrochemical module answers its type: its window (not built yet) says so.
+    // The electrochemical module answers its type: its window opens.
     ASSERT_TRUE(item("mnuSlot3")->isEnabled());
     ASSERT_FALSE(linkState().NoAnswer);
+    QStringList opened;
+    modulewindow::dialogRunner() = [&](QDialog& moduleWindow) {
+        opened << moduleWindow.objectName();
+        if (auto* form = qobject_cast<ModuleForm*>(&moduleWindow))
+            form->setReading(false);
+        moduleWindow.reject();
+        return int(QDialog::Rejected);
+    };
     item("mnuSlot3")->trigger();
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+    EXPECT_EQ(opened, QStringList{"frmDodeRiri"});
+    EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_EQ(linkState().Slot, 0);
 
     // A module that now answers another type: a box names the expected module, nothing opens.
     bus.module(3).type = 40;
     prompts.shown.clear();
+    opened.clear();
     item("mnuSlot3")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_NE(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
     EXPECT_EQ(linkState().Slot, 0);

@@ -72,15 +72,6 @@ protected:
                                        std::chrono::seconds(10)));
     }
 
-    // Frames other than reads (command 17) and the identity (9).
-    QList<QByteArray> writes() const {
-        QList<QByteArray> out;
-        for (const QByteArray& f : frames())
-            if (f.at(0) != 17 && f.at(0) != 9)
-                out << f;
-        return out;
-    }
-
     QTemporaryDir dataFolder;
     std::unique_ptr<frmOrvixCPU_3> window;
 };

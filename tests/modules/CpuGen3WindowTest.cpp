@@ -149,10 +149,11 @@ TEST_F(CpuGen3Window, ChannelSwitchesWriteTheirCodeWithReadBackAndReload) {
         {230, 0, 21, Prompter::Reply::Ok, 255, false},
         {230, 6, 18, Prompter::Reply::Ok, 255, false},
         {230, 2, 9, Prompter::Reply::Yes, 255, false},
-        {230, 3, 10, Prompter::Reply::No, 10, true},             // No keeps the channel with its type
-        {230, 0, 255, Prompter::Reply::Ok, std::nullopt, false}, // sensor dialogs: not there yet
-        {230, 1, 255, Prompter::Reply::Ok, std::nullopt, false},
-        {230, 8, 255, Prompter::Reply::Ok, std::nullopt, false},
+        {230, 3, 10, Prompter::Reply::No, 10, true}, // No keeps the channel with its type
+        // The sensor dialogs closed without saving leave the type as it was.
+        {230, 0, 255, Prompter::Reply::Ok, 255, false},
+        {230, 1, 255, Prompter::Reply::Ok, 255, false},
+        {230, 8, 255, Prompter::Reply::Ok, 255, false},
     };
     for (const Case& c : cases) {
         frmOrvixCPU_3& w = open(c.type);
@@ -168,7 +169,10 @@ TEST_F(CpuGen3Window, ChannelSwitchesWriteTheirCodeWithReadBackAndReload) {
         if (c.written) {
             EXPECT_EQ(writes(), (QList<QByteArray>{byteWrite(cell, 0, *c.written), store()}))
                 << c.type << " channel " << c.channel;
-            EXPECT_EQ(frames().at(2), cellRead(cell));
+            // The sensor dialogs read the range first; the type is read back after the store.
+            const qsizetype stored = frames().indexOf(store());
+            ASSERT_GE(stored, 0);
+            EXPECT_EQ(frames().at(stored + 1), cellRead(cell));
             EXPECT_GT(frames().size(), 70) << "a reload follows";
         } else {
             EXPECT_TRUE(frames().isEmpty()) << c.channel;
@@ -364,18 +368,24 @@ TEST_F(CpuGen3Window, O2ResolutionAndCalibrationOfTheVariantsSendNoStore) {
     EXPECT_EQ(writes(), QList<QByteArray>{byteWrite(268, 1, 1)});
 }
 
-TEST_F(CpuGen3Window, DialogButtonsHandOverTheirChannelAndWriteNothingYet) {
+TEST_F(CpuGen3Window, DialogButtonsHandOverTheirChannelAndOpenTheirDialogs) {
     for (const auto& [type, channel] : {std::pair{230, 2}, std::pair{152, 4}}) {
         open(type);
         prompts.shown.clear();
+        dialogsRun.clear();
+        bus.clearReceived();
         click("CmdTypGazu_2");
-        EXPECT_EQ(boxTexts(), QStringList{"Not implemented yet"});
+        EXPECT_EQ(dialogsRun, QStringList{"diaTypElchCPU"});
+        EXPECT_TRUE(writes().isEmpty());
         EXPECT_EQ(dialogOpener().CallerFormName, "frmOrvixCPU_3");
         EXPECT_EQ(moduleState().SelectedChannel, channel);
         EXPECT_EQ(window->property("Tag").toString(), QString::number(channel));
     }
+    dialogsRun.clear();
+    bus.clearReceived();
     click("Command12");
-    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_EQ(dialogsRun, QStringList{"frmTypTermopary"});
+    EXPECT_TRUE(writes().isEmpty());
 }
 
 TEST_F(CpuGen3Window, ASilentCpuShowsNoValuesAndItsReadingStops) {

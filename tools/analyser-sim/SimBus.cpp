@@ -3,6 +3,7 @@
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
+#include "SimSlotModules.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -312,15 +313,9 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
     }
 }
 
-void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
-    QMutexLocker lock(&mutex_);
-    SimAnalyser& a = analysers_[0];
-    SimModule& cpu = a.modules[0];
-    loadCpuGen3(cpu, cpuType);
-    cpu.clockFollowsPc = true;
-    cpu.setCellValue(0, 165);
-    cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
-    SimModule& ir = a.modules[1];
+namespace {
+
+void loadDemoIr(SimModule& ir) {
     SimIrModule::install(ir); // its settings below take the place of the defaults
     ir.type = 19;
     ir.subType = 5;
@@ -328,11 +323,40 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     ir.version[1] = 7;
     ir.setCell(256, {5, 0, 1, 2});
     ir.channels[0] = {2500000, 2000, 350, 0};
-    SimModule& elch = a.modules[2];
-    elch.type = 33;
-    elch.version[0] = 1;
-    elch.version[1] = 4;
-    elch.channels[0] = {-1500, 900, 12, 0};
+}
+
+void loadDemoSlot(SimModule& module, SlotKind kind) {
+    module = SimModule{};
+    switch (kind) {
+    case SlotKind::None:
+        break;
+    case SlotKind::Ir:
+        loadDemoIr(module);
+        break;
+    case SlotKind::Elch:
+        loadElchModule(module);
+        break;
+    case SlotKind::MultiSensor:
+        loadMultiSensorModule(module);
+        break;
+    case SlotKind::Temperature:
+        loadTemperatureModule(module);
+        break;
+    }
+}
+
+} // namespace
+
+void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds) {
+    QMutexLocker lock(&mutex_);
+    SimAnalyser& a = analysers_[0];
+    SimModule& cpu = a.modules[0];
+    loadCpuGen3(cpu, cpuType);
+    cpu.clockFollowsPc = true;
+    cpu.setCellValue(0, 165);
+    cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
+    for (std::size_t slot = 1; slot <= kinds.size(); ++slot)
+        loadDemoSlot(a.modules[slot], kinds[slot - 1]);
     loadMainSettingsCells(cpu, false);
 }
 

@@ -11,6 +11,35 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// "ir,elch,none": what each of the three slots holds.
+std::optional<sim::DemoSlots> parseSlots(const QString& text) {
+    const QStringList names = text.split(u',');
+    if (names.size() != 3)
+        return std::nullopt;
+    sim::DemoSlots kinds{};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = names[i].trimmed().toLower();
+        if (name == u"ir")
+            kinds[std::size_t(i)] = sim::SlotKind::Ir;
+        else if (name == u"elch")
+            kinds[std::size_t(i)] = sim::SlotKind::Elch;
+        else if (name == u"multi")
+            kinds[std::size_t(i)] = sim::SlotKind::MultiSensor;
+        else if (name == u"temp")
+            kinds[std::size_t(i)] = sim::SlotKind::Temperature;
+        else if (name == u"none")
+            kinds[std::size_t(i)] = sim::SlotKind::None;
+        else
+            return std::nullopt;
+    }
+    return kinds;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -63,6 +92,12 @@ int main(int argc, char** argv) {
         QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
         QStringLiteral("type"), QStringLiteral("230"));
     parser.addOption(cpuType);
+    const QCommandLineOption slotsOption(
+        QStringLiteral("slots"),
+        QStringLiteral("What slots 1..3 of the demo analyser hold, comma-separated: ir, elch, multi, temp or "
+                       "none (default ir,elch,none)."),
+        QStringLiteral("kinds"), QStringLiteral("ir,elch,none"));
+    parser.addOption(slotsOption);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
@@ -88,9 +123,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvix-sim: --cpu-type takes 230, 144 or 152\n");
         return 2;
     }
+    const auto demoSlots = parseSlots(parser.value(slotsOption));
+    if (!demoSlots) {
+        std::fprintf(stderr, "orvix-sim: --slots takes three of ir, elch, multi, temp, none\n");
+        return 2;
+    }
     sim::SimBus bus;
     if (!parser.isSet(empty))
-        bus.loadDemoAnalyser(std::uint8_t(type));
+        bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots);
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
