@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/DialogOpener.h"
+#include "modules/DialogSeam.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -66,6 +69,12 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
+    // Shows a dialog that writes its results into this window by name (CallerFormName).
+    template <typename Dialog> void runAsCaller() {
+        dialogOpener().CallerFormName = objectName();
+        Dialog dialog(this);
+        modulewindow::RunDialog(dialog);
+    }
 
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
     // refreshed at both ends. A close asked for meanwhile happens after it. A window shows its

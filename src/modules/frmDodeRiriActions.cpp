@@ -161,9 +161,7 @@ void frmDodeRiri::onGasType(int channel) {
 }
 
 void frmDodeRiri::onAveragingTimes() {
-    dialogOpener().CallerFormName = objectName();
-    diaAVRTime dialog(this);
-    modulewindow::RunDialog(dialog);
+    runAsCaller<diaAVRTime>();
 }
 
 void frmDodeRiri::onClose() {

@@ -303,13 +303,9 @@ void frmOrvixCPU_3::onFlag(QCheckBox* box, int byteIndex, bool on) {
 }
 
 void frmOrvixCPU_3::onAveragingTimes() {
-    dialogOpener().CallerFormName = objectName();
-    diaAVRTime dialog(this);
-    modulewindow::RunDialog(dialog);
+    runAsCaller<diaAVRTime>();
 }
 
 void frmOrvixCPU_3::onSerialNumber() {
-    dialogOpener().CallerFormName = objectName();
-    diaSerial dialog(this);
-    modulewindow::RunDialog(dialog);
+    runAsCaller<diaSerial>();
 }

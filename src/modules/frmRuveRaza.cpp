@@ -288,10 +288,6 @@ void frmRuveRaza::onZero(int channel, bool remove) {
 }
 
 void frmRuveRaza::onAveragingTimes() {
-    dialogOpener().CallerFormName = objectName();
-    {
-        diaAVRTime dialog(this);
-        modulewindow::RunDialog(dialog);
-    }
+    runAsCaller<diaAVRTime>();
     Reload();
 }

@@ -216,13 +216,9 @@ void frmZuveVodav::onRestore() {
 }
 
 void frmZuveVodav::onAveragingTimes() {
-    dialogOpener().CallerFormName = objectName();
-    diaAVRTime dialog(this);
-    modulewindow::RunDialog(dialog);
+    runAsCaller<diaAVRTime>();
 }
 
 void frmZuveVodav::onSerialNumber() {
-    dialogOpener().CallerFormName = objectName();
-    diaSerial dialog(this);
-    modulewindow::RunDialog(dialog);
+    runAsCaller<diaSerial>();
 }

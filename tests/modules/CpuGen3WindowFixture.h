@@ -1,23 +1,17 @@
 #pragma once
 
-#include "modules/ModuleFixture.h"
+#include "modules/ModuleWindowFixture.h"
 
-#include "core/Waits.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <memory>
-
 // The generation III CPU window on the simulated CPU, with every dictionary key its texts use.
-class CpuGen3Window : public ModuleFixture {
+class CpuGen3Window : public ModuleWindowFixture<frmOrvixCPU_3> {
 protected:
     void SetUp() override {
-        ModuleFixture::SetUp();
+        ModuleWindowFixture::SetUp();
         frmOrvixCPU_3::resetState();
         appState().DataFolder = dataFolder.path();
         keysAsTexts({"TxtCpu_014", "TxtCpu_015", "TxtMsg_006", "TxtMsg_020", "TxtMsg_021", "TxtSmB_008",
@@ -27,7 +21,7 @@ protected:
     void TearDown() override {
         window.reset();
         frmOrvixCPU_3::resetState();
-        ModuleFixture::TearDown();
+        ModuleWindowFixture::TearDown();
     }
 
     // Opens the window on a CPU of the type, shown; with stopped set, the reading is stopped
@@ -46,32 +40,5 @@ protected:
         return *window;
     }
 
-    template <typename Widget = QWidget> Widget* control(const QString& name) const {
-        Widget* w = window->findChild<Widget*>(name);
-        EXPECT_TRUE(w) << name.toStdString();
-        return w;
-    }
-    QString text(const QString& name) const {
-        QWidget* w = control(name);
-        if (auto* edit = qobject_cast<QLineEdit*>(w))
-            return edit->text();
-        if (auto* label = qobject_cast<QLabel*>(w))
-            return label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w))
-            return button->text();
-        return {};
-    }
-    void setText(const QString& name, const QString& value) { control<QLineEdit>(name)->setText(value); }
-    void click(const QString& name) { control<QAbstractButton>(name)->click(); }
-    bool checked(const QString& name) const { return control<QAbstractButton>(name)->isChecked(); }
-    bool shown(const QString& name) const { return control(name)->isVisibleTo(window.get()); }
-    bool enabled(const QString& name) const { return control(name)->isEnabled(); }
-
-    void passes(int n) {
-        EXPECT_TRUE(modMain::WaitUntil([&] { return window->passesRun() >= n && !window->jobRunning(); },
-                                       std::chrono::seconds(10)));
-    }
-
     QTemporaryDir dataFolder;
-    std::unique_ptr<frmOrvixCPU_3> window;
 };
