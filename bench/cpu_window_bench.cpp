@@ -2,6 +2,7 @@
 // paced at 115200 baud: a reload (about eighty commands) and one live pass (eighteen), against
 // the wire time of their frames (16 bytes of 10 bits each way per command: 1.39 ms).
 #include "SimProcess.h"
+#include "WirePace.h"
 #include "core/Waits.h"
 #include "link/Commands.h"
 #include "link/LinkIo.h"
@@ -39,14 +40,14 @@ public:
     QByteArray readAll() override { return inner_.readAll(); }
     void clearInput() override { inner_.clearInput(); }
     void setRts(bool on) override { inner_.setRts(on); }
+    void setInputLimit(qint64 bytes) override { inner_.setInputLimit(bytes); }
+    qint64 inputLimit() const override { return inner_.inputLimit(); }
 
     int frames = 0;
 
 private:
     QtSerialLine inner_;
 };
-
-constexpr double wireMsPerCommand = 16 * 10 / 115.2; // request and answer at 115200 baud
 
 void ReloadAndOneLivePass(benchmark::State& state) {
     sim::SimProcess sim({QStringLiteral("--pace"), QStringLiteral("115200")});
@@ -80,20 +81,12 @@ void ReloadAndOneLivePass(benchmark::State& state) {
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         window.setReading(false);
         const int commands = counter->frames;
-        const double wireMs = commands * wireMsPerCommand;
-        // As many bare cell reads on the same line: what the link alone takes meanwhile.
-        clock.restart();
-        for (int i = 0; i < commands; ++i)
-            modRozkazy::ReadCell(3);
-        const double linkMs = double(clock.nsecsElapsed()) / 1e6;
-        state.counters["commands"] = commands;
-        state.counters["ms"] = ms;
-        state.counters["wire_ms"] = wireMs;
-        state.counters["ratio"] = ms / wireMs;
-        state.counters["link_ratio"] = linkMs / wireMs;
+        const double wireMs = commands * WireMsPerCommand;
+        const double linkMs = BareLinkMs(commands);
+        SetWireCounters(state, commands, ms, linkMs);
         std::printf("reload and one live pass: %d commands, %.1f ms, wire %.1f ms (%.2f ms a command), "
                     "ratio %.3f (goal 1.10); %d bare ReadCell %.1f ms, ratio %.3f\n",
-                    commands, ms, wireMs, wireMsPerCommand, ms / wireMs, commands, linkMs, linkMs / wireMs);
+                    commands, ms, wireMs, WireMsPerCommand, ms / wireMs, commands, linkMs, linkMs / wireMs);
     }
     linkIo().setSerialLine(std::make_unique<QtSerialLine>());
 }
