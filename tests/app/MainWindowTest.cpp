@@ -1,6 +1,7 @@
 // The main window against the simulated analyser.
 #include "link/LinkFixture.h"
 
+#include "SimBus.h"
 #include "SimTcpServer.h"
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
@@ -316,6 +317,41 @@ TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(item("mnuCPU")->isEnabled());
+}
+
+TEST_F(MainWindow, TheSlotItemsOpenTheSlotModuleWindowsOnTheDemoAnalyser) {
+    bus.loadDemoAnalyser(230, {sim::SlotKind::Elch, sim::SlotKind::MultiSensor, sim::SlotKind::Temperature});
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    const struct {
+        const char* item;
+        const char* window;
+    } slots_[] = {{"mnuSlot1", "frmDodeRiri"}, {"mnuSlot2", "frmZuveVodav"}, {"mnuSlot3", "frmRuveRaza"}};
+    for (const auto& slot : slots_) {
+        QString opened, result;
+        modulewindow::dialogRunner() = [&](QDialog& moduleWindow) {
+            opened = moduleWindow.objectName();
+            moduleWindow.show();
+            // The live reading runs from the start and fills channel 0's result.
+            auto* box = moduleWindow.findChild<QLineEdit*>("txtWynik_0");
+            modMain::WaitUntil([&] { return box && !box->text().isEmpty() && box->text() != "---"; },
+                               std::chrono::seconds(30));
+            result = box ? box->text() : QString();
+            auto* form = qobject_cast<ModuleForm*>(&moduleWindow);
+            form->setReading(false);
+            modMain::WaitUntil([&] { return !form->jobRunning(); }, std::chrono::seconds(30));
+            moduleWindow.reject();
+            return int(QDialog::Rejected);
+        };
+        item(slot.item)->trigger();
+        modulewindow::dialogRunner() = nullptr;
+        EXPECT_EQ(opened, slot.window);
+        EXPECT_FALSE(result.isEmpty() || result == "---") << slot.window;
+        EXPECT_EQ(linkState().Slot, 0);
+        EXPECT_FALSE(coreState().Busy);
+    }
 }
 
 TEST_F(MainWindow, HideColumnIsOfferedWhereTheGridAllowsIt) {
