@@ -37,6 +37,7 @@ bool PressureChoiceOffered(int channel, int choice);
 struct Range {
     int minimum = 0;
     int maximum = 0;
+    bool operator==(const Range&) const = default;
 };
 enum class RangeError {
     NotANumber,  // a text is no number, or the scale is not known

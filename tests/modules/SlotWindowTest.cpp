@@ -246,6 +246,26 @@ TEST_F(MultiWindow, GasTypeDialogChecksEverythingFirstThenWritesInOrderAndCloses
     EXPECT_EQ(text("Text4_7"), "5");
 }
 
+TEST_F(MultiWindow, ChannelSwitchOpensTheTemperatureDialogWhichWritesTheRangeThenTheWindowTheType) {
+    // Channel 0: type 21, one decimal. Off first, then on again with "T3" and a new range.
+    module().setCell(256, {255, 0, 2, 1});
+    window->Reload();
+    bus.clearReceived();
+    modulewindow::dialogRunner() = [&](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "diaSensorTemp");
+        d.findChild<QAbstractButton*>("Option1_1")->click();
+        d.findChild<QLineEdit*>("txtRangeMin")->setText("-10.0");
+        d.findChild<QLineEdit*>("txtRangeMax")->setText("1200.0");
+        d.findChild<QPushButton*>("OKButton")->click();
+        return d.result();
+    };
+    click("Check1_0");
+    EXPECT_EQ(writes(),
+              (QList<QByteArray>{cellWrite(257, 0x9C, 0x7F, 0xE0, 0xAE), byteWrite(256, 0, 24), store()}));
+    EXPECT_EQ(module().cell(256)[0], 24);
+    EXPECT_TRUE(checked("Check1_0"));
+}
+
 class TemperatureWindow : public SlotWindow<frmRuveRaza> {
 protected:
     void SetUp() override {
