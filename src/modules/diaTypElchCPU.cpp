@@ -96,9 +96,14 @@ bool diaTypElchCPU::ZapiszTypGazuDoEEPROM(std::uint8_t type, int channel) {
 }
 
 void diaTypElchCPU::onSave() {
-    // Everything typed and chosen is checked before the first write.
-    const auto zeroShift =
-        checkedZeroShift(Text("TxtMsg_055") + u'\n' + Text("TxtMsg_058") + QStringLiteral(" 0..25ppm"));
+    // Everything typed and chosen is checked before the first write; the zero shift only where
+    // the channel has one (cell 60 of the types 144 and 152 holds the O2 calibration).
+    const auto zeroShiftByte =
+        gastype::CpuZeroShiftByte(dialogOpener().CallerFormName, linkState().ModuleType, channel());
+    std::optional<std::uint8_t> zeroShift = 0;
+    if (zeroShiftByte)
+        zeroShift =
+            checkedZeroShift(Text("TxtMsg_055") + u'\n' + Text("TxtMsg_058") + QStringLiteral(" 0..25ppm"));
     if (!zeroShift)
         return;
     std::uint8_t type = 0;
@@ -119,9 +124,6 @@ void diaTypElchCPU::onSave() {
     if (kind_ != 0)
         prompter().information(QStringLiteral("Tox2 Type"), Text("TxtTypElch_010"));
 
-    const DialogOpener& opener = dialogOpener();
-    const auto zeroShiftByte =
-        gastype::CpuZeroShiftByte(opener.CallerFormName, linkState().ModuleType, channel());
     setSaving(true);
     const bool written = write(zeroShiftByte, *zeroShift, type, *maximum);
     setSaving(false);

@@ -6,8 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -495,6 +497,50 @@ TEST_F(CpuGen3Window, ClosingDuringAPassWaitsForItBeforeTheSessionEnds) {
     EXPECT_EQ(framesAtSessionEnd, frames().size());
     EXPECT_FALSE(moduleState().CyclicReading);
     EXPECT_EQ(linkState().Slot, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A write frame as command, cell and (byte writes) byte index.
+QString describe(const QByteArray& f) {
+    const int cell = std::uint8_t(f.at(2)) + 256 * std::uint8_t(f.at(3));
+    switch (f.at(0)) {
+    case 0:
+        return QStringLiteral("store");
+    case 16:
+        return QStringLiteral("byte %1.%2").arg(cell).arg(int(f.at(4)));
+    case 19:
+        return QStringLiteral("cell %1").arg(cell);
+    default:
+        return QStringLiteral("command %1").arg(int(f.at(0)));
+    }
+}
+
+TEST_F(CpuGen3Window, GasTypeDialogWritesZeroShiftTypeDecimalsUnitMaximumInOrder) {
+    open(230);
+    modulewindow::dialogRunner() = [&](QDialog& d) {
+        d.findChild<QAbstractButton*>("Option1_3")->click(); // SO2
+        d.findChild<QPushButton*>("OKButton")->click();
+        return d.result();
+    };
+    click("CmdTypGazu_2"); // channel 2: zero shift in byte 0 of cell 60
+    QStringList order;
+    for (const QByteArray& f : writes())
+        order << describe(f);
+    EXPECT_EQ(order, (QStringList{"byte 60.0", "byte 288.0", "store", "byte 288.3", "store", "byte 288.2",
+                                  "cell 289"}));
+    EXPECT_EQ(bus.module(0).cell(288)[0], 12);
+
+    // On type 152 the Tox channel 4 writes no zero shift (cell 60 holds the O2 calibration), and
+    // its unread zero-shift box does not hold the save back.
+    open(152);
+    click("CmdTypGazu_2");
+    order.clear();
+    for (const QByteArray& f : writes())
+        order << describe(f);
+    EXPECT_EQ(order, (QStringList{"byte 320.0", "store", "byte 320.3", "store", "byte 320.2", "cell 321"}));
 }
 
 } // namespace
