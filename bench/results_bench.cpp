@@ -38,7 +38,7 @@ constexpr int NoTick = 1000000;
 // table as detection leaves it, and a data folder of the benchmark's own.
 class PacedDemo {
 public:
-    PacedDemo() : sim_({QStringLiteral("--pace"), QStringLiteral("115200"), QStringLiteral("--three-ir")}) {
+    PacedDemo() : sim_({QStringLiteral("--pace"), QStringLiteral("115200"), QStringLiteral("--slots"), QStringLiteral("ir,ir-ch4,ir-co")}) {
         resetLinkState();
         resetAppState();
         resetBlockState();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and starts it. With no port named it talks to the simulated analyser
 # on a pseudo-terminal; "scripts/run.sh /dev/ttyUSB0" talks to a real analyser.
+# ORVIX_SIM_OPTIONS passes options to the simulator, for example the slot modules:
+#   ORVIX_SIM_OPTIONS="--slots elch,multi,temp" scripts/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,6 +19,7 @@ if [ -z "$(ls -A "$reports" 2>/dev/null)" ]; then
 fi
 source scripts/simulator.sh
 trap 'kill ${SIM_PID:-} 2>/dev/null || true' EXIT
-start_simulator "$bin/orvix-sim"
+# shellcheck disable=SC2086 # the options are words
+start_simulator "$bin/orvix-sim" ${ORVIX_SIM_OPTIONS:-}
 echo "Simulated analyser on $SIM_PORT"
 "$bin/orvix_II" --port "$SIM_PORT"

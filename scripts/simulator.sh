@@ -1,9 +1,9 @@
-# Sourced by the run and smoke scripts: start_simulator PROGRAM starts the simulated analyser
-# on a pseudo-terminal and sets SIM_PID and SIM_PORT (its terminal's path).
+# Sourced by the run and smoke scripts: start_simulator PROGRAM [OPTIONS...] starts the simulated
+# analyser on a pseudo-terminal and sets SIM_PID and SIM_PORT (its terminal's path).
 start_simulator() {
   local out
   out=$(mktemp)
-  "$1" --pty >"$out" &
+  "$1" --pty "${@:2}" >"$out" &
   SIM_PID=$!
   for _ in $(seq 50); do
     grep -q '^pty: ' "$out" && break

@@ -11,7 +11,10 @@
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
+#include "modules/frmDodeRiri.h"
 #include "modules/frmOrvixCPU_3.h"
+#include "modules/frmRuveRaza.h"
+#include "modules/frmZuveVodav.h"
 
 namespace {
 
@@ -34,6 +37,15 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::IrTwoChannel:
         show(new frmRizuZA2ch(mainWindow()));
+        return;
+    case ModuleWindow::Electrochemical:
+        show(new frmDodeRiri(mainWindow()));
+        return;
+    case ModuleWindow::Temperature:
+        show(new frmRuveRaza(mainWindow()));
+        return;
+    case ModuleWindow::MultiSensor:
+        show(new frmZuveVodav(mainWindow()));
         return;
     default:
         showPlaceholder();

@@ -90,11 +90,20 @@ QString formatSignal(int microvolts) {
 }
 
 QString formatGroupedTenths(int tenths, const QString& separator) {
-    const long long magnitude = std::abs(static_cast<long long>(tenths));
-    const QString text = formatSignal(static_cast<int>(magnitude / 10)) +
+    return formatGrouped(tenths, 1, separator);
+}
+
+QString formatGrouped(int value, int decimals, const QString& separator) {
+    if (decimals <= 0)
+        return formatSignal(value);
+    long long unit = 1;
+    for (int d = 0; d < decimals; ++d)
+        unit *= 10;
+    const long long magnitude = std::abs(static_cast<long long>(value));
+    const QString text = formatSignal(static_cast<int>(magnitude / unit)) +
                          (separator.isEmpty() ? QLocale::system().decimalPoint() : separator) +
-                         QString::number(magnitude % 10);
-    return tenths < 0 ? QLatin1Char('-') + text : text;
+                         QStringLiteral("%1").arg(magnitude % unit, decimals, 10, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + text : text;
 }
 
 std::optional<double> onePointCalibrationValue(double reference, int decimalCode) {

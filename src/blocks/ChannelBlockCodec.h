@@ -105,6 +105,11 @@ QString resultText(const LiveResult& result, int decimalCode, const QString& sep
 QString formatSignal(int microvolts);
 // "# ### ##0.0" of a value kept in tenths; the system locale's decimal point unless one is given.
 QString formatGroupedTenths(int tenths, const QString& separator = {});
+// The same for a value kept in units of 10^-decimals: "# ### ##0", "# ### ##0.0", "# ### ##0.00".
+QString formatGrouped(int value, int decimals, const QString& separator = {});
+
+// The calibration commands: one point (6), the first (7) and the second (8) of two points.
+enum class CalibrationCommand { OnePoint, FirstPoint, SecondPoint };
 
 // The value command 6 carries for an entered reference: reference x the channel's decimal
 // divisor. nullopt when that is not finite or its Offset16 form (rounded half to even) does not

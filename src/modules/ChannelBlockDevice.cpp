@@ -56,20 +56,13 @@ std::optional<int> readZeroSignal(int channel) {
 }
 
 bool writeChannelType(int channel, std::uint8_t code) {
-    const int cell = cellOf(channel, Descriptor);
-    if (!modulecells::writeByte(cell, 0, code) || !modulecells::store())
-        return false;
     // An unanswered read-back leaves 255, which must not pass for a channel switched off.
-    const auto readBack = modulecells::read(cell);
-    return readBack && (*readBack)[0] == code;
+    return modulecells::writeByteChecked(cellOf(channel, Descriptor), 0, code, true);
 }
 
 std::optional<std::uint8_t> writeAveraging(int channel, AveragingByte which, std::uint8_t value) {
-    const int cell = cellOf(channel, Averaging);
     const auto index = static_cast<std::uint8_t>(which);
-    if (!modulecells::writeByte(cell, index, value))
-        return std::nullopt;
-    const auto readBack = modulecells::read(cell);
+    const auto readBack = modulecells::writeByteReadBack(cellOf(channel, Averaging), index, value);
     return readBack ? std::optional((*readBack)[index]) : std::nullopt;
 }
 
@@ -104,6 +97,19 @@ bool calibrateTwoPoint(int channel, CalibrationPoint point, double reference) {
     else
         modRozkazy::CalibrateChannelI(channelByte(channel), *value);
     return answered();
+}
+
+Outcome calibrate(int channel, CalibrationCommand command, double reference, double factor) {
+    if (command == CalibrationCommand::OnePoint) {
+        if (!scaledCalibrationValue(reference, factor))
+            return Outcome::Refused;
+        return calibrateOnePointScaled(channel, reference, factor) ? Outcome::Done : Outcome::Unanswered;
+    }
+    if (!twoPointCalibrationValue(reference))
+        return Outcome::Refused;
+    const auto point =
+        command == CalibrationCommand::FirstPoint ? CalibrationPoint::First : CalibrationPoint::Second;
+    return calibrateTwoPoint(channel, point, reference) ? Outcome::Done : Outcome::Unanswered;
 }
 
 std::optional<LiveSignal> readLiveSignal(int channel) {

@@ -2,6 +2,7 @@
 
 #include "blocks/ChannelBlockCodec.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,13 @@ std::optional<AveragingSetting> readAveraging(int channel);
 // The zero signal in uV: field +9 of a main-unit channel, cell 1400 + 4 x channel (memory
 // type 1) of a slot module's channel.
 std::optional<int> readZeroSignal(int channel);
+// Those of channels 0..N-1.
+template <std::size_t N> std::array<std::optional<int>, N> readZeroSignals() {
+    std::array<std::optional<int>, N> zeros;
+    for (std::size_t ch = 0; ch < N; ++ch)
+        zeros[ch] = readZeroSignal(int(ch));
+    return zeros;
+}
 
 // Writes the channel type (255 switches the channel off), stores, and reads the type back.
 // True only when the read-back answered with the code written; an unanswered write or store
@@ -43,6 +51,15 @@ bool calibrateOnePoint(int channel, double reference, int decimalCode);
 bool calibrateOnePointScaled(int channel, double reference, double factor);
 enum class CalibrationPoint { First, Second };
 bool calibrateTwoPoint(int channel, CalibrationPoint point, double reference);
+
+// What a write sequence came to.
+enum class Outcome {
+    Done,
+    Refused,    // a value does not fit its cell or command: nothing was sent
+    Unanswered, // a step went unanswered: nothing after it was sent
+};
+// Command 6 with the reference times `factor`, or command 7 or 8 with ten times it.
+Outcome calibrate(int channel, CalibrationCommand command, double reference, double factor);
 
 // Live signal (command 1) and live result (command 2), apart for windows that look for a stop
 // between them or read the result first, and together; each stops at the first unanswered one.

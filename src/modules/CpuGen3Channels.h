@@ -1,5 +1,7 @@
 #pragma once
 
+#include "blocks/ChannelBlockCodec.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -44,7 +46,7 @@ constexpr int FlagFastSpiByte = 2;
 // The channel and the channel-block fields behind a reference box, how its reference is shown,
 // and how its calibration button calibrates.
 enum class ReferenceFormat { Whole, Tenths, DecimalCode };
-enum class CalibrationCommand { OnePoint, FirstPoint, SecondPoint }; // commands 6, 7, 8
+using channelblock::CalibrationCommand;
 struct ReferenceBox {
     int channel = 0;
     int referenceField = 0; // +2, +3 or +4

@@ -1,9 +1,7 @@
 #include "modules/CpuGen3Device.h"
 
-#include "link/CommandLayer.h"
 #include "link/Detection.h"
 #include "link/DeviceIdentity.h"
-#include "link/LinkState.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleCells.h"
 
@@ -22,9 +20,7 @@ std::optional<std::uint8_t> typeByteOf(int cell) {
 }
 
 bool identify() {
-    const LinkState& s = linkState();
-    modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 3);
-    if (s.NoAnswer)
+    if (!modulecells::identify())
         return false;
     // The window shows the version as the module table keeps it.
     modMain::StoreCpuVersion(0);
@@ -102,32 +98,12 @@ std::array<std::optional<bool>, ChannelCount> ReadChannelSwitches() {
 }
 
 std::array<std::optional<int>, ChannelCount> ReadZeroSignals() {
-    std::array<std::optional<int>, ChannelCount> zeros;
-    for (int ch = 0; ch < ChannelCount; ++ch)
-        zeros[ch] = dev::readZeroSignal(ch);
-    return zeros;
+    return dev::readZeroSignals<ChannelCount>();
 }
 
 Outcome Calibrate(const ReferenceBox& box, double reference, double factor) {
-    bool answered = false;
-    switch (box.command) {
-    case CalibrationCommand::OnePoint:
-        if (!scaledCalibrationValue(reference, factor))
-            return Outcome::Refused;
-        answered = dev::calibrateOnePointScaled(box.channel, reference, factor);
-        break;
-    case CalibrationCommand::FirstPoint:
-    case CalibrationCommand::SecondPoint:
-        if (!twoPointCalibrationValue(reference))
-            return Outcome::Refused;
-        answered = dev::calibrateTwoPoint(box.channel,
-                                          box.command == CalibrationCommand::FirstPoint
-                                              ? dev::CalibrationPoint::First
-                                              : dev::CalibrationPoint::Second,
-                                          reference);
-        break;
-    }
-    return storeAfter(answered);
+    const Outcome sent = dev::calibrate(box.channel, box.command, reference, factor);
+    return sent == Outcome::Done ? storeAfter(true) : sent;
 }
 
 bool ZeroChannel(int channel) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocks/ChannelBlockCodec.h"
+#include "modules/ChannelBlockDevice.h"
 #include "modules/CpuGen3Channels.h"
 
 #include <QString>
@@ -56,11 +57,7 @@ std::array<std::optional<bool>, ChannelCount> ReadChannelSwitches();
 // Zero signals (+9) of all channels.
 std::array<std::optional<int>, ChannelCount> ReadZeroSignals();
 
-enum class Outcome {
-    Done,
-    Refused,    // a value does not fit its cell or command: nothing was sent
-    Unanswered, // a step went unanswered: nothing after it was sent
-};
+using Outcome = channelblock::device::Outcome;
 
 // Command 6, 7 or 8 of a reference box, then the store command.
 Outcome Calibrate(const ReferenceBox& box, double reference, double factor);

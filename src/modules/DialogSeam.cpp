@@ -49,6 +49,15 @@ QWidget* WindowNamed(const QString& name) {
     return hidden;
 }
 
+void ReloadWindow(const QString& name) {
+    if (QWidget* window = WindowNamed(name))
+        QMetaObject::invokeMethod(window, "Reload");
+}
+
+void ReloadCaller() {
+    ReloadWindow(dialogOpener().CallerFormName);
+}
+
 QString ControlText(const QWidget* window, const QString& control) {
     const QWidget* w = window ? window->findChild<QWidget*>(control) : nullptr;
     if (const auto* edit = qobject_cast<const QLineEdit*>(w))

@@ -46,6 +46,11 @@ QWidget* WindowNamed(const QString& name);
 // The window named dialogOpener().CallerFormName.
 QWidget* CallerWindow();
 
+// Runs the Reload of the window of that name, or of the caller window (CallerFormName); nothing
+// when the window is not open.
+void ReloadWindow(const QString& name);
+void ReloadCaller();
+
 // The text or caption of a window's control by name (text box, label, button); empty when the
 // window or the control is not there.
 QString ControlText(const QWidget* window, const QString& control);

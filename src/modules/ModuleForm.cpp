@@ -95,7 +95,8 @@ void ModuleForm::onTick() {
     if (!self)
         return;
     tickRunning_ = false;
-    if (pass == Pass::Complete && rules_.busy == BusyScope::PerPass)
+    // A pass of its own clears Busy however it ended.
+    if (rules_.busy == BusyScope::PerPass)
         coreState().Busy = false;
     if (pass == Pass::Unanswered && rules_.missingAnswer == MissingAnswer::StopReading && reading_)
         setReading(false);
@@ -133,6 +134,7 @@ void ModuleForm::finishClose() {
     timer_.stop();
     reading_ = false;
     moduleState().CyclicReading = false;
+    closing();
     modMain::EndFormSession(true);
     QDialog::reject();
 }

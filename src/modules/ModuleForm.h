@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/DialogOpener.h"
+#include "modules/DialogSeam.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -54,6 +57,8 @@ protected:
     virtual Pass readLivePass() = 0;
     // Enabling and captions of the window's own controls, after every change of state.
     virtual void updateControls() = 0;
+    // The window closes: what it keeps of itself is saved before its session ends.
+    virtual void closing() {}
 
     // A pass goes on while the reading runs and Busy is set.
     bool passGoesOn() const;
@@ -64,7 +69,6 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
-
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
     // refreshed at both ends. A close asked for meanwhile happens after it. A window shows its
     // messages within the job and touches nothing of itself after it.

@@ -2,15 +2,25 @@
 
 #include "core/AppState.h"
 #include "core/CoreState.h"
+#include "core/NumberText.h"
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
 #include "link/DetectionHooks.h"
+#include "modules/WindowCaptions.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace modulewindow {
 
@@ -18,18 +28,6 @@ QLabel* Label(const QString& name, const QString& caption, QWidget* parent) {
     auto* l = Named<QLabel>(name, parent);
     l->setText(caption);
     return l;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = Named<QPushButton>(name, parent);
-    b->setText(caption);
-    return b;
-}
-
-QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
-    auto* g = Named<QGroupBox>(QString::fromLatin1(name), parent);
-    g->setTitle(QString::fromUtf8(title));
-    return g;
 }
 
 QLineEdit* Box(const QString& name, QWidget* parent, const char* widest, bool readOnly) {
@@ -41,6 +39,75 @@ QLineEdit* Box(const QString& name, QWidget* parent, const char* widest, bool re
     if (readOnly)
         edit->setFocusPolicy(Qt::NoFocus);
     return edit;
+}
+
+QGroupBox* Group(const char* name, const char* title, QWidget* parent) {
+    auto* g = Named<QGroupBox>(name, parent);
+    g->setTitle(QString::fromUtf8(title));
+    return g;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = Named<QPushButton>(name, parent);
+    b->setText(caption);
+    return b;
+}
+
+void InRow(QGroupBox* group, std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout(group);
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+}
+
+QButtonGroup* Options(QWidget* owner, QGroupBox* frame, const char* array, const QStringList& captions) {
+    auto* group = new QButtonGroup(owner);
+    auto* column = new QVBoxLayout(frame);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* option = Named<QRadioButton>(ElementName(array, i), frame);
+        option->setText(captions[i]);
+        group->addButton(option, i);
+        column->addWidget(option);
+    }
+    column->addStretch();
+    return group;
+}
+
+QButtonGroup* DecimalPointOptions(QWidget* owner, QGroupBox* frame, const char* array) {
+    auto* group = new QButtonGroup(owner);
+    auto* grid = new QGridLayout(frame);
+    const std::array<const char*, 5> points{"-1", "0", "1", "2", "3"};
+    const std::array<const char*, 5> factors{"10", "1", "0.1", "0.01", "0.001"};
+    for (int k = 0; k < 5; ++k) {
+        auto* option = Named<QRadioButton>(ElementName(array, k), frame);
+        option->setText(QString::fromLatin1(points[std::size_t(k)]));
+        group->addButton(option, k);
+        grid->addWidget(option, k, 0);
+        grid->addWidget(
+            Label(ElementName("Label1", 9 - k), QString::fromLatin1(factors[std::size_t(k)]), frame), k, 1);
+    }
+    return group;
+}
+
+void CheckOption(QButtonGroup* group, std::optional<int> option) {
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons())
+        b->setChecked(false);
+    group->setExclusive(true);
+    if (option && group->button(*option))
+        group->button(*option)->setChecked(true);
+}
+
+std::optional<int> CheckedOption(const QButtonGroup* group) {
+    const int id = group->checkedId();
+    return id >= 0 ? std::optional<int>(id) : std::nullopt;
+}
+
+void FrameBehind(QGridLayout* grid, QGroupBox* frame, int first, int last, int lastRow) {
+    grid->addWidget(frame, 0, first, lastRow + 1, last - first + 1);
+    grid->setColumnMinimumWidth(first, 6);
+    grid->setColumnMinimumWidth(last, 6);
+    grid->setRowMinimumHeight(0, frame->fontMetrics().height() + 4);
+    grid->setRowMinimumHeight(lastRow, 6);
 }
 
 void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton* close) {
@@ -63,6 +130,51 @@ void SetBusy(bool busy) {
 
 QString Text(const char* key) {
     return modMain::DictText(QString::fromLatin1(key));
+}
+
+QString TextOr(const char* key, const QString& fallback) {
+    const QString text = Text(key);
+    return text.isEmpty() ? fallback : text;
+}
+
+std::optional<double> NumberIn(QLineEdit* box) {
+    const auto value = modMain::NumberBoxValue(box->text());
+    if (!value) {
+        box->setFocus();
+        box->selectAll();
+    }
+    return value;
+}
+
+void ShowWriteFailed(const char* key) {
+    prompter().error(modMain::DefaultTitle(), Text(key));
+}
+
+bool ReportCalibration(channelblock::device::Outcome outcome, double factor) {
+    using channelblock::device::Outcome;
+    switch (outcome) {
+    case Outcome::Refused:
+        // The values an Offset16 command can carry at this factor.
+        prompter().error(modMain::DefaultTitle(),
+                         Text("TxtMod_001") + QStringLiteral(" %1 .. %2")
+                                                  .arg(-32768.0 / factor, 0, 'g', 10)
+                                                  .arg(32767.0 / factor, 0, 'g', 10));
+        return false;
+    case Outcome::Unanswered:
+        ShowWriteFailed();
+        return false;
+    case Outcome::Done:
+        break;
+    }
+    return true;
+}
+
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace modulewindow

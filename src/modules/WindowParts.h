@@ -1,9 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include "modules/ChannelBlockDevice.h"
+
+#include <initializer_list>
+#include <optional>
+
+class QButtonGroup;
 class QDialog;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -19,6 +27,25 @@ template <typename Widget> Widget* Named(const QString& name, QWidget* parent) {
     w->setObjectName(name);
     return w;
 }
+template <typename Widget> Widget* Named(const char* name, QWidget* parent) {
+    return Named<Widget>(QString::fromLatin1(name), parent);
+}
+
+// Lays the widgets of a group out side by side.
+void InRow(QGroupBox* group, std::initializer_list<QWidget*> widgets);
+// Radio buttons array_0, array_1, ... with these captions in a column of the frame, grouped with
+// their indexes as ids.
+QButtonGroup* Options(QWidget* owner, QGroupBox* frame, const char* array, const QStringList& captions);
+// The decimal-point choices "-1", "0", "1", "2", "3" (ids 0..4) with the factors they show values
+// at, "10" .. "0.001" (labels Label1_9 .. Label1_5).
+QButtonGroup* DecimalPointOptions(QWidget* owner, QGroupBox* frame, const char* array);
+// Checks the option of that id, or none.
+void CheckOption(QButtonGroup* group, std::optional<int> option);
+std::optional<int> CheckedOption(const QButtonGroup* group);
+// Puts a group box behind columns first..last of rows 0..lastRow of a grid, so that the rows of
+// several groups line up: row 0 holds its title, columns first and last and row lastRow are its
+// margins.
+void FrameBehind(QGridLayout* grid, QGroupBox* frame, int first, int last, int lastRow);
 
 // A label, button or group of the given object name and design caption.
 QLabel* Label(const QString& name, const QString& caption, QWidget* parent);
@@ -35,5 +62,24 @@ void SetBusy(bool busy);
 
 // The dictionary text of a key.
 QString Text(const char* key);
+// The same, or the fallback where the dictionary has none.
+QString TextOr(const char* key, const QString& fallback);
+
+// The number in a box the user types into; a box without one gets the focus, and nullopt.
+std::optional<double> NumberIn(QLineEdit* box);
+// The message of a write the module did not answer or did not keep.
+void ShowWriteFailed(const char* key = "TxtMsg_006");
+// What a calibration came to: the range the command can carry at this factor when the value did
+// not fit, the write failure when the module did not answer. True when done.
+bool ReportCalibration(channelblock::device::Outcome outcome, double factor);
+
+// The hourglass for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 } // namespace modulewindow

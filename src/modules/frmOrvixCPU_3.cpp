@@ -24,7 +24,9 @@ using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Group;
+using modulewindow::InRow;
 using modulewindow::Label;
+using modulewindow::Named;
 
 // Design captions of the channel table, by channel.
 constexpr std::array<const char*, cpu3::ChannelCount> channelNames{"Tgas", "Tamb",  "Tox0", "Tox1", "O2",
@@ -79,21 +81,6 @@ int rowOfBox(int box) {
     if (box == 8)
         return 9;
     return rowOfChannel(cpu3::ReferenceBoxOf(box, cpu3::Variant::Plain).channel);
-}
-
-template <typename Widget> Widget* named(const QString& name, QWidget* parent) {
-    return modulewindow::Named<Widget>(name, parent);
-}
-
-template <typename Widget> Widget* named(const char* name, QWidget* parent) {
-    return modulewindow::Named<Widget>(QString::fromLatin1(name), parent);
-}
-
-// Lays the widgets of a group out side by side.
-void inRow(QGroupBox* g, std::initializer_list<QWidget*> widgets) {
-    auto* row = new QHBoxLayout(g);
-    for (QWidget* w : widgets)
-        row->addWidget(w);
 }
 
 } // namespace
@@ -186,7 +173,7 @@ void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
         r.zeroSignal = Box(ElementName("Text3", ch), table, "-8 388 608");
         r.zero = Button(ElementName("cmdZeruj", ch), QStringLiteral("Zeruj"), table);
         r.removeZero = Button(ElementName("cmdUsun", ch), QStringLiteral("Usuń"), table);
-        r.active = named<QCheckBox>(ElementName("Check1", ch), table);
+        r.active = Named<QCheckBox>(ElementName("Check1", ch), table);
         grid->addWidget(r.name, row, NameColumn);
         grid->addWidget(r.signal, row, SignalColumn);
         grid->addWidget(r.digits, row, DigitsColumn);
@@ -228,7 +215,7 @@ void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
     Command8 = Button(QStringLiteral("Command8"), QStringLiteral("+15hPa"), table);
     grid->addWidget(Command8, rowOfBox(8), AidColumn);
 
-    chkCSV = named<QCheckBox>("chkCSV", table);
+    chkCSV = Named<QCheckBox>("chkCSV", table);
     chkCSV->setText(QStringLiteral("CSV"));
     Command11 = Button(QStringLiteral("Command11"), QStringLiteral("Change"), table);
     progressBar()->setParent(table);
@@ -276,24 +263,24 @@ QWidget* frmOrvixCPU_3::buildSettingsGroups() {
     Text5 = Box(QStringLiteral("Text5"), Frame8, "NiCr-Ni (K)");
     Text5->setAlignment(Qt::AlignLeft);
     Command12 = Button(QStringLiteral("Command12"), QStringLiteral("Change"), Frame8);
-    inRow(Frame8, {Text5, Command12});
+    InRow(Frame8, {Text5, Command12});
 
     Frame6 = Group("Frame6", "O2 sensor type", area);
-    cmbSensorO2 = named<QComboBox>("cmbSensorO2", Frame6);
+    cmbSensorO2 = Named<QComboBox>("cmbSensorO2", Frame6);
     Command4 = Button(QStringLiteral("Command4"), QStringLiteral("Save"), Frame6);
-    inRow(Frame6, {cmbSensorO2, Command4});
+    InRow(Frame6, {cmbSensorO2, Command4});
 
     frmO2Rounder_Fluvan = Group("frmO2Rounder_Fluvan", "O2 sensor rounder", area);
-    chkO2Rounder = named<QCheckBox>("chkO2Rounder", frmO2Rounder_Fluvan);
+    chkO2Rounder = Named<QCheckBox>("chkO2Rounder", frmO2Rounder_Fluvan);
     chkO2Rounder->setText(QStringLiteral("HiRes (0.00)"));
-    inRow(frmO2Rounder_Fluvan, {chkO2Rounder});
+    InRow(frmO2Rounder_Fluvan, {chkO2Rounder});
 
     Frame2 = Group("Frame2", "O2 range", area);
     o2RangeGroup_ = new QButtonGroup(this);
     auto* ranges = new QHBoxLayout(Frame2);
     const std::array<const char*, 4> rangeCaptions{"20,95%", "25%", "50%", "100%"};
     for (int k = 0; k < 4; ++k) {
-        Option70[std::size_t(k)] = named<QRadioButton>(ElementName("Option70", k), Frame2);
+        Option70[std::size_t(k)] = Named<QRadioButton>(ElementName("Option70", k), Frame2);
         Option70[std::size_t(k)]->setText(QString::fromLatin1(rangeCaptions[std::size_t(k)]));
         o2RangeGroup_->addButton(Option70[std::size_t(k)], k);
         ranges->addWidget(Option70[std::size_t(k)]);
@@ -302,12 +289,12 @@ QWidget* frmOrvixCPU_3::buildSettingsGroups() {
     Frame4 = Group("Frame4", "General settings", area);
     lblSerial = Label(QStringLiteral("lblSerial"), QStringLiteral("---"), Frame4);
     Command16 = Button(QStringLiteral("Command16"), QStringLiteral("Change"), Frame4);
-    chbUseVOCSensor = named<QCheckBox>("chbUseVOCSensor", Frame4);
+    chbUseVOCSensor = Named<QCheckBox>("chbUseVOCSensor", Frame4);
     chbUseVOCSensor->setText(QStringLiteral("Use VOC sensor"));
     Label17 = Label(QStringLiteral("Label17"), QStringLiteral("Skrośna IR"), Frame4);
-    Check3 = named<QCheckBox>("Check3", Frame4);
+    Check3 = Named<QCheckBox>("Check3", Frame4);
     Check3->setText(QStringLiteral("rozsyłaj skrośną"));
-    Check2 = named<QCheckBox>("Check2", Frame4);
+    Check2 = Named<QCheckBox>("Check2", Frame4);
     Check2->setText(QStringLiteral("szybkie SPI"));
     auto* general = new QGridLayout(Frame4);
     general->addWidget(Label(QStringLiteral("Label11"), QStringLiteral("Nr Seryjny:"), Frame4), 0, 0);

@@ -42,8 +42,8 @@ public:
 
     explicit frmOrvixCPU_3(QWidget* parent = nullptr);
 
-    // Reads everything from the CPU into the window.
-    void Reload();
+    // Reads everything from the CPU into the window; the gas-type dialog runs it by name.
+    Q_INVOKABLE void Reload();
     // Switches the live reading on or off.
     void cmdOdczyt_Click() { toggleReading(); }
     // Visibility, enabling and labels from the variant, Busy, service mode and the reading.
@@ -106,7 +106,10 @@ private:
     void onCalibrate(int box);
     void onZero(int channel, bool remove);
     void onGasType(int row);
-    void onSensorDialog(int channel);
+    // The sensor-type dialog of a temperature or pressure channel; the code it hands back, nullopt
+    // when the channel's type was not read.
+    std::optional<std::uint8_t> onSensorDialog(int channel);
+    void onThermocouple();
     void onO2Kind(int kind);
     void onO2Save();
     void onO2Range(int code);

@@ -13,7 +13,11 @@
 #include "modules/ModuleState.h"
 #include "modules/WindowParts.h"
 #include "modules/diaAVRTime.h"
+#include "modules/diaSensorPress.h"
+#include "modules/diaSensorTemp.h"
 #include "modules/diaSerial.h"
+#include "modules/diaTypElchCPU.h"
+#include "modules/frmTypTermopary.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,27 +31,11 @@ namespace {
 
 using modulewindow::Text;
 
-// The number in a box; a box without one sends nothing and gets the focus.
-std::optional<double> numberIn(QLineEdit* box) {
-    const auto value = modMain::NumberBoxValue(box->text());
-    if (!value) {
-        box->setFocus();
-        box->selectAll();
-    }
-    return value;
-}
+using modulewindow::NumberIn;
+using modulewindow::ShowWriteFailed;
 
-// The values an Offset16 command or cell can carry at a factor.
-QString offset16Range(double factor) {
-    return QStringLiteral(" %1 .. %2").arg(-32768.0 / factor, 0, 'g', 10).arg(32767.0 / factor, 0, 'g', 10);
-}
-
-void showOutOfRange(const QString& range) {
-    prompter().error(modMain::DefaultTitle(), Text("TxtMod_001") + range);
-}
-
-void showWriteFailed(const char* key = "TxtMsg_006") {
-    prompter().error(modMain::DefaultTitle(), Text(key));
+void showOutOfRange(double factor) {
+    modulewindow::ReportCalibration(cpu3::Outcome::Refused, factor);
 }
 
 } // namespace
@@ -72,7 +60,7 @@ void frmOrvixCPU_3::connectHandlers() {
     });
     for (int i = 0; i < 2; ++i)
         connect(CmdTypGazu[std::size_t(i)], &QPushButton::clicked, this, [this, i] { onGasType(i); });
-    connect(Command12, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
+    connect(Command12, &QPushButton::clicked, this, &frmOrvixCPU_3::onThermocouple);
     connect(cmbSensorO2, &QComboBox::activated, this, &frmOrvixCPU_3::onO2Kind);
     connect(Command4, &QPushButton::clicked, this, &frmOrvixCPU_3::onO2Save);
     connect(o2RangeGroup_, &QButtonGroup::idClicked, this, &frmOrvixCPU_3::onO2Range);
@@ -123,9 +111,8 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
             break;
         case cpu3::SwitchRule::TemperatureDialog:
         case cpu3::SwitchRule::PressureDialog:
-            onSensorDialog(channel);
-            box->setChecked(false);
-            return;
+            code = onSensorDialog(channel);
+            break;
         }
     }
     if (!code) {
@@ -139,17 +126,26 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
         prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
 }
 
-void frmOrvixCPU_3::onSensorDialog(int channel) {
-    // What the sensor-type dialogs are handed; they come with the slot-module windows.
+std::optional<std::uint8_t> frmOrvixCPU_3::onSensorDialog(int channel) {
     dialogOpener().CallerForm = this;
     setTag(QString::number(channel));
     if (cpu3::SwitchRuleOf(channel, variant_) == cpu3::SwitchRule::TemperatureDialog) {
-        if (const auto type = typeOf(channel))
-            setTypCzujnikaTemp(*type);
-    } else if (const auto type = channel == 6 ? readout_.pressureType6 : readout_.pressureType8) {
-        setTypCzujnikaPress(*type);
+        const auto type = typeOf(channel);
+        if (!type)
+            return std::nullopt;
+        setTypCzujnikaTemp(*type);
+        diaSensorTemp dialog(this);
+        modulewindow::RunDialog(dialog);
+        // Closed without saving, the dialog leaves the channel's type as it was.
+        return std::uint8_t(TypCzujnikaTemp());
     }
-    modMain::ShowNotImplemented();
+    const auto type = channel == 6 ? readout_.pressureType6 : readout_.pressureType8;
+    if (!type)
+        return std::nullopt;
+    setTypCzujnikaPress(*type);
+    diaSensorPress dialog(this);
+    modulewindow::RunDialog(dialog);
+    return std::uint8_t(TypCzujnikaPress());
 }
 
 void frmOrvixCPU_3::onGasType(int row) {
@@ -157,27 +153,45 @@ void frmOrvixCPU_3::onGasType(int row) {
     dialogOpener().CallerFormName = objectName();
     moduleState().SelectedChannel = channel;
     setTag(QString::number(channel));
-    modMain::ShowNotImplemented();
+    const ModuleState& m = moduleState();
+    gastype::Preset preset;
+    preset.channel = channel;
+    preset.type = m.ChannelTypes[std::size_t(channel)];
+    if (const auto& d = readout_.channels[std::size_t(channel)].descriptor) {
+        preset.unit = d->unit;
+        preset.decimals = d->decimals;
+    }
+    preset.zeroShift = m.ChannelZeroShifts[std::size_t(channel)];
+    preset.maximum = m.ChannelRanges[std::size_t(channel)];
+    {
+        diaTypElchCPU dialog(this);
+        dialog.setWindowTitle(modulewindow::Text("TxtTypElch_002") + QStringLiteral(", ") +
+                              modulewindow::Text("TxtTypElch_001") + QString::number(channel));
+        dialog.Present(preset);
+        modulewindow::RunDialog(dialog);
+    }
+    Reload();
+}
+
+void frmOrvixCPU_3::onThermocouple() {
+    {
+        frmTypTermopary dialog(this);
+        if (const auto& d = readout_.channels[0].descriptor)
+            dialog.Present(d->subType);
+        modulewindow::RunDialog(dialog);
+    }
+    Reload();
 }
 
 void frmOrvixCPU_3::onCalibrate(int box) {
     const cpu3::ReferenceBox b = cpu3::ReferenceBoxOf(box, variant_);
-    const auto reference = numberIn(refs_[std::size_t(box)].reference);
+    const auto reference = NumberIn(refs_[std::size_t(box)].reference);
     const auto factor = cpu3::CalibrationFactor(b, decimalsOf(b.channel));
     if (!reference || !factor)
         return;
     Job job(*this);
-    switch (cpu3::Calibrate(b, *reference, *factor)) {
-    case cpu3::Outcome::Refused:
-        showOutOfRange(offset16Range(*factor));
-        break;
-    case cpu3::Outcome::Unanswered:
-        showWriteFailed();
-        break;
-    case cpu3::Outcome::Done:
+    if (modulewindow::ReportCalibration(cpu3::Calibrate(b, *reference, *factor), *factor))
         Reload();
-        break;
-    }
 }
 
 void frmOrvixCPU_3::onZero(int channel, bool remove) {
@@ -185,7 +199,7 @@ void frmOrvixCPU_3::onZero(int channel, bool remove) {
     const bool answered = remove ? cpu3::RemoveZeroing(channel) : cpu3::ZeroChannel(channel);
     showZeroSignals(cpu3::ReadZeroSignals());
     if (!answered)
-        showWriteFailed();
+        ShowWriteFailed();
 }
 
 void frmOrvixCPU_3::showZeroSignals(const std::array<std::optional<int>, cpu3::ChannelCount>& zeros) {
@@ -222,13 +236,13 @@ void frmOrvixCPU_3::onO2Save() {
     Job job(*this);
     // The range goes as read or picked; never one the options merely show.
     if (cpu3::SaveO2(variant_, typeByte, std::uint8_t(kind), o2Range_) != cpu3::Outcome::Done) {
-        showWriteFailed("txtFlashEE_006");
+        ShowWriteFailed("txtFlashEE_006");
         return;
     }
     Reload();
     const auto& o2Descriptor = readout_.o2Descriptor;
     if (!o2Descriptor || o2Descriptor->type != typeByte || o2Descriptor->subType != kind)
-        showWriteFailed("txtFlashEE_006");
+        ShowWriteFailed("txtFlashEE_006");
 }
 
 void frmOrvixCPU_3::onO2Range(int code) {
@@ -236,7 +250,7 @@ void frmOrvixCPU_3::onO2Range(int code) {
         Job job(*this);
         if (!cpu3::WriteO2Range(std::uint8_t(code))) {
             showO2Range(o2Range_);
-            showWriteFailed("txtFlashEE_006");
+            ShowWriteFailed("txtFlashEE_006");
             return;
         }
     }
@@ -247,33 +261,33 @@ void frmOrvixCPU_3::onO2Range(int code) {
 void frmOrvixCPU_3::onO2Resolution(bool hiRes) {
     Job job(*this);
     if (!cpu3::WriteO2Resolution(variant_, hiRes))
-        showWriteFailed();
+        ShowWriteFailed();
     Reload();
 }
 
 void frmOrvixCPU_3::onO2CalibrationSave() {
-    const auto level = numberIn(txtO2CalLevel);
+    const auto level = NumberIn(txtO2CalLevel);
     if (!level)
         return;
-    const auto shift = numberIn(txtO2CalibShift);
+    const auto shift = NumberIn(txtO2CalibShift);
     if (!shift)
         return;
     if (!cpu3::O2CalibrationCell(*level, *shift)) {
-        showOutOfRange(offset16Range(100));
+        showOutOfRange(100);
         return;
     }
     Job job(*this);
     if (cpu3::WriteO2Calibration(*level, *shift) == cpu3::Outcome::Done)
         Reload();
     else
-        showWriteFailed();
+        ShowWriteFailed();
 }
 
 void frmOrvixCPU_3::onVocUse(bool used) {
     Job job(*this);
     if (!cpu3::WriteVocUse(used)) {
         chbUseVOCSensor->setChecked(!used);
-        showWriteFailed();
+        ShowWriteFailed();
         return;
     }
     modMain::DetectVocSensor(255);
@@ -284,7 +298,7 @@ void frmOrvixCPU_3::onFlag(QCheckBox* box, int byteIndex, bool on) {
     Job job(*this);
     if (!cpu3::WriteFlag(byteIndex, on)) {
         box->setChecked(!on);
-        showWriteFailed();
+        ShowWriteFailed();
     }
 }
 

@@ -174,6 +174,10 @@ bool frmOrvixCPU_3::switchUsable(int channel) const {
         return readout_.o2Descriptor.has_value();
     case cpu3::SwitchRule::ToxType:
         return moduleState().ChannelTypes[std::size_t(channel)].has_value();
+    case cpu3::SwitchRule::TemperatureDialog:
+        return typeOf(channel).has_value();
+    case cpu3::SwitchRule::PressureDialog:
+        return (channel == 6 ? readout_.pressureType6 : readout_.pressureType8).has_value();
     default:
         return true;
     }

@@ -1,12 +1,13 @@
 // The main window against the simulated analyser.
 #include "link/LinkFixture.h"
 
+#include "SimBus.h"
 #include "SimTcpServer.h"
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/ModuleDispatch.h"
-#include "common/EnglishTexts.h"
 #include "app/StatusBarContent.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "core/AppState.h"
 #include "core/ColumnMenu.h"
@@ -19,6 +20,7 @@
 #include "link/Transport.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
+#include "modules/ModuleForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -134,18 +136,29 @@ TEST_F(MainWindow, ModuleItemsConfirmTheModuleBeforeAnythingOpens) {
     coreState().ServiceMode = true;
     window->UpdateMenus(true);
     prompts.shown.clear();
-    // The electrochemical module answers its type: its window (not built yet) says so.
+    // The electrochemical module answers its type: its window opens.
     ASSERT_TRUE(item("mnuSlot3")->isEnabled());
     ASSERT_FALSE(linkState().NoAnswer);
+    QStringList opened;
+    modulewindow::dialogRunner() = [&](QDialog& moduleWindow) {
+        opened << moduleWindow.objectName();
+        if (auto* form = qobject_cast<ModuleForm*>(&moduleWindow))
+            form->setReading(false);
+        moduleWindow.reject();
+        return int(QDialog::Rejected);
+    };
     item("mnuSlot3")->trigger();
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+    EXPECT_EQ(opened, QStringList{"frmDodeRiri"});
+    EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_EQ(linkState().Slot, 0);
 
     // A module that now answers another type: a box names the expected module, nothing opens.
     bus.module(3).type = 40;
     prompts.shown.clear();
+    opened.clear();
     item("mnuSlot3")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_NE(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
     EXPECT_EQ(linkState().Slot, 0);
@@ -337,6 +350,41 @@ TEST_F(MainWindow, TheSlot1ServiceItemOpensTheIrWindowOnTheDemoAnalyser) {
     EXPECT_FALSE(closedWhileReading);
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_FALSE(coreState().Busy);
+}
+
+TEST_F(MainWindow, TheSlotItemsOpenTheSlotModuleWindowsOnTheDemoAnalyser) {
+    bus.loadDemoAnalyser(230, {sim::SlotKind::Elch, sim::SlotKind::MultiSensor, sim::SlotKind::Temperature});
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    coreState().ServiceMode = true;
+    window->UpdateMenus(true);
+    const struct {
+        const char* item;
+        const char* window;
+    } slots_[] = {{"mnuSlot1", "frmDodeRiri"}, {"mnuSlot2", "frmZuveVodav"}, {"mnuSlot3", "frmRuveRaza"}};
+    for (const auto& slot : slots_) {
+        QString opened, result;
+        modulewindow::dialogRunner() = [&](QDialog& moduleWindow) {
+            opened = moduleWindow.objectName();
+            moduleWindow.show();
+            // The live reading runs from the start and fills channel 0's result.
+            auto* box = moduleWindow.findChild<QLineEdit*>("txtWynik_0");
+            modMain::WaitUntil([&] { return box && !box->text().isEmpty() && box->text() != "---"; },
+                               std::chrono::seconds(30));
+            result = box ? box->text() : QString();
+            auto* form = qobject_cast<ModuleForm*>(&moduleWindow);
+            form->setReading(false);
+            modMain::WaitUntil([&] { return !form->jobRunning(); }, std::chrono::seconds(30));
+            moduleWindow.reject();
+            return int(QDialog::Rejected);
+        };
+        item(slot.item)->trigger();
+        modulewindow::dialogRunner() = nullptr;
+        EXPECT_EQ(opened, slot.window);
+        EXPECT_FALSE(result.isEmpty() || result == "---") << slot.window;
+        EXPECT_EQ(linkState().Slot, 0);
+        EXPECT_FALSE(coreState().Busy);
+    }
 }
 
 TEST_F(MainWindow, HideColumnIsOfferedWhereTheGridAllowsIt) {

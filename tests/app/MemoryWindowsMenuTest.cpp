@@ -33,7 +33,7 @@ protected:
         coreState().WaitTickMs = 1;
         bus.loadDemoAnalyser();
         // The multi-sensor module whose sensors the certificate cells name, in place of the CO IR one.
-        sim::loadMultiSensorModule(bus.module(3));
+        sim::loadErasedMultiSensorModule(bus.module(3));
         window = std::make_unique<MDIGlowne>();
         modMain::NawiazKontakt();
         ASSERT_FALSE(linkState().NoAnswer);
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MemoryWindowsMenu, EachFlashMemoryItemOpensTheEditorOfItsModule) {
     const char* const items[] = {"mnuFlashEE0", "mnuFlashEE1", "mnuFlashEE2", "mnuFlashEE3"};
-    const char* const serials[] = {"12345678", "19000123", "22000456", "23000789"};
+    const char* const serials[] = {"12345678", "19000123", "33004512", "23000789"};
     for (int slot = 0; slot < 4; ++slot) {
         int slotSeen = -1;
         const QString opened = openAndClose(items[slot], [&](QDialog&) { slotSeen = linkState().Slot; });
@@ -92,7 +92,7 @@ TEST_F(MemoryWindowsMenu, TheCertificateOpensInFactoryModeAndEndsIt) {
             serials << certificate.findChild<QLabel*>(QStringLiteral("lblSerialNo_%1").arg(slot))->text();
     });
     EXPECT_EQ(opened, "frmCertificate");
-    EXPECT_EQ(serials, (QStringList{"12345678", "19000123", "22000456", "23000789"}));
+    EXPECT_EQ(serials, (QStringList{"12345678", "19000123", "33004512", "23000789"}));
     EXPECT_FALSE(coreState().FactoryMode);
     // The demo's electrochemical module has no certificate data and says so.
     ASSERT_EQ(prompts.shown.size(), 1);

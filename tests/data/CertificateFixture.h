@@ -44,12 +44,12 @@ protected:
     }
     void placeElectrochemical(int slot) {
         placeModule(slot, 33);
-        sim::loadElectrochemicalModule(bus.module(std::uint8_t(slot)));
+        sim::loadErasedElchModule(bus.module(std::uint8_t(slot)));
         setVersion(slot, 1, 4);
     }
     void placeMultiSensor(int slot) {
         placeModule(slot, 112);
-        sim::loadMultiSensorModule(bus.module(std::uint8_t(slot)));
+        sim::loadErasedMultiSensorModule(bus.module(std::uint8_t(slot)));
         setVersion(slot, 3, 2);
     }
     static void setVersion(int slot, int major, int minor) {

@@ -147,7 +147,7 @@ TEST_F(FlashEEWindow, AnUnansweredCellEndsTheReadAndSaysWhere) {
 
 TEST_F(FlashEEWindow, CancelStopsTheReadAtTheNextCellAndClosesTheWindow) {
     placeModule(2, 33);
-    sim::loadElectrochemicalModule(bus.module(2));
+    sim::loadErasedElchModule(bus.module(2));
     for (bool closeBox : {false, true}) {
         open(2);
         atStatus = [&](const QString& text) {
@@ -319,7 +319,7 @@ TEST_F(FlashEEWindow, SaveToSensorWithoutFailuresReportsSuccess) {
 
 TEST_F(FlashEEWindow, TheFourthFailedPageStopsTheWriteWithoutAStore) {
     placeModule(3, 33);
-    sim::loadElectrochemicalModule(bus.module(3));
+    sim::loadErasedElchModule(bus.module(3));
     open(3);
     loadPatternFile();
     bus.module(3).readOnly = {{10, true}, {20, true}, {30, true}};
@@ -354,7 +354,7 @@ TEST_F(FlashEEWindow, CancelDuringSaveToSensorClosesWithoutAStore) {
 
 TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
     placeModule(2, 33);
-    sim::loadElectrochemicalModule(bus.module(2));
+    sim::loadErasedElchModule(bus.module(2));
     open(2);
     window->Command1->click();
     bus.clearReceived();

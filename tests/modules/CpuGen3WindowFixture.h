@@ -1,21 +1,17 @@
 #pragma once
 
-#include "modules/ModuleFixture.h"
+#include "modules/ModuleWindowFixture.h"
 
-#include "modules/ModuleWindowDriver.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 // The generation III CPU window on the simulated CPU, with every dictionary key its texts use.
-class CpuGen3Window : public ModuleFixture, public ModuleWindowDriver<frmOrvixCPU_3> {
+class CpuGen3Window : public ModuleWindowFixture<frmOrvixCPU_3> {
 protected:
     void SetUp() override {
-        ModuleFixture::SetUp();
+        ModuleWindowFixture::SetUp();
         frmOrvixCPU_3::resetState();
         appState().DataFolder = dataFolder.path();
         keysAsTexts({"TxtCpu_014", "TxtCpu_015", "TxtMsg_006", "TxtMsg_020", "TxtMsg_021", "TxtSmB_008",
@@ -25,7 +21,7 @@ protected:
     void TearDown() override {
         window.reset();
         frmOrvixCPU_3::resetState();
-        ModuleFixture::TearDown();
+        ModuleWindowFixture::TearDown();
     }
 
     // Opens the window on a CPU of the type, shown; with stopped set, the reading is stopped
@@ -42,15 +38,6 @@ protected:
             bus.clearReceived();
         }
         return *window;
-    }
-
-    // Frames other than reads (command 17) and the identity (9).
-    QList<QByteArray> writes() const {
-        QList<QByteArray> out;
-        for (const QByteArray& f : frames())
-            if (f.at(0) != 17 && f.at(0) != 9)
-                out << f;
-        return out;
     }
 
     QTemporaryDir dataFolder;

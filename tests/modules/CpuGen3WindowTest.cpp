@@ -6,8 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLocale>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -149,10 +151,11 @@ TEST_F(CpuGen3Window, ChannelSwitchesWriteTheirCodeWithReadBackAndReload) {
         {230, 0, 21, Prompter::Reply::Ok, 255, false},
         {230, 6, 18, Prompter::Reply::Ok, 255, false},
         {230, 2, 9, Prompter::Reply::Yes, 255, false},
-        {230, 3, 10, Prompter::Reply::No, 10, true},             // No keeps the channel with its type
-        {230, 0, 255, Prompter::Reply::Ok, std::nullopt, false}, // sensor dialogs: not there yet
-        {230, 1, 255, Prompter::Reply::Ok, std::nullopt, false},
-        {230, 8, 255, Prompter::Reply::Ok, std::nullopt, false},
+        {230, 3, 10, Prompter::Reply::No, 10, true}, // No keeps the channel with its type
+        // The sensor dialogs closed without saving leave the type as it was.
+        {230, 0, 255, Prompter::Reply::Ok, 255, false},
+        {230, 1, 255, Prompter::Reply::Ok, 255, false},
+        {230, 8, 255, Prompter::Reply::Ok, 255, false},
     };
     for (const Case& c : cases) {
         frmOrvixCPU_3& w = open(c.type);
@@ -168,7 +171,10 @@ TEST_F(CpuGen3Window, ChannelSwitchesWriteTheirCodeWithReadBackAndReload) {
         if (c.written) {
             EXPECT_EQ(writes(), (QList<QByteArray>{byteWrite(cell, 0, *c.written), store()}))
                 << c.type << " channel " << c.channel;
-            EXPECT_EQ(frames().at(2), cellRead(cell));
+            // The sensor dialogs read the range first; the type is read back after the store.
+            const qsizetype stored = frames().indexOf(store());
+            ASSERT_GE(stored, 0);
+            EXPECT_EQ(frames().at(stored + 1), cellRead(cell));
             EXPECT_GT(frames().size(), 70) << "a reload follows";
         } else {
             EXPECT_TRUE(frames().isEmpty()) << c.channel;
@@ -364,18 +370,24 @@ TEST_F(CpuGen3Window, O2ResolutionAndCalibrationOfTheVariantsSendNoStore) {
     EXPECT_EQ(writes(), QList<QByteArray>{byteWrite(268, 1, 1)});
 }
 
-TEST_F(CpuGen3Window, DialogButtonsHandOverTheirChannelAndWriteNothingYet) {
+TEST_F(CpuGen3Window, DialogButtonsHandOverTheirChannelAndOpenTheirDialogs) {
     for (const auto& [type, channel] : {std::pair{230, 2}, std::pair{152, 4}}) {
         open(type);
         prompts.shown.clear();
+        dialogsRun.clear();
+        bus.clearReceived();
         click("CmdTypGazu_2");
-        EXPECT_EQ(boxTexts(), QStringList{"Not implemented yet"});
+        EXPECT_EQ(dialogsRun, QStringList{"diaTypElchCPU"});
+        EXPECT_TRUE(writes().isEmpty());
         EXPECT_EQ(dialogOpener().CallerFormName, "frmOrvixCPU_3");
         EXPECT_EQ(moduleState().SelectedChannel, channel);
         EXPECT_EQ(window->property("Tag").toString(), QString::number(channel));
     }
+    dialogsRun.clear();
+    bus.clearReceived();
     click("Command12");
-    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_EQ(dialogsRun, QStringList{"frmTypTermopary"});
+    EXPECT_TRUE(writes().isEmpty());
 }
 
 TEST_F(CpuGen3Window, ASilentCpuShowsNoValuesAndItsReadingStops) {
@@ -485,6 +497,50 @@ TEST_F(CpuGen3Window, ClosingDuringAPassWaitsForItBeforeTheSessionEnds) {
     EXPECT_EQ(framesAtSessionEnd, frames().size());
     EXPECT_FALSE(moduleState().CyclicReading);
     EXPECT_EQ(linkState().Slot, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A write frame as command, cell and (byte writes) byte index.
+QString describe(const QByteArray& f) {
+    const int cell = std::uint8_t(f.at(2)) + 256 * std::uint8_t(f.at(3));
+    switch (f.at(0)) {
+    case 0:
+        return QStringLiteral("store");
+    case 16:
+        return QStringLiteral("byte %1.%2").arg(cell).arg(int(f.at(4)));
+    case 19:
+        return QStringLiteral("cell %1").arg(cell);
+    default:
+        return QStringLiteral("command %1").arg(int(f.at(0)));
+    }
+}
+
+TEST_F(CpuGen3Window, GasTypeDialogWritesZeroShiftTypeDecimalsUnitMaximumInOrder) {
+    open(230);
+    modulewindow::dialogRunner() = [&](QDialog& d) {
+        d.findChild<QAbstractButton*>("Option1_3")->click(); // SO2
+        d.findChild<QPushButton*>("OKButton")->click();
+        return d.result();
+    };
+    click("CmdTypGazu_2"); // channel 2: zero shift in byte 0 of cell 60
+    QStringList order;
+    for (const QByteArray& f : writes())
+        order << describe(f);
+    EXPECT_EQ(order, (QStringList{"byte 60.0", "byte 288.0", "store", "byte 288.3", "store", "byte 288.2",
+                                  "cell 289"}));
+    EXPECT_EQ(bus.module(0).cell(288)[0], 12);
+
+    // On type 152 the Tox channel 4 writes no zero shift (cell 60 holds the O2 calibration), and
+    // its unread zero-shift box does not hold the save back.
+    open(152);
+    click("CmdTypGazu_2");
+    order.clear();
+    for (const QByteArray& f : writes())
+        order << describe(f);
+    EXPECT_EQ(order, (QStringList{"byte 320.0", "store", "byte 320.3", "store", "byte 320.2", "cell 321"}));
 }
 
 } // namespace

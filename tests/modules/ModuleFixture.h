@@ -9,6 +9,7 @@
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
 
+#include <QDialog>
 #include <QStringList>
 
 // The link on a simulated generation III CPU, with module state, dialog opener and dictionary
@@ -20,7 +21,11 @@ protected:
         resetAppState();
         resetModuleState();
         dialogOpener() = DialogOpener{};
-        modulewindow::dialogRunner() = nullptr;
+        // A dialog a test does not drive is closed at once, as by its Close button.
+        modulewindow::dialogRunner() = [this](QDialog& d) {
+            dialogsRun << d.objectName();
+            return int(QDialog::Rejected);
+        };
         resetDetectionHooks();
         detectionHooks().refreshMenus = [this](bool) { ++menuRefreshes; };
         sim::loadCpuGen3(bus.module(0), 230);
@@ -58,6 +63,15 @@ protected:
         return out;
     }
 
+    // Frames other than cell reads (command 17) and the identity (9).
+    QList<QByteArray> writes() const {
+        QList<QByteArray> out;
+        for (const QByteArray& f : frames())
+            if (f.at(0) != 17 && f.at(0) != 9)
+                out << f;
+        return out;
+    }
+
     QStringList boxTexts() const {
         QStringList out;
         for (const auto& box : prompts.shown)
@@ -80,4 +94,5 @@ protected:
     }
 
     int menuRefreshes = 0;
+    QStringList dialogsRun; // the dialogs the default runner closed
 };

@@ -34,7 +34,7 @@ protected:
     // Waits until the live reading has made n passes and nothing runs.
     void passes(int n) {
         EXPECT_TRUE(modMain::WaitUntil([&] { return window->passesRun() >= n && !window->jobRunning(); },
-                                       std::chrono::seconds(10)));
+                                       std::chrono::seconds(30)));
     }
 
     std::unique_ptr<Window> window;

@@ -5,6 +5,7 @@
 #include "SimMainSettings.h"
 #include "SimMemories.h"
 #include "SimOutputs.h"
+#include "SimSlotModules.h"
 
 #include <QDateTime>
 #include <QMutexLocker>
@@ -327,7 +328,54 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
     }
 }
 
-void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
+namespace {
+
+void loadDemoIr(SimModule& ir) {
+    SimIrModule::install(ir); // its settings below take the place of the defaults
+    ir.type = 19;
+    ir.subType = 5;
+    ir.version[0] = 2;
+    ir.version[1] = 7;
+    ir.setCell(256, {5, 0, 1, 2});
+    ir.channels[0] = {2500000, 2000, 350, 0};
+}
+
+// A further IR module measuring the gas of that sub-type (4 CO, 6 CH4) at a test gas in ppm.
+void loadDemoIrOfGas(SimModule& ir, std::uint8_t subType, int testGasPpm) {
+    SimIrModule::install(ir)->testGasPpm = testGasPpm;
+    ir.subType = subType;
+    ir.setCell(256, {subType, 0, 0, 0});
+}
+
+void loadDemoSlot(SimModule& module, SlotKind kind) {
+    module = SimModule{};
+    switch (kind) {
+    case SlotKind::None:
+        break;
+    case SlotKind::Ir:
+        loadDemoIr(module);
+        break;
+    case SlotKind::IrCo:
+        loadDemoIrOfGas(module, 4, 400);
+        break;
+    case SlotKind::IrCh4:
+        loadDemoIrOfGas(module, 6, 2000);
+        break;
+    case SlotKind::Elch:
+        loadElchModule(module);
+        break;
+    case SlotKind::MultiSensor:
+        loadMultiSensorModule(module);
+        break;
+    case SlotKind::Temperature:
+        loadTemperatureModule(module);
+        break;
+    }
+}
+
+} // namespace
+
+void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds) {
     QMutexLocker lock(&mutex_);
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
@@ -336,27 +384,10 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     cpu.clockFollowsPc = true;
     cpu.setCellValue(0, 165);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
-    SimModule& ir = a.modules[1];
-    SimIrModule::install(ir); // its settings below take the place of the defaults
-    ir.type = 19;
-    ir.subType = 5;
-    ir.version[0] = 2;
-    ir.version[1] = 7;
-    ir.setCell(256, {5, 0, 1, 2});
-    ir.channels[0] = {2500000, 2000, 350, 0};
-    SimModule& elch = a.modules[2];
-    elch.type = 33;
-    elch.version[0] = 1;
-    elch.version[1] = 4;
-    elch.channels[0] = {-1500, 900, 12, 0};
+    for (std::size_t slot = 1; slot <= kinds.size(); ++slot)
+        loadDemoSlot(a.modules[slot], kinds[slot - 1]);
     loadMainSettingsCells(cpu, false);
-    // Slot 3: an IR module measuring CO, so that two gases show in the IR service results.
-    SimModule& irCo = a.modules[3];
-    const auto co = SimIrModule::install(irCo);
-    irCo.subType = 4;
-    irCo.setCell(256, {4, 0, 0, 0});
-    co->testGasPpm = 400;
-    loadDemoMemories(a.modules);
+    loadCertificateCells(cpu);
     loadDemoOutputCells(cpu);
 }
 

@@ -14,6 +14,11 @@
 
 namespace sim {
 
+// What the demo analyser holds in a slot.
+// Ir: the CO2 module of slot 1; IrCo, IrCh4: further IR modules measuring CO and CH4.
+enum class SlotKind { None, Ir, IrCo, IrCh4, Elch, MultiSensor, Temperature };
+using DemoSlots = std::array<SlotKind, 3>;
+
 // One analyser: a main unit and up to three slot modules.
 struct SimAnalyser {
     std::array<SimModule, 4> modules; // 0 main unit, 1..3 slots
@@ -133,9 +138,11 @@ public:
     // The answer to one frame heard at the given baud rate (0 = any).
     SimReply respond(const QByteArray& frame, qint32 baud);
 
-    // A main unit with two slot modules and some live values, for trying the program: a
-    // generation III CPU of the given type (230; 144 and 152 are its variants).
-    void loadDemoAnalyser(std::uint8_t cpuType = 230);
+    // A main unit with slot modules and some live values, for trying the program: a generation
+    // III CPU of the given type (230; 144 and 152 are its variants) and, by default, the IR
+    // module in slot 1 and the electrochemical module in slot 2.
+    void loadDemoAnalyser(std::uint8_t cpuType = 230,
+                          DemoSlots kinds = {SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo});
 
 private:
     QByteArray answerFrame(const QByteArray& frame, qint32 baud);

@@ -1,5 +1,7 @@
 #include "SimCpuGen3.h"
 
+#include "SimChannelCommands.h"
+
 #include <array>
 #include <map>
 #include <memory>
@@ -9,25 +11,6 @@ namespace sim {
 namespace {
 
 constexpr int ChannelCount = 9;
-
-std::uint16_t blockCell(int channel, int field) {
-    return std::uint16_t(256 + 16 * channel + field);
-}
-
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
-Cell offset16Cell(int value, int second = -32768) {
-    const int word = value + 32768, word2 = second + 32768;
-    return {std::uint8_t(word & 0xFF), std::uint8_t(word >> 8), std::uint8_t(word2 & 0xFF),
-            std::uint8_t(word2 >> 8)};
-}
-
-Cell offset24Cell(int value) {
-    const int raw = value + 8388608;
-    return {std::uint8_t(raw & 0xFF), std::uint8_t((raw >> 8) & 0xFF), std::uint8_t((raw >> 16) & 0xFF), 0};
-}
 
 struct ChannelSetup {
     Cell descriptor; // type, sub-type, unit, decimals
@@ -70,59 +53,8 @@ std::array<ChannelSetup, ChannelCount> channelsOf(std::uint8_t type) {
     return channels;
 }
 
-// The live values step through a small triangle around where they were set.
-int wobble(int reading) {
-    static constexpr std::array<int, 8> steps{0, 1, 2, 1, 0, -1, -2, -1};
-    return steps[std::size_t(reading) % steps.size()];
-}
-
-struct LiveMotion {
-    std::array<SimChannel, ChannelCount> centre{};
-    std::array<int, ChannelCount> readings{};
-};
-
-// The channel commands, each echoed as the analyser echoes commands that only acknowledge:
-//  5 zeroing:        +9 := the channel's live signal now (Offset24);
-//  20 zero removal:  +9 := 0 uV (Offset24);
-//  6 calibration:    +2 b0-b1 := the reference of the frame (Offset16), +5 := the live signal;
-//  7 first point:    +3 b0-b1 := the reference, +6 := the live signal;
-//  8 second point:   +4 b0-b1 := the reference, +7 := the live signal.
-// A channel outside 0..8 is left alone but still echoed.
-std::optional<QByteArray> channelCommand(SimModule& m, const QByteArray& frame) {
-    const std::uint8_t command = at(frame, 0);
-    const int channel = at(frame, 2);
-    const bool known = channel < ChannelCount;
-    const auto setReference = [&](int field) {
-        Cell c = m.cell(blockCell(channel, field));
-        c[0] = at(frame, 3);
-        c[1] = at(frame, 4);
-        m.setCell(blockCell(channel, field), c);
-    };
-    const auto setSignal = [&](int field, int microvolts) {
-        m.setCell(blockCell(channel, field), offset24Cell(microvolts));
-    };
-    const int signal = known ? m.channels[std::uint8_t(channel)].signalMicrovolts : 0;
-    switch (command) {
-    case 5:
-        if (known)
-            setSignal(9, signal);
-        return frame;
-    case 20:
-        if (known)
-            setSignal(9, 0);
-        return frame;
-    case 6:
-    case 7:
-    case 8:
-        if (known) {
-            const int field = command - 4; // +2, +3, +4
-            setReference(field);
-            setSignal(field + 3, signal); // +5, +6, +7
-        }
-        return frame;
-    default:
-        return std::nullopt;
-    }
+std::uint8_t at(const QByteArray& frame, int i) {
+    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
 }
 
 // A block of the demo analyser: its value around which readings move, the step of a move, and
@@ -182,7 +114,6 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
     module.version[1] = withSlots ? 0x39 : 5;
     module.version[2] = withSlots ? 0 : 1;
     const auto channels = channelsOf(type);
-    auto motion = std::make_shared<LiveMotion>();
     for (int ch = 0; ch < ChannelCount; ++ch) {
         const ChannelSetup& c = channels[std::size_t(ch)];
         module.setCell(blockCell(ch, 0), c.descriptor);
@@ -200,7 +131,6 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
         module.setCell(blockCell(ch, 9), offset24Cell(c.zeroSignal));
         module.setCell(blockCell(ch, 12), c.averaging);
         module.channels[std::uint8_t(ch)] = c.live;
-        motion->centre[std::size_t(ch)] = c.live;
     }
     const bool variant = type == 144 || type == 152;
     module.setCellValue(3, 12345678);   // serial number
@@ -210,18 +140,7 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
     // shift 0.00 in hundredths.
     module.setCell(60, variant ? Cell{0x2F, 0x88, 0x00, 0x80} : Cell{3, 5, 0, 0});
     module.setCell(70, {1, 0, 0, 0}); // O2 range 25 %
-    module.ownCommands = [motion](SimModule& m, bool, const QByteArray& frame) -> std::optional<QByteArray> {
-        const std::uint8_t command = at(frame, 0);
-        const std::size_t channel = at(frame, 2);
-        if (command == 1 && channel < std::size_t(ChannelCount)) {
-            const int w = wobble(motion->readings[channel]++);
-            const SimChannel& c = motion->centre[channel];
-            m.channels[std::uint8_t(channel)] = {c.signalMicrovolts + 150 * w, c.digits + w, c.result + w,
-                                                 c.auxiliary};
-            return std::nullopt;
-        }
-        return channelCommand(m, frame);
-    };
+    installChannelCommands(module, ChannelCount, ZeroSignalPlace::ChannelBlock);
 }
 
 } // namespace sim

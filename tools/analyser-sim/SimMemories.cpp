@@ -73,13 +73,13 @@ void setStreamByte(SimModule& module, int baseCell, int s, std::uint8_t value) {
     module.setCell(cell, c);
 }
 
-void loadElectrochemicalModule(SimModule& module, std::uint32_t serial) {
+void loadErasedElchModule(SimModule& module, std::uint32_t serial) {
     loadErasedModule(module, 33, {1, 4}, 44900, serial);
     for (int ch = 0; ch < 6; ++ch)
         setChannelType(module, ch, {std::uint8_t(9 + ch), 0, 0, 0});
 }
 
-void loadMultiSensorModule(SimModule& module, std::uint32_t serial) {
+void loadErasedMultiSensorModule(SimModule& module, std::uint32_t serial) {
     loadErasedModule(module, 112, {3, 2}, 44950, serial);
     setChannelType(module, 5, {1, 0, 1, 1});  // O2, %, one decimal
     setChannelType(module, 6, {9, 0, 0, 0});  // CO, ppm
@@ -103,12 +103,6 @@ void loadCertificateCells(SimModule& m) {
     setEntry(m, 775, 28, 33, 35, 4, 45100, 23000791);
     // The IR module in slot 1: no sensor type, its own serial, fitted on day 45366.
     setEntry(m, 802, 9, 12, 3, 255, 45366, 19000123);
-}
-
-void loadDemoMemories(std::array<SimModule, 4>& modules) {
-    loadCertificateCells(modules[0]);
-    loadElectrochemicalModule(modules[2]);
-    modules[2].channels[0] = {-1500, 900, 12, 0};
 }
 
 } // namespace sim

@@ -23,19 +23,14 @@ void setStreamByte(SimModule& module, int baseCell, int s, std::uint8_t value);
 
 // An electrochemical module (type 33): serial number in cell 3, six gas channels (blocks at
 // 256 + 16 ch, types 9, 10, 11, 12, 13, 14), the rest of its 1024 cells erased (255).
-void loadElectrochemicalModule(SimModule& module, std::uint32_t serial = 22000456);
+void loadErasedElchModule(SimModule& module, std::uint32_t serial = 22000456);
 // A multi-sensor module (type 112): serial number in cell 3, channels 5 O2, 6 Tox1 (CO),
 // 7 Tox2 (NO), the rest of its 1024 cells erased (255).
-void loadMultiSensorModule(SimModule& module, std::uint32_t serial = 23000789);
+void loadErasedMultiSensorModule(SimModule& module, std::uint32_t serial = 23000789);
 
 // Certificate cells 769..811 of a main unit: the main unit's O2, Tox1 and Tox2 sensors (stream
 // at 769), the multi-sensor module's (stream at 775, its O2 type in the byte it shares with the
 // third byte of Tox2's serial) and the IR sensor of slot 1 (802); slots 2 and 3 hold none (255).
 void loadCertificateCells(SimModule& mainUnit);
-
-// The demo analyser's memories: certificate cells on the main unit and the electrochemical module
-// of slot 2. With a multi-sensor module put in slot 3 (loadMultiSensorModule) every stream of the
-// certificate cells has its module.
-void loadDemoMemories(std::array<SimModule, 4>& modules);
 
 } // namespace sim

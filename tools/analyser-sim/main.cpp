@@ -13,6 +13,39 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+namespace {
+
+// "ir,elch,ir-co": what each of the three slots holds.
+std::optional<sim::DemoSlots> parseSlots(const QString& text) {
+    const QStringList names = text.split(u',');
+    if (names.size() != 3)
+        return std::nullopt;
+    sim::DemoSlots kinds{};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = names[i].trimmed().toLower();
+        if (name == u"ir")
+            kinds[std::size_t(i)] = sim::SlotKind::Ir;
+        else if (name == u"ir-co")
+            kinds[std::size_t(i)] = sim::SlotKind::IrCo;
+        else if (name == u"ir-ch4")
+            kinds[std::size_t(i)] = sim::SlotKind::IrCh4;
+        else if (name == u"elch")
+            kinds[std::size_t(i)] = sim::SlotKind::Elch;
+        else if (name == u"multi")
+            kinds[std::size_t(i)] = sim::SlotKind::MultiSensor;
+        else if (name == u"temp")
+            kinds[std::size_t(i)] = sim::SlotKind::Temperature;
+        else if (name == u"none")
+            kinds[std::size_t(i)] = sim::SlotKind::None;
+        else
+            return std::nullopt;
+    }
+    return kinds;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -65,16 +98,12 @@ int main(int argc, char** argv) {
         QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
         QStringLiteral("type"), QStringLiteral("230"));
     parser.addOption(cpuType);
-    const QCommandLineOption threeIr(
-        QStringLiteral("three-ir"),
-        QStringLiteral(
-            "The demo analyser's slot 2 holds a CH4 IR module in place of the electrochemical one."));
-    parser.addOption(threeIr);
-    const QCommandLineOption multiSensor(
-        QStringLiteral("multi-sensor"),
-        QStringLiteral("The demo analyser's slot 3 holds the multi-sensor module its certificate cells "
-                       "name, in place of the CO IR module."));
-    parser.addOption(multiSensor);
+    const QCommandLineOption slotsOption(
+        QStringLiteral("slots"),
+        QStringLiteral("What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, "
+                       "elch, multi, temp or none (default ir,elch,ir-co)."),
+        QStringLiteral("kinds"), QStringLiteral("ir,elch,ir-co"));
+    parser.addOption(slotsOption);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
@@ -100,18 +129,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvix-sim: --cpu-type takes 230, 144 or 152\n");
         return 2;
     }
+    const auto demoSlots = parseSlots(parser.value(slotsOption));
+    if (!demoSlots) {
+        std::fprintf(stderr,
+                     "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, elch, multi, temp, none\n");
+        return 2;
+    }
     sim::SimBus bus;
     if (!parser.isSet(empty))
-        bus.loadDemoAnalyser(std::uint8_t(type));
-    if (parser.isSet(threeIr)) {
-        sim::SimModule& slot2 = bus.module(2);
-        slot2 = sim::SimModule{};
-        sim::SimIrModule::install(slot2)->testGasPpm = 2000;
-        slot2.subType = 6;
-        slot2.setCell(256, {6, 0, 0, 0});
-    }
-    if (parser.isSet(multiSensor))
-        sim::loadMultiSensorModule(bus.module(3));
+        bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots);
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();

@@ -1,0 +1,18 @@
+#include "modules/ModuleDialog.h"
+
+#include "modules/WindowParts.h"
+
+ModuleDialog::ModuleDialog(const QString& name, QWidget* parent) : QDialog(parent) {
+    setObjectName(name);
+    setModal(true);
+}
+
+void ModuleDialog::setSaving(bool saving) {
+    saving_ = saving;
+    modulewindow::SetBusy(saving);
+}
+
+void ModuleDialog::reject() {
+    if (!saving_)
+        QDialog::reject();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+// A dialog that writes to the module: Busy, with the main window's menus, while a save waits for
+// the module, and no close meanwhile.
+class ModuleDialog : public QDialog {
+    Q_OBJECT
+protected:
+    ModuleDialog(const QString& name, QWidget* parent);
+
+    void setSaving(bool saving);
+    bool saving() const { return saving_; }
+    void reject() override;
+
+private:
+    bool saving_ = false;
+};
