@@ -1,6 +1,7 @@
 #include "SimBus.h"
 
 #include "SimCpuGen3.h"
+#include "SimCycle.h"
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
 #include "SimMemories.h"
@@ -350,6 +351,8 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType) {
     elch.version[1] = 4;
     elch.channels[0] = {-1500, 900, 12, 0};
     loadMainSettingsCells(cpu, false);
+    loadCycleCells(cpu, false);
+    installRunningCycle(cpu);
     // Slot 3: an IR module measuring CO, so that two gases show in the IR service results.
     SimModule& irCo = a.modules[3];
     const auto co = SimIrModule::install(irCo);
