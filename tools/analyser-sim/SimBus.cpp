@@ -1,6 +1,7 @@
 #include "SimBus.h"
 
 #include "SimCpuGen3.h"
+#include "SimCycle.h"
 #include "SimIrModule.h"
 #include "SimMainSettings.h"
 #include "SimMemories.h"
@@ -388,6 +389,8 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds) {
         loadDemoSlot(a.modules[slot], kinds[slot - 1]);
     loadMainSettingsCells(cpu, false);
     loadCertificateCells(cpu);
+    loadCycleCells(cpu, false);
+    installRunningCycle(cpu);
     loadDemoOutputCells(cpu);
 }
 
