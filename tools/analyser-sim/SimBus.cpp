@@ -3,6 +3,7 @@
 #include "SimCpuGen3.h"
 #include "SimCycle.h"
 #include "SimIrModule.h"
+#include "SimLogger.h"
 #include "SimMainSettings.h"
 #include "SimMemories.h"
 #include "SimOutputs.h"
@@ -267,6 +268,8 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
         appendOffset(data, std::int64_t(ch.auxiliary) + 8388608, 3);
         return dataAnswer();
     }
+    case 4: // "SEND CPA": the main unit echoes the value (SimBus.h)
+        return mainUnit ? frame : QByteArray();
     case 9: // identify
         if (at(frame, 2) == 1)
             return bytes({9, module.statusPage1[0], module.statusPage1[1], module.statusPage1[2],
@@ -284,8 +287,8 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
         data.append(char(v.error));
         return dataAnswer();
     }
-    case 12: // memory page, no header
-        return module.page(cellNumber);
+    case 12: // memory page, no header: the logger's where there is one
+        return module.logger.isEmpty() ? module.page(cellNumber) : module.loggerPage(cellNumber);
     case 16: { // one byte of a cell
         const std::uint8_t index = at(frame, 4);
         if (index <= 3) {
@@ -392,6 +395,11 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds) {
     loadCycleCells(cpu, false);
     installRunningCycle(cpu);
     loadDemoOutputCells(cpu);
+    // A "Fluvan" CPU keeps a data logger: oxygen in hundredths of a percent every 10 s, wrapped.
+    if (cpuType == 144 || cpuType == 152) {
+        InstallLogger(cpu, 1);
+        FillWrappedLogger(cpu, QDateTime(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC), 10, 40, 12);
+    }
 }
 
 } // namespace sim

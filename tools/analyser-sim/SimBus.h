@@ -92,8 +92,13 @@ struct SimReply {
 // - a slot module's whole-cell write answers [19, cell lo, cell hi, d0..d3, 0], or 162 in
 //   byte 3 when the cell refuses the write;
 // - a memory page is 256 bytes without header: cells 64 x page .. 64 x page + 63;
+// - on a main unit with a data logger (SimLogger.h) command 12 at address a answers the logger's
+//   blocks a and a + 1 instead, and addresses whose two blocks pass its end get no answer (the
+//   program never asks for them); a module without a logger keeps the settings-page answer;
 // - command 11 asks the main unit for a measurement block's live value: [11, address, value + 32768
 //   low, high, error code, 0, 0, 0]; slot modules do not answer it;
+// - command 4 ("SEND CPA", a 24-bit value in bytes 2..4) is answered by the main unit with the
+//   echo of its frame, so the value comes back in answer bytes 2..4; slot modules do not answer;
 // - unknown command codes and unknown addresses get no answer;
 // - the main unit's clock is memory type 3: cell 0 seconds, minutes, hours, cell 4 day,
 //   month, year - 2000, packed BCD; command 22 sets both cells and echoes;

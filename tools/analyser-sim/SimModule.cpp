@@ -31,4 +31,11 @@ QByteArray SimModule::page(std::uint16_t number) const {
     return bytes;
 }
 
+QByteArray SimModule::loggerPage(std::uint16_t blockAddress) const {
+    const qsizetype from = qsizetype(blockAddress) * 128;
+    if (from + 256 > logger.size())
+        return {};
+    return logger.mid(from, 256);
+}
+
 } // namespace sim

@@ -62,6 +62,8 @@ struct SimModule {
     bool keepOldValues = false;
     int silentAfterFrames = -1;
     int framesHeard = 0;
+    // Main unit of a "Fluvan" CPU: the data logger, N x 65,536 bytes (SimLogger.h); empty: none.
+    QByteArray logger;
 
     bool present() const { return type != 255; }
     Cell cell(std::uint16_t number, std::uint8_t memoryType = 0) const;
@@ -69,6 +71,8 @@ struct SimModule {
     void setCellValue(std::uint16_t number, std::uint32_t value, std::uint8_t memoryType = 0);
     // 256 bytes: cells 64 x page .. 64 x page + 63 of the settings memory.
     QByteArray page(std::uint16_t number) const;
+    // 256 bytes of the logger: blocks a and a + 1 from byte 128 a; empty (no answer) past its end.
+    QByteArray loggerPage(std::uint16_t blockAddress) const;
 };
 
 } // namespace sim
