@@ -46,15 +46,6 @@ protected:
             appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
     }
 
-    // Frames of one command code, in order.
-    QList<QByteArray> framesOf(int command) const {
-        QList<QByteArray> out;
-        for (const QByteArray& f : frames())
-            if (std::uint8_t(f.at(0)) == command)
-                out << f;
-        return out;
-    }
-
     // The cells of the cell reads (command 17), in order.
     QList<int> cellsRead() const {
         QList<int> out;

@@ -16,10 +16,6 @@ namespace sim {
 
 namespace {
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 QByteArray bytes(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values)
@@ -110,9 +106,9 @@ QByteArray SimBus::answerFrame(const QByteArray& frame, qint32 baud) {
         return aoModule_.behindDkm ? QByteArray() : answerAoModule(frame);
     if (frame.size() != 8)
         return {};
-    if (at(frame, 0) == 13)
+    if (frameByte(frame, 0) == 13)
         return answerDkm(frame);
-    if (at(frame, 0) == 14 && at(frame, 1) == 9 && dkm_.present) {
+    if (frameByte(frame, 0) == 14 && frameByte(frame, 1) == 9 && dkm_.present) {
         QByteArray inner = aoModule_.behindDkm ? answerAoModule(frame.mid(3, 5)) : QByteArray();
         if (inner.size() != 5)
             inner = QByteArray(5, char(0xFF));
@@ -122,7 +118,7 @@ QByteArray SimBus::answerFrame(const QByteArray& frame, qint32 baud) {
 }
 
 QByteArray SimBus::answerAnalysers(const QByteArray& frame, qint32 baud) {
-    const std::uint8_t address = at(frame, 1);
+    const std::uint8_t address = frameByte(frame, 1);
     const std::uint8_t device = address / 16;
     const std::uint8_t slot = address % 16;
     if (slot > 3)
@@ -138,7 +134,7 @@ QByteArray SimBus::answerAnalysers(const QByteArray& frame, qint32 baud) {
         if (!module.present())
             continue;
         answers += answerModule(module, slot == 0, frame);
-        if (slot == 0 && at(frame, 0) == 0 && at(frame, 2) == 0)
+        if (slot == 0 && frameByte(frame, 0) == 0 && frameByte(frame, 2) == 0)
             stored = rs485Address;
     }
     if (stored)
@@ -166,20 +162,20 @@ SimAnalyser& SimBus::placeOnBus(std::uint8_t rs485Address) {
 QByteArray SimBus::answerDkm(const QByteArray& frame) {
     if (!dkm_.present)
         return {};
-    switch (at(frame, 1)) {
+    switch (frameByte(frame, 1)) {
     case 9:
         return bytes({13, 9, 0, dkm_.firmware[0], dkm_.firmware[1], 0, 0, 0});
     case 17: {
-        const int rows = at(frame, 5);
+        const int rows = frameByte(frame, 5);
         QByteArray out(rows * 16, '\0');
-        if (at(frame, 4) == 2 && rows > 0)
+        if (frameByte(frame, 4) == 2 && rows > 0)
             for (int i = 0; i < 6; ++i)
                 out[i] = char(dkm_.clock[i]);
         return out;
     }
     case 22:
         for (int i = 0; i < 6; ++i)
-            dkm_.clock[i] = at(frame, 2 + i);
+            dkm_.clock[i] = frameByte(frame, 2 + i);
         ++dkm_.clockSets;
         return frame;
     default:
@@ -190,19 +186,19 @@ QByteArray SimBus::answerDkm(const QByteArray& frame) {
 QByteArray SimBus::answerAoModule(const QByteArray& frame) {
     if (!aoModule_.present)
         return {};
-    const std::uint16_t address = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const std::uint16_t address = std::uint16_t(frameByte(frame, 2) | (frameByte(frame, 3) << 8));
     const auto memoryAt = [this](int a) {
         const auto found = aoModule_.memory.find(std::uint16_t(a));
         return found == aoModule_.memory.end() ? 0 : found->second;
     };
-    switch (at(frame, 0)) {
+    switch (frameByte(frame, 0)) {
     case 0:
         return bytes({0, 0, 0, 0, 0});
     case 5:
         return bytes(
             {5, memoryAt(address), memoryAt(address + 1), memoryAt(address + 2), memoryAt(address + 3)});
     case 6:
-        aoModule_.memory[address] = at(frame, 4);
+        aoModule_.memory[address] = frameByte(frame, 4);
         return frame;
     case 1:
     case 2:
@@ -236,8 +232,8 @@ QByteArray SimBus::answerModule(SimModule& module, bool mainUnit, const QByteArr
 }
 
 QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const QByteArray& frame) {
-    const std::uint8_t command = at(frame, 0);
-    const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const std::uint8_t command = frameByte(frame, 0);
+    const std::uint16_t cellNumber = std::uint16_t(frameByte(frame, 2) | (frameByte(frame, 3) << 8));
     // Data answers start at byte 2 from the main unit and at byte 1 from a slot module.
     QByteArray data;
     const auto dataAnswer = [&] {
@@ -252,18 +248,18 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
 
     switch (command) {
     case 0: // control: 0 store, 1 restart cycle, 3 standby
-        module.lastControlCode = at(frame, 2);
-        if (at(frame, 2) == 0)
+        module.lastControlCode = frameByte(frame, 2);
+        if (frameByte(frame, 2) == 0)
             ++module.storeCount;
         return frame;
     case 1: { // live signal
-        const SimChannel ch = module.channels[at(frame, 2)];
+        const SimChannel ch = module.channels[frameByte(frame, 2)];
         appendOffset(data, std::int64_t(ch.signalMicrovolts) + 8388608, 3);
         appendOffset(data, std::int64_t(ch.digits) + 32768, 2);
         return dataAnswer();
     }
     case 2: { // live result
-        const SimChannel ch = module.channels[at(frame, 2)];
+        const SimChannel ch = module.channels[frameByte(frame, 2)];
         appendOffset(data, std::int64_t(ch.result) + 32768, 2);
         appendOffset(data, std::int64_t(ch.auxiliary) + 8388608, 3);
         return dataAnswer();
@@ -271,7 +267,7 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
     case 4: // "SEND CPA": the main unit echoes the value (SimBus.h)
         return mainUnit ? frame : QByteArray();
     case 9: // identify
-        if (at(frame, 2) == 1)
+        if (frameByte(frame, 2) == 1)
             return bytes({9, module.statusPage1[0], module.statusPage1[1], module.statusPage1[2],
                           module.statusPage1[3], 0, 0, 0});
         if (mainUnit)
@@ -281,7 +277,7 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
     case 11: { // a measurement block's live value, main unit only: [11, address, lo, hi, error, 0, 0, 0]
         if (!mainUnit)
             return {};
-        const auto found = module.blockValues.find(at(frame, 2));
+        const auto found = module.blockValues.find(frameByte(frame, 2));
         const SimBlockValue v = found == module.blockValues.end() ? SimBlockValue{} : found->second;
         appendOffset(data, std::int64_t(v.value) + 32768, 2);
         data.append(char(v.error));
@@ -290,42 +286,44 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
     case 12: // memory page, no header: the logger's where there is one
         return module.logger.isEmpty() ? module.page(cellNumber) : module.loggerPage(cellNumber);
     case 16: { // one byte of a cell
-        const std::uint8_t index = at(frame, 4);
+        const std::uint8_t index = frameByte(frame, 4);
         if (index <= 3) {
             Cell c = module.cell(cellNumber);
-            c[index] = at(frame, 5);
+            c[index] = frameByte(frame, 5);
             module.setCell(cellNumber, c);
         }
         return frame;
     }
     case 17: { // read a cell of a memory type
-        const Cell c = module.clockFollowsPc && at(frame, 4) == 3 && (cellNumber == 0 || cellNumber == 4)
-                           ? pcClockCell(cellNumber)
-                           : module.cell(cellNumber, at(frame, 4));
+        const Cell c =
+            module.clockFollowsPc && frameByte(frame, 4) == 3 && (cellNumber == 0 || cellNumber == 4)
+                ? pcClockCell(cellNumber)
+                : module.cell(cellNumber, frameByte(frame, 4));
         data = QByteArray(reinterpret_cast<const char*>(c.data()), 4);
         return dataAnswer();
     }
     case 18: { // a 16-bit word of a cell
-        const std::uint8_t index = at(frame, 4);
+        const std::uint8_t index = frameByte(frame, 4);
         if (index <= 2) {
             Cell c = module.cell(cellNumber);
-            c[index] = at(frame, 5);
-            c[index + 1] = at(frame, 6);
+            c[index] = frameByte(frame, 5);
+            c[index + 1] = frameByte(frame, 6);
             module.setCell(cellNumber, c);
         }
         return frame;
     }
     case 19: // whole cell (refusals: answerCellFault)
-        module.setCell(cellNumber, {at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7)});
+        module.setCell(cellNumber,
+                       {frameByte(frame, 4), frameByte(frame, 5), frameByte(frame, 6), frameByte(frame, 7)});
         if (mainUnit)
             return frame;
-        return bytes(
-            {19, at(frame, 2), at(frame, 3), at(frame, 4), at(frame, 5), at(frame, 6), at(frame, 7), 0});
+        return bytes({19, frameByte(frame, 2), frameByte(frame, 3), frameByte(frame, 4), frameByte(frame, 5),
+                      frameByte(frame, 6), frameByte(frame, 7), 0});
     case 20: // remove a channel's zeroing
         return frame;
     case 22: // set the clock (memory type 3)
-        module.setCell(0, {at(frame, 2), at(frame, 3), at(frame, 4), 0}, 3);
-        module.setCell(4, {at(frame, 5), at(frame, 6), at(frame, 7), 0}, 3);
+        module.setCell(0, {frameByte(frame, 2), frameByte(frame, 3), frameByte(frame, 4), 0}, 3);
+        module.setCell(4, {frameByte(frame, 5), frameByte(frame, 6), frameByte(frame, 7), 0}, 3);
         return frame;
     default:
         return {};

@@ -13,10 +13,6 @@ int wobble(int reading) {
 
 namespace {
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 struct LiveMotion {
     std::vector<SimChannel> centre;
     std::vector<int> readings;
@@ -31,8 +27,8 @@ void setZeroSignal(SimModule& m, int channel, ZeroSignalPlace place, int microvo
 
 std::optional<QByteArray> channelCommand(SimModule& m, const QByteArray& frame, int channelCount,
                                          ZeroSignalPlace place) {
-    const std::uint8_t command = at(frame, 0);
-    const int channel = at(frame, 2);
+    const std::uint8_t command = frameByte(frame, 0);
+    const int channel = frameByte(frame, 2);
     const bool known = channel < channelCount;
     const int signal = known ? m.channels[std::uint8_t(channel)].signalMicrovolts : 0;
     switch (command) {
@@ -47,8 +43,8 @@ std::optional<QByteArray> channelCommand(SimModule& m, const QByteArray& frame, 
         if (known) {
             const int field = command - 4; // +2, +3, +4
             Cell reference = m.cell(blockCell(channel, field));
-            reference[0] = at(frame, 3);
-            reference[1] = at(frame, 4);
+            reference[0] = frameByte(frame, 3);
+            reference[1] = frameByte(frame, 4);
             m.setCell(blockCell(channel, field), reference);
             m.setCell(blockCell(channel, field + 3), offset24Cell(signal)); // +5, +6, +7
         }
@@ -83,8 +79,8 @@ void installChannelCommands(SimModule& module, int channelCount, ZeroSignalPlace
     motion->readings.assign(std::size_t(channelCount), 0);
     module.ownCommands = [motion, channelCount, zeroSignals](
                              SimModule& m, bool, const QByteArray& frame) -> std::optional<QByteArray> {
-        const std::uint8_t command = at(frame, 0);
-        const std::size_t channel = at(frame, 2);
+        const std::uint8_t command = frameByte(frame, 0);
+        const std::size_t channel = frameByte(frame, 2);
         if (command == 1 && channel < std::size_t(channelCount)) {
             const int w = wobble(motion->readings[channel]++);
             const SimChannel& c = motion->centre[channel];

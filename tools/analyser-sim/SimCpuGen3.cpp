@@ -53,10 +53,6 @@ std::array<ChannelSetup, ChannelCount> channelsOf(std::uint8_t type) {
     return channels;
 }
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 // A block of the demo analyser: its value around which readings move, the step of a move, and
 // its descriptor byte 2 (decimals + 8 x unit code).
 struct DemoBlock {
@@ -90,8 +86,8 @@ void addDemoBlockValues(SimModule& module) {
     auto channelCommands = module.ownCommands;
     module.ownCommands = [channelCommands, readings](SimModule& m, bool mainUnit,
                                                      const QByteArray& frame) -> std::optional<QByteArray> {
-        const std::uint8_t command = at(frame, 0);
-        const std::uint8_t operand = at(frame, 2);
+        const std::uint8_t command = frameByte(frame, 0);
+        const std::uint8_t operand = frameByte(frame, 2);
         if (command == 11) {
             const auto found = demoBlocks().find(operand);
             if (found != demoBlocks().end())

@@ -95,7 +95,7 @@ void installRunningCycle(SimModule& m, std::function<QDateTime()> now) {
     auto next = m.ownCommands;
     m.ownCommands = [cycle, next](SimModule& module, bool mainUnit,
                                   const QByteArray& frame) -> std::optional<QByteArray> {
-        const auto at = [&frame](int i) { return i < frame.size() ? std::uint8_t(frame.at(i)) : 0; };
+        const auto at = [&frame](int i) { return frameByte(frame, i); };
         if (mainUnit && at(0) == 0 && (at(2) == 1 || at(2) == 3)) {
             cycle->start = cycle->now();
             cycle->standby = at(2) == 3;

@@ -12,10 +12,6 @@ constexpr double K = 1607000;
 constexpr std::array<double, 11> exampleCh1{127155, 339567, 452641, 538192, 607551, 665643,
                                             715199, 757940, 795044, 827364, 855543};
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 std::int32_t offset24(const Cell& c) {
     return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
 }
@@ -41,8 +37,8 @@ double exampleAt(double fraction) {
 QByteArray refusal(const QByteArray& frame) {
     QByteArray out(8, '\0');
     out[0] = char(19);
-    out[1] = char(at(frame, 2));
-    out[2] = char(at(frame, 3));
+    out[1] = char(frameByte(frame, 2));
+    out[2] = char(frameByte(frame, 3));
     out[3] = char(162);
     return out;
 }
@@ -152,9 +148,9 @@ double SimIrModule::uncalibratedPpm(const SimModule& module) const {
 }
 
 std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, const QByteArray& frame) {
-    const std::uint8_t command = at(frame, 0);
-    const std::uint8_t channel = at(frame, 2);
-    const std::uint16_t cellNumber = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const std::uint8_t command = frameByte(frame, 0);
+    const std::uint8_t channel = frameByte(frame, 2);
+    const std::uint16_t cellNumber = std::uint16_t(frameByte(frame, 2) | (frameByte(frame, 3) << 8));
     const auto dataAnswer = [&](const QByteArray& data) {
         QByteArray out(1, char(command));
         if (mainUnit)
@@ -192,7 +188,7 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
         return frame;
     case 6: // span: the present reading becomes the concentration sent
         if (channel == 0)
-            calibrateSpan(module, std::int32_t(at(frame, 3) | (at(frame, 4) << 8)) - 32768);
+            calibrateSpan(module, std::int32_t(frameByte(frame, 3) | (frameByte(frame, 4) << 8)) - 32768);
         return frame;
     case 20: // zeroing removed
         zeroOffsetPpm = 0;
@@ -203,7 +199,7 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
             return std::nullopt;
         if (otherReadBack.count > 0)
             --otherReadBack.count;
-        Cell c = module.cell(cellNumber, at(frame, 4));
+        Cell c = module.cell(cellNumber, frameByte(frame, 4));
         c[0] ^= 1;
         return dataAnswer(QByteArray(reinterpret_cast<const char*>(c.data()), 4));
     }

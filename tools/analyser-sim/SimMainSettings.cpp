@@ -96,7 +96,7 @@ void loadMainSettingsCells(SimModule& m, bool mini) {
 
 FrameScript leaveUnanswered(int command, int cell, FrameScript next) {
     return [command, cell, next](const QByteArray& frame) -> std::optional<QByteArray> {
-        const auto at = [&frame](int i) { return i < frame.size() ? std::uint8_t(frame.at(i)) : 0; };
+        const auto at = [&frame](int i) { return frameByte(frame, i); };
         if (frame.size() == 8 && at(0) == command && at(2) + 256 * at(3) == cell &&
             (command != 17 || at(4) == 0))
             return QByteArray();

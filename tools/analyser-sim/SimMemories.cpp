@@ -4,10 +4,6 @@ namespace sim {
 
 namespace {
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 bool isCellCommand(std::uint8_t command) {
     return command == 16 || command == 17 || command == 18 || command == 19;
 }
@@ -48,10 +44,10 @@ void setEntry(SimModule& m, int base, int typeAt, int dateAt, int serialAt, std:
 } // namespace
 
 std::optional<QByteArray> answerCellFault(SimModule& module, bool mainUnit, const QByteArray& frame) {
-    const std::uint8_t command = at(frame, 0);
-    if (frame.size() != 8 || !isCellCommand(command) || (command == 17 && at(frame, 4) != 0))
+    const std::uint8_t command = frameByte(frame, 0);
+    if (frame.size() != 8 || !isCellCommand(command) || (command == 17 && frameByte(frame, 4) != 0))
         return std::nullopt;
-    const std::uint16_t cell = std::uint16_t(at(frame, 2) | (at(frame, 3) << 8));
+    const std::uint16_t cell = std::uint16_t(frameByte(frame, 2) | (frameByte(frame, 3) << 8));
     if (module.silentCells.count(cell) > 0)
         return QByteArray();
     if (command == 17 || module.readOnly.count(cell) == 0)
@@ -60,8 +56,8 @@ std::optional<QByteArray> answerCellFault(SimModule& module, bool mainUnit, cons
         return frame;
     QByteArray refusal(8, '\0');
     refusal[0] = char(command);
-    refusal[1] = char(at(frame, 2));
-    refusal[2] = char(at(frame, 3));
+    refusal[1] = char(frameByte(frame, 2));
+    refusal[2] = char(frameByte(frame, 3));
     refusal[3] = char(162);
     return refusal;
 }

@@ -12,6 +12,11 @@
 
 namespace sim {
 
+// Byte i of a frame the bus received; 0 past its end, so short frames never read out of bounds.
+inline std::uint8_t frameByte(const QByteArray& frame, int i) {
+    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
+}
+
 using Cell = std::array<std::uint8_t, 4>;
 
 // Live values of one channel: signal in microvolts, converter digits, result in the

@@ -11,10 +11,6 @@ constexpr int TestCell = 15;
 constexpr std::uint8_t StatusBits[3] = {0x02, 0x04, 0x01}; // relay #1, relay #2, PV3
 constexpr auto TestLength = std::chrono::seconds(8);
 
-std::uint8_t at(const QByteArray& frame, int i) {
-    return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
-}
-
 // Outputs under test: when the test ends and the status bit they had before.
 struct OutputTests {
     std::chrono::steady_clock::time_point ends[3]{};
@@ -49,16 +45,17 @@ void installOutputs(SimModule& mainUnit) {
     mainUnit.ownCommands = [tests, next](SimModule& m, bool mainUnitFrame,
                                          const QByteArray& frame) -> std::optional<QByteArray> {
         tests->expire(m);
-        const std::uint8_t command = at(frame, 0);
-        const int cell = at(frame, 2) | (at(frame, 3) << 8);
+        const std::uint8_t command = frameByte(frame, 0);
+        const int cell = frameByte(frame, 2) | (frameByte(frame, 3) << 8);
         if (mainUnitFrame && command == 10) {
-            m.setCell(at(frame, 2), {at(frame, 3), at(frame, 4), at(frame, 5), 0}, LockMemoryType);
+            m.setCell(frameByte(frame, 2), {frameByte(frame, 3), frameByte(frame, 4), frameByte(frame, 5), 0},
+                      LockMemoryType);
             return frame;
         }
-        if (mainUnitFrame && command == 16 && cell == TestCell && at(frame, 4) < 3) {
-            const std::uint8_t value = at(frame, 5);
+        if (mainUnitFrame && command == 16 && cell == TestCell && frameByte(frame, 4) < 3) {
+            const std::uint8_t value = frameByte(frame, 5);
             if (value & 8)
-                tests->start(m, at(frame, 4), value & 128);
+                tests->start(m, frameByte(frame, 4), value & 128);
         }
         return next ? next(m, mainUnitFrame, frame) : std::nullopt;
     };
