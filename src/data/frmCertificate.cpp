@@ -52,12 +52,7 @@ void refreshMenus() {
 } // namespace
 
 void frmCertificate::Open(QWidget* parent) {
-    auto* window = new frmCertificate(parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (modMain::GetShowMode() == 1)
-        modulewindow::RunDialog(*window);
-    else
-        window->show();
+    modulewindow::ShowDeviceWindow(new frmCertificate(parent));
 }
 
 frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent) {

@@ -53,12 +53,7 @@ void frmFlashEE::Open(QWidget* parent) {
     if (linkState().NoAnswer)
         return;
     modMain::BeginFormSession();
-    auto* window = new frmFlashEE(parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (modMain::GetShowMode() == 1)
-        modulewindow::RunDialog(*window);
-    else
-        window->show();
+    modulewindow::ShowDeviceWindow(new frmFlashEE(parent));
 }
 
 frmFlashEE::frmFlashEE(QWidget* parent) : QDialog(parent) {

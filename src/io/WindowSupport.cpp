@@ -9,14 +9,6 @@
 
 namespace iowindow {
 
-void ShowDeviceWindow(QDialog* window) {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (modMain::GetShowMode() == 1)
-        modulewindow::RunDialog(*window);
-    else
-        window->show();
-}
-
 bool AskToSaveBeforeClosing(const QString& title, const QString& question, const char* refusalKey,
                             const std::function<bool()>& save) {
     const Prompter::Reply reply = prompter().message(

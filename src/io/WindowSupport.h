@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ChangeMarks.h"
+#include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
 
@@ -23,9 +24,7 @@ template <typename Widget> Widget* Element(const char* array, int i, QWidget* pa
 using modMain::IsMarkedChanged;
 using modMain::MarkChanged;
 
-// A device window opened from the main window: modal through the dialog seam unless the frame
-// log is open; it deletes itself when it closes.
-void ShowDeviceWindow(QDialog* window);
+using modulewindow::ShowDeviceWindow;
 
 // The closing question of a window with unsaved changes (Yes, No, Cancel): Cancel keeps the
 // window, No lets it close, Yes saves first. A save that is refused (refusalKey, a dictionary
