@@ -290,3 +290,18 @@ TEST_F(DataLoggerWindow, ClosingIsRefusedWhileBusyAndKeepsThePlaceOtherwise) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataLoggerWindow, SessionsTakeTheSerialReadWithTheLoggerWhateverOtherWindowsWriteLater) {
+    logValues(10);
+    open();
+    // Another window writes another analyser's serial while this one stays open.
+    moduleState().DeviceSerialText = QStringLiteral("87654321");
+    control<QPushButton>("btnRead")->click();
+    ASSERT_EQ(sessionRows(), 1);
+    EXPECT_EQ(sessionCell(0, 1), "12345678");
+    EXPECT_EQ(window->Sessions().first().Serial, 12345678u);
+}
+
+} // namespace
