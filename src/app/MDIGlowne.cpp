@@ -14,8 +14,10 @@
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "data/frmCertificate.h"
+#include "data/frmDataLogger.h"
 #include "data/frmFlashCardReports.h"
 #include "data/frmFlashEE.h"
+#include "data/frmRaportROM.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
@@ -350,10 +352,10 @@ void MDIGlowne::connectHandlers() {
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
     onService("mnuResultsService",
               [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
-    for (const char* name : {"mnuStatus", "mnuRaportROM"})
-        onService(name, [this] { openDeviceWindow(true); });
-    for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
-        on(name, [this] { openDeviceWindow(false); });
+    onService("mnuStatus", [this] { openDeviceWindow(true); });
+    onService("mnuRaportROM", [this] { openDeviceWindow(true, [this] { frmRaportROM::Open(this); }); });
+    on("mnuFluvan_DataLogger", [this] { openDeviceWindow(false, [this] { frmDataLogger::Open(this); }); });
+    on("mnuMMC_Settings", [this] { openDeviceWindow(false); });
     on("mnuMMC_Reports", [this] {
         modMain::BeginFormSession();
         frmFlashCardReports::Open(this);

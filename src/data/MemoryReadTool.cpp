@@ -79,7 +79,7 @@ int BlockOfRow(const LoggerReadPlan& plan, int row) {
     return plan.first + row / RowsPerBlock;
 }
 
-LoggerDump ReadLoggerPages(const LoggerReadPlan& plan) {
+LoggerDump ReadLoggerPages(const LoggerReadPlan& plan, const std::function<void()>& afterPage) {
     LoggerDump dump;
     for (int address : plan.pageAddresses) {
         const std::optional<QByteArray> page = datalogger::ReadLoggerPage(address);
@@ -88,6 +88,8 @@ LoggerDump ReadLoggerPages(const LoggerReadPlan& plan) {
             return dump;
         }
         dump.bytes.append(*page);
+        if (afterPage)
+            afterPage();
     }
     return dump;
 }

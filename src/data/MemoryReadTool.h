@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What the memory read tool reads and sends, apart from its window: 132 bytes of any memory
@@ -49,13 +50,14 @@ std::optional<LoggerReadPlan> PlanLoggerRead(int first, int count, int loggerSiz
 // The row label of grid row r (from 0): "Block " and the block it lies in.
 int BlockOfRow(const LoggerReadPlan& plan, int row);
 
-// The plan's pages read in order; a page not answered whole stops the read there.
+// The plan's pages read in order; a page not answered whole stops the read there. afterPage runs
+// after each page that came.
 struct LoggerDump {
     QByteArray bytes;          // the pages read
     int stoppedAtAddress = -1; // the unanswered page's address; -1 when every page came
     bool complete() const { return stoppedAtAddress < 0; }
 };
-LoggerDump ReadLoggerPages(const LoggerReadPlan& plan);
+LoggerDump ReadLoggerPages(const LoggerReadPlan& plan, const std::function<void()>& afterPage = {});
 // Byte h (0..7) of grid row g: dump byte 8 g + h + 128 x odd.
 std::uint8_t ShownLoggerByte(const LoggerReadPlan& plan, const LoggerDump& dump, int row, int column);
 

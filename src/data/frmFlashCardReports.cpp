@@ -7,6 +7,7 @@
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
 #include "core/frmDirSelect.h"
+#include "data/SingleWindow.h"
 #include "data/clsReportsOrvix.h"
 #include "data/frmFlashCardGrid.h"
 #include "link/PointerScope.h"
@@ -59,18 +60,7 @@ QString kilobytes(qint64 size) {
 } // namespace
 
 frmFlashCardReports* frmFlashCardReports::Open(QWidget* parent) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<frmFlashCardReports*>(w)) {
-            list->showNormal();
-            list->raise();
-            list->activateWindow();
-            return list;
-        }
-    auto* list = new frmFlashCardReports(parent);
-    list->setAttribute(Qt::WA_DeleteOnClose);
-    list->show();
-    list->activateWindow();
-    return list;
+    return ShowSingleWindow<frmFlashCardReports>(parent);
 }
 
 frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -14,6 +14,7 @@
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
 #include "data/PollingDialog.h"
+#include "data/frmDataLogger.h"
 #include "data/frmFlashCardReports.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -579,3 +580,30 @@ TEST_F(MainWindow, TheStatusBarLeavesTheOutputModeOfType144Alone) {
 }
 
 } // namespace
+
+TEST_F(MainWindow, TheDataLoggerOpensOfflineAndTheMemoryToolOnlyWithAnAnalyser) {
+    ASSERT_TRUE(linkState().NoAnswer);
+    item("mnuFluvan_DataLogger")->trigger();
+    item("mnuFluvan_DataLogger")->trigger();
+    const auto loggers = window->findChildren<frmDataLogger*>();
+    ASSERT_EQ(loggers.size(), 1);
+    EXPECT_TRUE(loggers.first()->isVisible());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    loggers.first()->close();
+
+    coreState().ServiceMode = true;
+    QStringList opened;
+    modulewindow::dialogRunner() = [&](QDialog& tool) {
+        opened << tool.objectName();
+        tool.reject();
+        return int(QDialog::Rejected);
+    };
+    item("mnuRaportROM")->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    bus.loadDemoAnalyser();
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    item("mnuRaportROM")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, QStringList{"frmRaportROM"});
+}
