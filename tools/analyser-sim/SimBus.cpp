@@ -382,6 +382,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds, CpuGen2Opti
     QMutexLocker lock(&mutex_);
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
+    cpu.clockFollowsPc = true;
     if (cpuType == 29) {
         loadPressureMainUnit29(cpu);
         return;
@@ -391,7 +392,6 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds, CpuGen2Opti
     else
         loadCpuGen3(cpu, cpuType);
     addDemoBlockValues(cpu);
-    cpu.clockFollowsPc = true;
     cpu.setCellValue(0, 165);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
     for (std::size_t slot = 1; slot <= kinds.size(); ++slot)
