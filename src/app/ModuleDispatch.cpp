@@ -11,7 +11,10 @@
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
+#include "modules/frm1PointCalibration.h"
+#include "modules/frm1PointCalibration_CPU.h"
 #include "modules/frmDodeRiri.h"
+#include "modules/frmOrvixCPU.h"
 #include "modules/frmOrvixCPU_3.h"
 #include "modules/frmRuveRaza.h"
 #include "modules/frmZuveVodav.h"
@@ -34,6 +37,9 @@ void showWindow(ModuleWindow window) {
     switch (window) {
     case ModuleWindow::CpuGenerationIII:
         show(new frmOrvixCPU_3(mainWindow()));
+        return;
+    case ModuleWindow::CpuGenerationII:
+        show(new frmOrvixCPU(mainWindow()));
         return;
     case ModuleWindow::IrTwoChannel:
         show(new frmRizuZA2ch(mainWindow()));
@@ -140,6 +146,10 @@ void OpenCalibrationForm(std::uint8_t slot) {
     }
     if (window == CalibrationWindow::SlotTwoPoint)
         show(new frm2PointCalibration(mainWindow()));
+    else if (window == CalibrationWindow::CpuOnePoint)
+        show(new frm1PointCalibration_CPU(mainWindow()));
+    else if (window == CalibrationWindow::SlotOnePoint)
+        show(new frm1PointCalibration(mainWindow()));
     else
         showPlaceholder();
 }

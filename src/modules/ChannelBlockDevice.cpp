@@ -112,6 +112,13 @@ Outcome calibrate(int channel, CalibrationCommand command, double reference, dou
     return calibrateTwoPoint(channel, point, reference) ? Outcome::Done : Outcome::Unanswered;
 }
 
+Outcome calibrateAndStore(int channel, CalibrationCommand command, double reference, double factor) {
+    const Outcome sent = calibrate(channel, command, reference, factor);
+    if (sent != Outcome::Done)
+        return sent;
+    return modulecells::store() ? Outcome::Done : Outcome::Unanswered;
+}
+
 std::optional<LiveSignal> readLiveSignal(int channel) {
     const LinkState& s = linkState();
     modRozkazy::ReadChannelSignal(channelByte(channel));

@@ -60,6 +60,8 @@ enum class Outcome {
 };
 // Command 6 with the reference times `factor`, or command 7 or 8 with ten times it.
 Outcome calibrate(int channel, CalibrationCommand command, double reference, double factor);
+// The same, then the store command once the calibration was answered.
+Outcome calibrateAndStore(int channel, CalibrationCommand command, double reference, double factor);
 
 // Live signal (command 1) and live result (command 2), apart for windows that look for a stop
 // between them or read the result first, and together; each stops at the first unanswered one.

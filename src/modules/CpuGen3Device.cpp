@@ -102,8 +102,7 @@ std::array<std::optional<int>, ChannelCount> ReadZeroSignals() {
 }
 
 Outcome Calibrate(const ReferenceBox& box, double reference, double factor) {
-    const Outcome sent = dev::calibrate(box.channel, box.command, reference, factor);
-    return sent == Outcome::Done ? storeAfter(true) : sent;
+    return dev::calibrateAndStore(box.channel, box.command, reference, factor);
 }
 
 bool ZeroChannel(int channel) {

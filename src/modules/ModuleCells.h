@@ -15,6 +15,11 @@ using channelblock::CellData;
 
 // The four data bytes of a cell (memory type 0); nullopt when the module did not answer.
 std::optional<CellData> read(int cell);
+// Byte `index` of a cell read, nullopt when the read went unanswered.
+inline std::optional<std::uint8_t> byteOf(const std::optional<CellData>& cell, int index) {
+    return cell ? std::optional((*cell)[std::size_t(index)]) : std::nullopt;
+}
+
 // Each true when the module acknowledged the write; a slot module that refuses a whole-cell
 // write (its answer does not carry the bytes written) has not.
 bool writeByte(int cell, std::uint8_t byteIndex, std::uint8_t value);

@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "link/DetectionHooks.h"
 #include "link/WindowSession.h"
+#include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleState.h"
 
 #include <QKeyEvent>
@@ -47,6 +48,29 @@ void ModuleForm::setLiveTiming(int nextDelayMs, int intervalMs) {
 
 bool ModuleForm::passGoesOn() const {
     return coreState().Busy && reading_ && !closePending_;
+}
+
+ModuleForm::Pass
+ModuleForm::readChannelsLive(const QList<int>& channels,
+                             const std::function<void(int, const channelblock::LiveSignal&)>& showSignal,
+                             const std::function<void(int, const channelblock::LiveResult&)>& showResult) {
+    namespace dev = channelblock::device;
+    for (int ch : channels) {
+        if (!passGoesOn())
+            return Pass::Stopped;
+        // An unanswered command ends the pass; the texts keep their last values.
+        const auto signal = dev::readLiveSignal(ch);
+        if (!signal)
+            return Pass::Unanswered;
+        showSignal(ch, *signal);
+        if (!passGoesOn())
+            return Pass::Stopped;
+        const auto result = dev::readLiveResult(ch);
+        if (!result)
+            return Pass::Unanswered;
+        showResult(ch, *result);
+    }
+    return Pass::Complete;
 }
 
 bool ModuleForm::canWrite(bool needsServiceMode) const {

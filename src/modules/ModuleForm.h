@@ -1,11 +1,14 @@
 #pragma once
 
+#include "blocks/ChannelBlockCodec.h"
 #include "core/DialogOpener.h"
 #include "modules/DialogSeam.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 class QProgressBar;
 class QPushButton;
@@ -62,6 +65,11 @@ protected:
 
     // A pass goes on while the reading runs and Busy is set.
     bool passGoesOn() const;
+    // A pass over the channels in order: each channel's live signal, then its result, each handed
+    // to the window as it comes. Ends at the first unanswered command or when the reading stops.
+    Pass readChannelsLive(const QList<int>& channels,
+                          const std::function<void(int, const channelblock::LiveSignal&)>& showSignal,
+                          const std::function<void(int, const channelblock::LiveResult&)>& showResult);
     // A control that writes to the module may be used: nothing runs, the reading is stopped,
     // Busy is clear and, where the window asks for it, service mode is on.
     bool canWrite(bool needsServiceMode) const;

@@ -137,6 +137,10 @@ QString TextOr(const char* key, const QString& fallback) {
     return text.isEmpty() ? fallback : text;
 }
 
+QString signalText(std::optional<int> microvolts) {
+    return shown(microvolts, channelblock::formatSignal);
+}
+
 std::optional<double> NumberIn(QLineEdit* box) {
     const auto value = modMain::NumberBoxValue(box->text());
     if (!value) {
@@ -144,6 +148,13 @@ std::optional<double> NumberIn(QLineEdit* box) {
         box->selectAll();
     }
     return value;
+}
+
+bool ConfirmChannelOff(std::optional<std::uint8_t> keptType) {
+    if (!keptType || *keptType == channelblock::ChannelOff)
+        return true;
+    return prompter().message(Prompter::Icon::Warning, Text("TxtCpu_015"), Text("TxtCpu_014"),
+                              Prompter::Buttons::YesNo) != Prompter::Reply::No;
 }
 
 void ShowWriteFailed(const char* key) {

@@ -6,6 +6,7 @@
 
 #include "modules/ChannelBlockDevice.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -65,8 +66,17 @@ QString Text(const char* key);
 // The same, or the fallback where the dictionary has none.
 QString TextOr(const char* key, const QString& fallback);
 
+// A value read, formatted; "---" where the module did not answer.
+template <typename T, typename Format> QString shown(const std::optional<T>& value, Format format) {
+    return value ? format(*value) : QStringLiteral("---");
+}
+// A signal in uV as "# ### ##0", or "---".
+QString signalText(std::optional<int> microvolts);
+
 // The number in a box the user types into; a box without one gets the focus, and nullopt.
 std::optional<double> NumberIn(QLineEdit* box);
+// Switching a toxic-gas channel off asks first when it has a type; true to go on (Yes).
+bool ConfirmChannelOff(std::optional<std::uint8_t> keptType);
 // The message of a write the module did not answer or did not keep.
 void ShowWriteFailed(const char* key = "TxtMsg_006");
 // What a calibration came to: the range the command can carry at this factor when the value did

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using modulewindow::ElementName;
@@ -64,11 +66,41 @@ diaTypElchCPU::diaTypElchCPU(QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &diaTypElchCPU::onSave);
 }
 
+void diaTypElchCPU::OpenFor(QWidget& opener, int channel,
+                            const std::optional<channelblock::ChannelDescriptor>& descriptor) {
+    dialogOpener().CallerFormName = opener.objectName();
+    ModuleState& m = moduleState();
+    m.SelectedChannel = channel;
+    gastype::Preset preset;
+    preset.channel = channel;
+    preset.type = m.ChannelTypes[std::size_t(channel)];
+    if (descriptor) {
+        preset.unit = descriptor->unit;
+        preset.decimals = descriptor->decimals;
+    }
+    preset.zeroShift = m.ChannelZeroShifts[std::size_t(channel)];
+    preset.maximum = m.ChannelRanges[std::size_t(channel)];
+    diaTypElchCPU dialog(&opener);
+    dialog.setWindowTitle(Text("TxtTypElch_002") + QStringLiteral(", ") + Text("TxtTypElch_001") +
+                          QString::number(channel));
+    dialog.Present(preset);
+    modulewindow::RunDialog(dialog);
+}
+
 void diaTypElchCPU::Present(const gastype::Preset& preset) {
     GasTypeDialog::Present(preset);
     if (preset.type && *preset.type >= 9 && *preset.type <= 17) {
         Option4[0]->setChecked(true);
         onKind(0);
+        return;
+    }
+    // Channel 0 of a pressure or flow kind opens on its kind, so that saving it unchanged keeps
+    // the kind rather than writing "no gas".
+    const auto kind = std::find(kindCodes.begin() + 1, kindCodes.end(), preset.type.value_or(0));
+    if (moduleState().SelectedChannel == 0 && kind != kindCodes.end()) {
+        const int k = int(kind - kindCodes.begin());
+        Option4[std::size_t(k)]->setChecked(true);
+        onKind(k);
     }
 }
 

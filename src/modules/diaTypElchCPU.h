@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocks/ChannelBlockCodec.h"
 #include "modules/GasTypeDialog.h"
 
 #include <array>
@@ -13,6 +14,11 @@ class diaTypElchCPU : public GasTypeDialog {
     Q_OBJECT
 public:
     explicit diaTypElchCPU(QWidget* parent = nullptr);
+
+    // Opens the dialog modally for a channel of a CPU window (CallerFormName), preset from the
+    // module tables and the channel's descriptor as the window read it; the window reloads after.
+    static void OpenFor(QWidget& opener, int channel,
+                        const std::optional<channelblock::ChannelDescriptor>& descriptor);
 
     // The opener's hand-over, with measurement kind 0 for a gas.
     void Present(const gastype::Preset& preset) override;

@@ -91,9 +91,7 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
     if (!ticked) {
         code = channelblock::ChannelOff;
         // Switching a Tox channel off asks first; No keeps the channel on with its type.
-        if (rule == cpu3::SwitchRule::ToxType && kept && *kept != channelblock::ChannelOff &&
-            prompter().message(Prompter::Icon::Warning, Text("TxtCpu_015"), Text("TxtCpu_014"),
-                               Prompter::Buttons::YesNo) == Prompter::Reply::No) {
+        if (rule == cpu3::SwitchRule::ToxType && !modulewindow::ConfirmChannelOff(kept)) {
             box->setChecked(true);
             code = kept;
         }
@@ -150,26 +148,8 @@ std::optional<std::uint8_t> frmOrvixCPU_3::onSensorDialog(int channel) {
 
 void frmOrvixCPU_3::onGasType(int row) {
     const int channel = variant_ == cpu3::Variant::DodeRiri ? 4 : 2 + row;
-    dialogOpener().CallerFormName = objectName();
-    moduleState().SelectedChannel = channel;
     setTag(QString::number(channel));
-    const ModuleState& m = moduleState();
-    gastype::Preset preset;
-    preset.channel = channel;
-    preset.type = m.ChannelTypes[std::size_t(channel)];
-    if (const auto& d = readout_.channels[std::size_t(channel)].descriptor) {
-        preset.unit = d->unit;
-        preset.decimals = d->decimals;
-    }
-    preset.zeroShift = m.ChannelZeroShifts[std::size_t(channel)];
-    preset.maximum = m.ChannelRanges[std::size_t(channel)];
-    {
-        diaTypElchCPU dialog(this);
-        dialog.setWindowTitle(modulewindow::Text("TxtTypElch_002") + QStringLiteral(", ") +
-                              modulewindow::Text("TxtTypElch_001") + QString::number(channel));
-        dialog.Present(preset);
-        modulewindow::RunDialog(dialog);
-    }
+    diaTypElchCPU::OpenFor(*this, channel, readout_.channels[std::size_t(channel)].descriptor);
     Reload();
 }
 

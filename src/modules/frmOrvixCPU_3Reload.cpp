@@ -7,8 +7,10 @@
 #include "core/CoreState.h"
 #include "core/Encodings.h"
 #include "link/LinkState.h"
+#include "modules/ModuleCells.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowCaptions.h"
+#include "modules/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,17 +28,9 @@ using cpu3::Variant;
 
 const QString NoValue = QStringLiteral("---");
 
-template <typename T, typename Format> QString shown(const std::optional<T>& value, Format format) {
-    return value ? format(*value) : NoValue;
-}
-
-QString signalText(std::optional<int> microvolts) {
-    return shown(microvolts, formatSignal);
-}
-
-std::optional<std::uint8_t> byteOf(const std::optional<CellData>& cell, int index) {
-    return cell ? std::optional((*cell)[std::size_t(index)]) : std::nullopt;
-}
+using modulecells::byteOf;
+using modulewindow::shown;
+using modulewindow::signalText;
 
 // Cell 60 of the variants: O2 calibration level (b0-b1) or shift (b2-b3) in hundredths, "#0.00".
 QString o2CalibrationText(const std::optional<CellData>& cell, int first) {

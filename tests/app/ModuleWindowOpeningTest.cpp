@@ -3,12 +3,15 @@
 // main unit when it closes; the calibration item of a slot IR module opens the two-point window.
 #include "link/DetectionFixture.h"
 
+#include "SimCpuGen2.h"
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
+#include "SimSlotModules.h"
 #include "app/ModuleDispatch.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
+#include "modules/ModuleForm.h"
 #include "modules/ModuleState.h"
 
 #include <QAbstractButton>
@@ -141,6 +144,34 @@ TEST_F(ModuleWindowOpening, TheCalibrationItemOfASlotIrModuleOpensTheTwoPointWin
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(modMain::IsFormLoaded("frm2PointCalibration")) << type;
     }
+}
+
+TEST_F(ModuleWindowOpening, AGenerationIICpuOpensItsWindowAndTheOnePointCalibrationsOpenByKind) {
+    bus.module(0) = SimModule{};
+    sim::loadCpuGen2(bus.module(0));
+    linkState().ModuleTable[0][0] = {245, 0, 0};
+    bus.module(2) = SimModule{};
+    sim::loadElchModule(bus.module(2));
+    linkState().ModuleTable[0][2] = {bus.module(2).type, 0, 0};
+    linkState().NoAnswer = false;
+    QStringList opened;
+    modulewindow::dialogRunner() = [&](QDialog& window) {
+        opened << window.objectName();
+        window.show();
+        if (auto* form = qobject_cast<ModuleForm*>(&window))
+            form->setReading(false);
+        window.close();
+        return int(QDialog::Rejected);
+    };
+    modMain::OpenSlotServiceForm(0);
+    modMain::OpenCalibrationForm(0);
+    modMain::OpenCalibrationForm(2);
+    EXPECT_EQ(opened, (QStringList{"frmOrvixCPU", "frm1PointCalibration_CPU", "frm1PointCalibration"}));
+    EXPECT_TRUE(modMain::WaitUntil([] { return linkState().Slot == 0; }, std::chrono::seconds(30)));
+    EXPECT_FALSE(coreState().Busy);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const char* name : {"frmOrvixCPU", "frm1PointCalibration_CPU", "frm1PointCalibration"})
+        EXPECT_FALSE(modMain::IsFormLoaded(QString::fromLatin1(name))) << name;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "SimMainSettings.h"
 #include "SimMemories.h"
 #include "SimOutputs.h"
+#include "SimPressurePoints.h"
 #include "SimSlotModules.h"
 
 #include <QDateTime>
@@ -377,13 +378,20 @@ void loadDemoSlot(SimModule& module, SlotKind kind) {
 
 } // namespace
 
-void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds) {
+void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds, CpuGen2Options cpu2) {
     QMutexLocker lock(&mutex_);
     SimAnalyser& a = analysers_[0];
     SimModule& cpu = a.modules[0];
-    loadCpuGen3(cpu, cpuType);
-    addDemoBlockValues(cpu);
     cpu.clockFollowsPc = true;
+    if (cpuType == 29) {
+        loadPressureMainUnit29(cpu);
+        return;
+    }
+    if (cpuType == 245)
+        loadCpuGen2(cpu, cpu2);
+    else
+        loadCpuGen3(cpu, cpuType);
+    addDemoBlockValues(cpu);
     cpu.setCellValue(0, 165);
     cpu.setCell(31, {11, 1, 0, 0}); // oldest program version the analyser accepts
     for (std::size_t slot = 1; slot <= kinds.size(); ++slot)

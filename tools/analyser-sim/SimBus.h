@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimCpuGen2.h"
 #include "SimModule.h"
 
 #include <QByteArray>
@@ -145,9 +146,11 @@ public:
 
     // A main unit with slot modules and some live values, for trying the program: a generation
     // III CPU of the given type (230; 144 and 152 are its variants) and, by default, the IR
-    // module in slot 1 and the electrochemical module in slot 2.
+    // module in slot 1 and the electrochemical module in slot 2. Type 245 is a generation II CPU
+    // built with `cpu2`; type 29 a main unit with a pressure channel and no slots.
     void loadDemoAnalyser(std::uint8_t cpuType = 230,
-                          DemoSlots kinds = {SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo});
+                          DemoSlots kinds = {SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo},
+                          CpuGen2Options cpu2 = {});
 
 private:
     QByteArray answerFrame(const QByteArray& frame, qint32 baud);

@@ -95,9 +95,18 @@ int main(int argc, char** argv) {
     parser.addOptions({discovery, discoveryPort, lateCount, stream, tcpClose, tcpReset, tcpStream});
     const QCommandLineOption cpuType(
         QStringLiteral("cpu-type"),
-        QStringLiteral("Type code of the demo analyser's CPU: 230 (default), 144 or 152."),
+        QStringLiteral(
+            "Type code of the demo analyser's main unit: 230 (default), 144 or 152; 245 (generation "
+            "II CPU); 29 (a main unit with a pressure channel)."),
         QStringLiteral("type"), QStringLiteral("230"));
     parser.addOption(cpuType);
+    const QCommandLineOption cpu2OldVersion(
+        QStringLiteral("cpu2-old-version"),
+        QStringLiteral("The generation II CPU numbers its firmware the older way."));
+    const QCommandLineOption cpu2Pressure(
+        QStringLiteral("cpu2-apress"),
+        QStringLiteral("Channel 0 of the generation II CPU measures the atmospheric pressure."));
+    parser.addOptions({cpu2OldVersion, cpu2Pressure});
     const QCommandLineOption slotsOption(
         QStringLiteral("slots"),
         QStringLiteral("What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, "
@@ -125,8 +134,8 @@ int main(int argc, char** argv) {
     }
 
     const int type = parser.value(cpuType).toInt();
-    if (type != 230 && type != 144 && type != 152) {
-        std::fprintf(stderr, "orvix-sim: --cpu-type takes 230, 144 or 152\n");
+    if (type != 230 && type != 144 && type != 152 && type != 245 && type != 29) {
+        std::fprintf(stderr, "orvix-sim: --cpu-type takes 230, 144, 152, 245 or 29\n");
         return 2;
     }
     const auto demoSlots = parseSlots(parser.value(slotsOption));
@@ -137,7 +146,8 @@ int main(int argc, char** argv) {
     }
     sim::SimBus bus;
     if (!parser.isSet(empty))
-        bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots);
+        bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots,
+                             {parser.isSet(cpu2OldVersion), parser.isSet(cpu2Pressure)});
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
