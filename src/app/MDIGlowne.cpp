@@ -23,6 +23,7 @@
 #include "io/frmAnaOutUser.h"
 #include "io/frmRelays.h"
 #include "io/frmServiceAnaOut.h"
+#include "ir/diaSensHealth.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -33,6 +34,7 @@
 #include "link/WindowSession.h"
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
+#include "modules/DialogSeam.h"
 #include "settings/frmMainSettings.h"
 
 #include <QAction>
@@ -362,7 +364,10 @@ void MDIGlowne::connectHandlers() {
     });
     on("mnuDisplays", [this] { openDeviceWindow(true); });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
-    on("mnuSensorStatus", [] { ShowPlaceholder(); });
+    on("mnuSensorStatus", [this] {
+        diaSensHealth dialog(this);
+        modulewindow::RunDialog(dialog);
+    });
     onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
     onService("mnuVOCSensor", [this] {
         prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153")));

@@ -6,6 +6,8 @@
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "ir/frm2PointCalibration.h"
+#include "ir/frm2PointCalibration_miniOrvix.h"
+#include "ir/frmMiniOrvixRizuZA.h"
 #include "ir/frmRizuZA2ch.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
@@ -52,6 +54,9 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::MultiSensor:
         show(new frmZuveVodav(mainWindow()));
+        return;
+    case ModuleWindow::StandAloneIr:
+        show(new frmMiniOrvixRizuZA(mainWindow()));
         return;
     default:
         showPlaceholder();
@@ -150,6 +155,8 @@ void OpenCalibrationForm(std::uint8_t slot) {
         show(new frm1PointCalibration_CPU(mainWindow()));
     else if (window == CalibrationWindow::SlotOnePoint)
         show(new frm1PointCalibration(mainWindow()));
+    else if (window == CalibrationWindow::MiniAnalyserTwoPoint)
+        show(new frm2PointCalibration_miniOrvix(mainWindow()));
     else
         showPlaceholder();
 }

@@ -22,7 +22,6 @@ namespace dev = channelblock::device;
 
 constexpr int Ch1Channel = 0;
 constexpr int Ch2Channel = 1;
-constexpr int TemperatureChannel = 9;
 
 // A signal whose three bytes are 0 has no value.
 std::optional<std::int32_t> signalValue(const channelblock::LiveSignal& signal) {
@@ -41,7 +40,7 @@ std::optional<std::int32_t> normalisedSignal() {
 
 } // namespace
 
-IrLiveReading ReadLiveValues(LiveStep last) {
+IrLiveReading ReadLiveValues(LiveStep last, int temperatureChannel) {
     IrLiveReading r;
     IrState& state = irState();
     callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
@@ -68,9 +67,9 @@ IrLiveReading ReadLiveValues(LiveStep last) {
             return result.has_value();
         },
         [&] { return signal(Ch2Channel, r.ch2, &state.IrSignalCh2); },
-        [&] { return signal(TemperatureChannel, r.temperatureSignal, nullptr); },
+        [&] { return signal(temperatureChannel, r.temperatureSignal, nullptr); },
         [&] {
-            const auto temperature = dev::readLiveResult(TemperatureChannel);
+            const auto temperature = dev::readLiveResult(temperatureChannel);
             if (temperature)
                 r.temperature = temperature->value;
             return temperature.has_value();

@@ -20,8 +20,9 @@ std::int32_t word(const CellData& cell, int first) {
     return cell[std::size_t(first)] + 256 * cell[std::size_t(first + 1)];
 }
 
-// What was read into the IR state; an unanswered setting takes its default.
-void keep(const IrModuleSettings& read) {
+} // namespace
+
+void KeepIrSettings(const IrModuleSettings& read) {
     IrState& s = irState();
     const IrState defaults;
     s.IrCalibrationDate = read.calibrationDate.value_or(QDate());
@@ -43,8 +44,6 @@ void keep(const IrModuleSettings& read) {
     for (std::size_t ch = 0; ch < read.averagingTimes.size(); ++ch)
         m.AvrTimes[ch] = read.averagingTimes[ch];
 }
-
-} // namespace
 
 std::optional<std::int32_t> readWord(int cell, int first) {
     const auto data = modulecells::read(cell);
@@ -75,7 +74,7 @@ IrModuleSettings CzytajNastawyIR() {
     for (std::size_t ch = 0; ch < read.averagingTimes.size(); ++ch)
         if (const auto cell = modulecells::read(channelblock::cellOf(int(ch), channelblock::Averaging)))
             read.averagingTimes[ch] = (*cell)[0];
-    keep(read);
+    KeepIrSettings(read);
     callHook(detectionHooks().refreshStatusBar, false);
     return read;
 }

@@ -39,6 +39,9 @@ struct IrModuleSettings {
 // its default there (the unit 255, no unit), never the bytes of a missing answer. The status
 // bar is redrawn at the end.
 IrModuleSettings CzytajNastawyIR();
+// What was read into the IR state (the gas to IrGasType, the averaging times to AvrTimes); an
+// unanswered setting takes its default.
+void KeepIrSettings(const IrModuleSettings& read);
 
 // The 16-bit word at byte `first` of a cell of the module at DeviceAddress; nothing when the
 // read went unanswered.

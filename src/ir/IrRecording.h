@@ -24,6 +24,8 @@ struct RecordingValues {
 // quoted but the port. A failure shows TxtMsg_061 with the error and returns False; the
 // reading goes on without that record.
 bool AppendRecording(const RecordingValues& values);
+// The same for a line already made: a new file first gets the header and the dash line.
+bool AppendRecordingLine(const QString& serial, const QString& header, const QString& line);
 
 // Which readings are recorded: the first one (made while the window loads) and then every
 // fifth after it. The window keeps one from its loading on.

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "ir/IrLiveReading.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
@@ -68,35 +69,13 @@ frm2PointCalibration::frm2PointCalibration(QWidget* parent)
 }
 
 void frm2PointCalibration::buildControls() {
-    Frame3 = modulewindow::Group("Frame3", "Measurements", this);
-    auto* live = new QGridLayout(Frame3);
-    const char* widest = "-8 388 608";
-    const QString microvolts = QStringLiteral("uV");
-    Text1 = Box(name("Text1"), Frame3, widest);
-    Text1->setToolTip(QStringLiteral("Current AD converter signal (measure channel)"));
-    Text18 = Box(name("Text18"), Frame3, widest);
-    Text19 = Box(name("Text19"), Frame3, widest);
-    Text19->setToolTip(QStringLiteral("Current AD converter signal (reference channel)"));
-    Text10 = Box(name("Text10"), Frame3, widest);
-    Label6 = Label(name("Label6"), QStringLiteral("ppm"), Frame3);
-    const struct {
-        const char* label;
-        const char* caption;
-        QLineEdit* box;
-        QLabel* unit;
-    } rows[] = {
-        {"Label21", "Ch1", Text1, Label(name("Label23"), microvolts, Frame3)},
-        {"Label7", "Normalised", Text18, Label(name("Label35"), microvolts, Frame3)},
-        {"Label33", "Ch2", Text19, Label(name("Label24"), microvolts, Frame3)},
-        {"Label5", "Concentration", Text10, Label6},
-    };
-    int row = 0;
-    for (const auto& r : rows) {
-        live->addWidget(Label(name(r.label), name(r.caption), Frame3), row, 0);
-        live->addWidget(r.box, row, 1);
-        live->addWidget(r.unit, row, 2);
-        ++row;
-    }
+    const irwindow::TwoPointMeasurements m = irwindow::BuildTwoPointMeasurements(this);
+    Frame3 = m.Frame3;
+    Text1 = m.Text1;
+    Text18 = m.Text18;
+    Text19 = m.Text19;
+    Text10 = m.Text10;
+    Label6 = m.Label6;
 
     Frame1 = modulewindow::Group("Frame1", "Kalibracja", this);
     auto* calibration = new QGridLayout(Frame1);
@@ -138,19 +117,7 @@ void frm2PointCalibration::buildControls() {
 }
 
 void frm2PointCalibration::ApplyLanguage() {
-    using modulewindow::Key;
-    std::vector<modulewindow::Caption> table{
-        {objectName(), {Key("frm_2pc_001")}}, {"Frame1", {Key("frm_2pc_002")}},
-        {"Frame3", {Key("frm_2pc_003")}},     {"Label1", {Key("frm_2pc_004")}},
-        {"Label2", {Key("frm_2pc_005")}},     {"Command1", {Key("TxtSIR_007")}},
-        {"Command2", {Key("Txt_Zero")}},      {"Command3", {Key("Txt_Del")}},
-        {"Command4", {Key("TxtMult_005")}},   {"Command5", {Key("frm_2pc_006")}},
-        {"Command6", {Key("Txt_Read")}},      {"CancelButton", {Key("Txt_Close")}},
-        {"Label7", {Key("TxtSIR_044")}},
-    };
-    for (const char* microvolts : {"Label23", "Label24", "Label35"})
-        table.push_back({name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
-    modulewindow::ApplyCaptions(*this, table);
+    modulewindow::ApplyCaptions(*this, irwindow::TwoPointCaptions(objectName(), "Command4"));
 }
 
 void frm2PointCalibration::readAndShowSettings() {
@@ -207,8 +174,7 @@ void frm2PointCalibration::onReadButton() {
 }
 
 bool frm2PointCalibration::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    if (irwindow::IsPlainEscape(event)) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }

@@ -5,7 +5,9 @@
 #include "core/NumberText.h"
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
+#include "ir/IrPointGridPanel.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -37,47 +39,6 @@ const QString OnErrorKey = QStringLiteral("OnError");
 QString name(const char* text) {
     return QString::fromLatin1(text);
 }
-
-QPushButton* changeButton(const char* buttonName, QWidget* parent) {
-    return Button(name(buttonName), QStringLiteral("Change"), parent);
-}
-
-// Settings boxes with a label before each, one grid row each, and the Change button beside them.
-struct LabelledBox {
-    const char* label;
-    const char* caption;
-    const char* box;
-    const char* widest;
-    QLineEdit** field;
-};
-QGroupBox* settingsGroup(const char* frame, const char* title, std::initializer_list<LabelledBox> rows,
-                         const char* button, QPushButton** buttonField, QWidget* parent) {
-    QGroupBox* group = Group(frame, title, parent);
-    auto* grid = new QGridLayout(group);
-    int row = 0;
-    for (const LabelledBox& r : rows) {
-        *r.field = Box(name(r.box), group, r.widest);
-        grid->addWidget(Label(name(r.label), QString::fromLatin1(r.caption), group), row, 0);
-        grid->addWidget(*r.field, row, 1);
-        ++row;
-    }
-    *buttonField = changeButton(button, group);
-    grid->addWidget(*buttonField, 0, 2, row, 1);
-    return group;
-}
-
-// A grid box that gets the focus has its whole text selected, so that typing replaces it.
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                // After the click that gave the focus has placed the cursor.
-                QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        return false;
-    }
-};
 
 } // namespace
 
@@ -117,7 +78,18 @@ frmRizuZA2ch::frmRizuZA2ch(QWidget* parent)
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildSettingsColumn(), 0, Qt::AlignTop);
     columns->addWidget(buildMeasurements(), 0, Qt::AlignTop);
-    columns->addWidget(buildGrid(), 0, Qt::AlignTop);
+    ir::IrPointGridPanel::Hooks gridHooks;
+    gridHooks.inJob = [this](const std::function<void()>& action) {
+        Job job(*this);
+        action();
+    };
+    gridHooks.windowFields = [this](ir::IrGrid& g) {
+        g.rangeText = Text5->text();
+        g.gasName = Text6->text();
+        g.serial = Text13->text();
+    };
+    Frame9 = new ir::IrPointGridPanel(device_, gridHooks, this);
+    columns->addWidget(Frame9, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(bottom);
@@ -141,42 +113,29 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     auto* column = new QWidget(this);
     column->setObjectName(name("SettingsColumn"));
 
-    QGroupBox* Frame4 = Group("Frame4", "Sensor type (measured gas)", column);
-    Text6 = Box(name("Text6"), Frame4, "C3H6O");
-    Text6->setAlignment(Qt::AlignLeft);
-    Command9 = changeButton("Command9", Frame4);
-    auto* gas = new QHBoxLayout(Frame4);
-    gas->addWidget(Text6);
-    gas->addWidget(Command9);
-
-    QGroupBox* Frame2 = settingsGroup("Frame2", "Sensor range",
-                                      {{"Label10", "DeltaPPM", "Text4", "65535", &Text4},
-                                       {"Label11", "Range", "Text5", "10000ppm", &Text5}},
-                                      "Command6", &Command6, column);
-    QGroupBox* Frame5 = settingsGroup("Frame5", "Divider/Rounder/DP",
-                                      {{"Label3", "Divider", "Text7", "65535", &Text7},
-                                       {"Label5", "Rounder", "Text8", "65535", &Text8},
-                                       {"Label17", "Rounder1", "Text8a", "65535", &Text8a},
-                                       {"Label7", "DP", "Text11", "255", &Text11},
-                                       {"Label18", "Unit", "Text15", "ppm", &Text15}},
-                                      "Command10", &Command10, column);
-    QGroupBox* Frame8 = settingsGroup("Frame8", "Zeroing",
-                                      {{"Label22", "Zero shift", "txtZeroShift", "65535", &txtZeroShift},
-                                       {"Label14", "Zero gas", "txtZeroGas", "6.5535", &txtZeroGas}},
-                                      "Command17", &Command17, column);
-    auto* zeroing = static_cast<QGridLayout*>(Frame8->layout());
-    Label16 = Label(name("Label16"), QStringLiteral("---"), Frame8);
-    zeroing->addWidget(Label16, 0, 3);
-    Label20 = Label(name("Label20"), QStringLiteral("ppm"), Frame8);
-    zeroing->addWidget(Label20, 1, 3);
-    Command11 = Button(name("Command11"), QStringLiteral("Zeroing"), Frame8);
-    Command5 = Button(name("Command5"), QStringLiteral("Remove zero"), Frame8);
-    zeroing->addWidget(Command11, 2, 0);
-    zeroing->addWidget(Command5, 2, 1);
+    const irwindow::SettingsFrames f = irwindow::BuildSettingsFrames(column);
+    Text6 = f.Text6;
+    Command9 = f.Command9;
+    Text4 = f.Text4;
+    Text5 = f.Text5;
+    Command6 = f.Command6;
+    Text7 = f.Text7;
+    Text8 = f.Text8;
+    Text8a = f.Text8a;
+    Text11 = f.Text11;
+    Text15 = f.Text15;
+    Command10 = f.Command10;
+    txtZeroShift = f.txtZeroShift;
+    Label16 = f.Label16;
+    txtZeroGas = f.txtZeroGas;
+    Label20 = f.Label20;
+    Command17 = f.Command17;
+    Command11 = f.Command11;
+    Command5 = f.Command5;
 
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QGroupBox* g : {Frame4, Frame2, Frame5, Frame8})
+    for (QGroupBox* g : {f.Frame4, f.Frame2, f.Frame5, f.Frame8})
         layout->addWidget(g);
     // The three corrections and the serial number: a box and its button each.
     const struct {
@@ -195,7 +154,7 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     for (const auto& r : rows) {
         QGroupBox* frame = Group(r.frame, r.title, column);
         *r.boxField = Box(name(r.box), frame, "-65535");
-        *r.buttonField = changeButton(r.button, frame);
+        *r.buttonField = irwindow::ChangeButton(name(r.button), frame);
         auto* row = new QHBoxLayout(frame);
         row->addWidget(*r.boxField);
         row->addWidget(*r.buttonField);
@@ -210,121 +169,25 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
 }
 
 QGroupBox* frmRizuZA2ch::buildMeasurements() {
-    QGroupBox* Frame3 = Group("Frame3", "Measurements", this);
-    auto* grid = new QGridLayout(Frame3);
-    enum Column { NameColumn, ValueColumn, UnitColumn, ChangeColumn, AveragingColumn };
-    const char* widest = "-8 388 608";
-    const auto row = [&](int r, QLabel* label, const char* boxName, QLabel* unit, QLabel* change) {
-        QLineEdit* box = Box(name(boxName), Frame3, widest);
-        grid->addWidget(label, r, NameColumn);
-        grid->addWidget(box, r, ValueColumn);
-        if (unit)
-            grid->addWidget(unit, r, UnitColumn);
-        if (change)
-            grid->addWidget(change, r, ChangeColumn);
-        return box;
-    };
-    const QString microvolts = QStringLiteral("uV");
-    Label9 = Label(name("Label9"), QStringLiteral("0"), Frame3);
-    Label36 = Label(name("Label36"), QStringLiteral("0"), Frame3);
-    Label19 = Label(name("Label19"), QStringLiteral("0"), Frame3);
-    Text1 = row(1, Label(name("Label21"), QStringLiteral("Ch1"), Frame3), "Text1",
-                Label(name("Label23"), microvolts, Frame3), Label9);
-    Text18 = row(2, Label(name("Label1"), QStringLiteral("Normalised"), Frame3), "Text18",
-                 Label(name("Label35"), microvolts, Frame3), Label36);
-    Text19 = row(3, Label(name("Label33"), QStringLiteral("Ch2"), Frame3), "Text19",
-                 Label(name("Label24"), microvolts, Frame3), Label19);
-    Text17 = row(4, Label(name("Label32"), QStringLiteral("Temperature sensor"), Frame3), "Text17",
-                 Label(name("Label37"), microvolts, Frame3), nullptr);
-    Text14 = row(5, Label(name("Label34"), QStringLiteral("Temperature"), Frame3), "Text14",
-                 Label(name("Label38"), QStringLiteral("°C"), Frame3), nullptr);
-    Label6 = Label(name("Label6"), QStringLiteral("ppm"), Frame3);
-    Text10 =
-        row(6, Label(name("Label4"), QStringLiteral("Concentration"), Frame3), "Text10", Label6, nullptr);
-
-    grid->addWidget(Label(name("Label25"), QStringLiteral("AVRTime"), Frame3), 0, AveragingColumn);
-    const std::array<int, 3> averagingRows{1, 3, 5}; // Ch1, Ch2, temperature
-    const std::array<int, 3> channels{0, 1, 9};
-    for (std::size_t k = 0; k < Text9.size(); ++k) {
-        Text9[k] = Box(ElementName("Text9", channels[k]), Frame3, "255");
-        grid->addWidget(Text9[k], averagingRows[k], AveragingColumn);
-    }
-    Command12 = changeButton("Command12", Frame3);
-    grid->addWidget(Command12, 6, AveragingColumn);
-    Command19 = Button(name("Command19"), QStringLiteral("NTC calibration"), Frame3);
-    Command20 = Button(name("Command20"), QStringLiteral("Dryft"), Frame3);
-    grid->addWidget(Command19, 7, NameColumn, 1, 2);
-    grid->addWidget(Command20, 7, UnitColumn, 1, 3);
-    return Frame3;
-}
-
-QGroupBox* frmRizuZA2ch::buildGrid() {
-    QGroupBox* Frame9 = Group("Frame9", "Multipoint calibration", this);
-    auto* grid = new QGridLayout(Frame9);
-    enum Column { TickColumn, ConcentrationColumn, Ch1Column, Ch2Column, CaptureColumn };
-    grid->addWidget(Label(name("Label12_1"), QStringLiteral("Reference gas"), Frame9), 0,
-                    ConcentrationColumn);
-    grid->addWidget(Label(name("Label2"), QStringLiteral("Signal"), Frame9), 0, Ch1Column, 1, 2);
-    lblJedn1 = Label(ElementName("lblJedn", 1), QStringLiteral("ppm"), Frame9);
-    grid->addWidget(lblJedn1, 1, ConcentrationColumn);
-    grid->addWidget(Label(ElementName("lblJedn", 12), QStringLiteral("uV(Ch1)"), Frame9), 1, Ch1Column);
-    grid->addWidget(Label(ElementName("lblJedn", 0), QStringLiteral("uV(Ch2)"), Frame9), 1, Ch2Column);
-    for (int i = 1; i <= ir::CalRows; ++i) {
-        GridRow& r = rows_[std::size_t(i - 1)];
-        r.tick = modulewindow::Named<QCheckBox>(ElementName("Check2", i), Frame9);
-        r.tick->setText(QString::number(i));
-        r.concentration = Box(ElementName("txtStezenie", i), Frame9, "10000.0000", false);
-        r.ch1 = Box(ElementName("Text2", i), Frame9, "-8 388 608", false);
-        r.ch2 = Box(ElementName("Text21", i), Frame9, "-8 388 608", false);
-        r.capture = Button(ElementName("cmdKalibruj", i), QStringLiteral("Capture"), Frame9);
-        const int row = i + 1;
-        grid->addWidget(r.tick, row, TickColumn);
-        grid->addWidget(r.concentration, row, ConcentrationColumn);
-        grid->addWidget(r.ch1, row, Ch1Column);
-        grid->addWidget(r.ch2, row, Ch2Column);
-        grid->addWidget(r.capture, row, CaptureColumn);
-    }
-    const std::array<const char*, 2> fits{"Linear approx.", "Non-linear approx."};
-    for (int k = 0; k < 2; ++k) {
-        Option2[std::size_t(k)] = modulewindow::Named<QRadioButton>(ElementName("Option2", k), Frame9);
-        Option2[std::size_t(k)]->setText(name(fits[std::size_t(k)]));
-    }
-    Option2[1]->setChecked(true);
-    Label13 = Label(name("Label13"), QString(), Frame9);
-    auto* fit = new QHBoxLayout;
-    fit->addWidget(Option2[0]);
-    fit->addWidget(Option2[1]);
-    fit->addStretch();
-    fit->addWidget(Label13);
-    const int below = ir::CalRows + 2;
-    grid->addLayout(fit, below, TickColumn, 1, CaptureColumn + 1);
-
-    Command2 = Button(name("Command2"), QStringLiteral("Enter hypothetical data"), Frame9);
-    Command3 = Button(name("Command3"), QStringLiteral("Read cal. points"), Frame9);
-    Command14 = Button(name("Command14"), QStringLiteral("Read factory"), Frame9);
-    Command4 = Button(name("Command4"), QStringLiteral("CALIBRATE"), Frame9);
-    Command18 = Button(name("Command18"), QStringLiteral("Chart"), Frame9);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command2, Command3, Command14, Command4, Command18})
-        buttons->addWidget(b);
-    grid->addLayout(buttons, below + 1, TickColumn, 1, CaptureColumn + 1);
-    return Frame9;
+    const irwindow::MeasurementFrame m = irwindow::BuildMeasurementFrame(this);
+    Text1 = m.Text1;
+    Label9 = m.Label9;
+    Text18 = m.Text18;
+    Label36 = m.Label36;
+    Text19 = m.Text19;
+    Label19 = m.Label19;
+    Text17 = m.Text17;
+    Text14 = m.Text14;
+    Text10 = m.Text10;
+    Label6 = m.Label6;
+    Text9 = m.Text9;
+    Command12 = m.Command12;
+    Command19 = m.Command19;
+    Command20 = m.Command20;
+    return m.Frame3;
 }
 
 void frmRizuZA2ch::connectHandlers() {
-    auto* selectAll = new SelectAllOnFocus(this);
-    for (int i = 1; i <= ir::CalRows; ++i) {
-        const GridRow& r = rows_[std::size_t(i - 1)];
-        for (QLineEdit* box : {r.concentration, r.ch1, r.ch2})
-            box->installEventFilter(selectAll);
-        connect(r.tick, &QCheckBox::clicked, this, [this, i] { onRowTicked(i); });
-        connect(r.capture, &QPushButton::clicked, this, [this, i] { onCapture(i); });
-    }
-    connect(Command2, &QPushButton::clicked, this, &frmRizuZA2ch::onHypotheticalData);
-    connect(Command3, &QPushButton::clicked, this, [this] { onReadPoints(ir::PointSet::User); });
-    connect(Command14, &QPushButton::clicked, this, [this] { onReadPoints(ir::PointSet::Factory); });
-    connect(Command4, &QPushButton::clicked, this, &frmRizuZA2ch::onCalibrate);
-    connect(Command18, &QPushButton::clicked, this, &frmRizuZA2ch::onChart);
     connect(Command11, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroing);
     connect(Command5, &QPushButton::clicked, this, &frmRizuZA2ch::onRemoveZero);
     connect(Command13, &QPushButton::clicked, this, [this] { onCorrection(ir::Correction::Co2); });
@@ -349,59 +212,38 @@ void frmRizuZA2ch::ApplyLanguage() {
     using modulewindow::Fixed;
     using modulewindow::Key;
     std::vector<modulewindow::Caption> table{
-        {objectName(), {Key("TxtSIR_001")}},
-        {"Label12_1", {Key("TxtSIR_002")}},
-        {"Label2", {Key("TxtSIR_003")}},
-        {"Command2", {Key("TxtSIR_004")}},
-        {"Command3", {Key("TxtSIR_005")}},
-        {"Command4", {Key("TxtSIR_006")}},
-        {"Command18", {Key("TxtSIR_007")}},
-        {"Frame3", {Key("TxtSIR_008")}},
-        {"Frame9", {Key("TxtSIR_014")}},
-        {"Frame8", {Key("TxtSIR_010")}},
-        {"Command11", {Key("Txt_Zero")}},
-        {"Frame1", {Key("TxtSIR_011")}},
-        {"Frame4", {Key("TxtSIR_012")}},
-        {"Frame2", {Key("TxtSIR_013")}},
-        {"Command5", {Key("Txt_Del")}},
-        {"chkZapis", {Key("TxtSIR_015")}},
-        {"Command14", {Key("TxtSIR_017")}},
-        {"Option2_0", {Key("TxtSIR_018")}},
-        {"Option2_1", {Key("TxtSIR_019")}},
-        {"Frame5", {Key("TxtSIR_021")}},
-        {"Label3", {Key("TxtSIR_022")}},
-        {"Label5", {Key("TxtSIR_023")}},
-        {"Label17", {Key("TxtSIR_024")}},
-        {"Label7", {Key("TxtSIR_025")}},
-        {"Label18", {Key("TxtSIR_026")}},
-        {"Frame10", {Key("TxtMsg_062")}},
-        {"Command7", {Key("Txt_Halt")}},
-        {"Command1", {Key("Txt_Close")}},
-        {"Check1", {Key("TxtSIR_039")}},
-        {"Command19", {Key("TxtSIR_040")}},
-        {"Command20", {Key("TxtSIR_041")}},
-        {"Label32", {Key("TxtSIR_042")}},
-        {"Label34", {Key("TxtSIR_043")}},
-        {"Label1", {Key("TxtSIR_044")}},
-        {"Label25", {Key("TxtCpu_024")}},
-        {"Label22", {Key("TxtSIR_045")}},
-        {"Label14", {Key("TxtSIR_046")}},
-        {"Frame6", {Key("TxtSIR_047")}},
-        {"Frame7", {Key("TxtSIR_048")}},
-        {"lblJedn_12", {Key("TxtCpu_022"), Key("frmRel_019"), Fixed("(Ch1)")}},
-        {"lblJedn_0", {Key("TxtCpu_022"), Key("frmRel_019"), Fixed("(Ch2)")}},
+        {objectName(), {Key("TxtSIR_001")}}, {"Frame3", {Key("TxtSIR_008")}},
+        {"Frame9", {Key("TxtSIR_014")}},     {"Frame8", {Key("TxtSIR_010")}},
+        {"Command11", {Key("Txt_Zero")}},    {"Frame1", {Key("TxtSIR_011")}},
+        {"Frame4", {Key("TxtSIR_012")}},     {"Frame2", {Key("TxtSIR_013")}},
+        {"Command5", {Key("Txt_Del")}},      {"chkZapis", {Key("TxtSIR_015")}},
+        {"Frame5", {Key("TxtSIR_021")}},     {"Label3", {Key("TxtSIR_022")}},
+        {"Label5", {Key("TxtSIR_023")}},     {"Label17", {Key("TxtSIR_024")}},
+        {"Label7", {Key("TxtSIR_025")}},     {"Label18", {Key("TxtSIR_026")}},
+        {"Frame10", {Key("TxtMsg_062")}},    {"Command7", {Key("Txt_Halt")}},
+        {"Command1", {Key("Txt_Close")}},    {"Check1", {Key("TxtSIR_039")}},
+        {"Command19", {Key("TxtSIR_040")}},  {"Command20", {Key("TxtSIR_041")}},
+        {"Label32", {Key("TxtSIR_042")}},    {"Label34", {Key("TxtSIR_043")}},
+        {"Label1", {Key("TxtSIR_044")}},     {"Label25", {Key("TxtCpu_024")}},
+        {"Label22", {Key("TxtSIR_045")}},    {"Label14", {Key("TxtSIR_046")}},
+        {"Frame6", {Key("TxtSIR_047")}},     {"Frame7", {Key("TxtSIR_048")}},
     };
     for (const char* change : {"Command6", "Command8", "Command9", "Command10", "Command12", "Command13",
                                "Command15", "Command16", "Command17"})
         table.push_back({name(change), {Key("Txt_Change")}});
     for (const char* microvolts : {"Label23", "Label24", "Label35", "Label37"})
         table.push_back({name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
-    for (int i = 1; i <= ir::CalRows; ++i)
-        table.push_back({ElementName("cmdKalibruj", i), {Key("Txt_Catch")}});
+    ir::IrPointGridPanel::AddCaptions(table);
     modulewindow::ApplyCaptions(*this, table);
-    const QString tip = modulewindow::Text("TxtSIR_016");
-    for (const GridRow& r : rows_)
-        r.capture->setToolTip(tip);
+    Frame9->applyCaptureTip();
+}
+
+ir::IrGrid frmRizuZA2ch::grid() const {
+    return Frame9->grid();
+}
+
+void frmRizuZA2ch::showGrid(const ir::IrGrid& grid) {
+    Frame9->showGrid(grid);
 }
 
 void frmRizuZA2ch::done(int result) {

@@ -21,6 +21,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace ir {
+class IrPointGridPanel;
+}
+
 // The service and calibration window of the two-channel IR slot module (types 16..20): its
 // settings, the live Ch1, Ch2, normalised and temperature signals with the concentration and
 // their recording, zeroing and the cross-corrections, and the multipoint calibration on its
@@ -66,36 +70,15 @@ protected:
     void done(int result) override;
 
 private:
-    // One row of the point grid.
-    struct GridRow {
-        QCheckBox* tick = nullptr;          // Check2(i)
-        QLineEdit* concentration = nullptr; // txtStezenie(i)
-        QLineEdit* ch1 = nullptr;           // Text2(i)
-        QLineEdit* ch2 = nullptr;           // Text21(i)
-        QPushButton* capture = nullptr;     // cmdKalibruj(i)
-    };
-
     QWidget* buildSettingsColumn();
     QGroupBox* buildMeasurements();
-    QGroupBox* buildGrid();
     void connectHandlers();
     void ApplyLanguage();
 
     void showSettings();
     void showCorrection(ir::Correction correction, std::optional<std::int32_t> cellValue);
-    void resetGrid();
-    void showPointCount();
-    void selectBox(const ir::GridCell& cell);
-    void showLiveSignal(QLineEdit* box, QLabel* change, std::optional<std::int32_t> value,
-                        std::int32_t& last);
     void recordReading();
 
-    void onRowTicked(int row);
-    void onCapture(int row);
-    void onHypotheticalData();
-    void onReadPoints(ir::PointSet set);
-    void onCalibrate();
-    void onChart();
     void onZeroing();
     void onRemoveZero();
     void onCorrection(ir::Correction correction);
@@ -161,16 +144,7 @@ private:
     QPushButton* Command19 = nullptr;
     QPushButton* Command20 = nullptr;
 
-    // Point grid.
-    std::array<GridRow, 11> rows_{};
-    QLabel* lblJedn1 = nullptr;
-    std::array<QRadioButton*, 2> Option2{};
-    QLabel* Label13 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command14 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command18 = nullptr;
+    ir::IrPointGridPanel* Frame9 = nullptr;
 
     // Window.
     QCheckBox* Check1 = nullptr;

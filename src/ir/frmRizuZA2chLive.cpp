@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "ir/IrLiveReading.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "link/DetectionHooks.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
@@ -36,16 +37,16 @@ void frmRizuZA2ch::OdczytCykliczny() {
     const ir::IrLiveReading r = ir::ReadLiveValues();
     State& last = state();
     if (r.reached(LiveStep::Ch1))
-        showLiveSignal(Text1, Label9, r.ch1, last.lastCh1);
+        irwindow::ShowLiveSignal(Text1, Label9, r.ch1, last.lastCh1);
     if (r.reached(LiveStep::Result)) {
-        showLiveSignal(Text18, Label36, r.normalised, last.lastNormalised);
+        irwindow::ShowLiveSignal(Text18, Label36, r.normalised, last.lastNormalised);
         const std::uint8_t decimals = irState().IrDecimals;
         Text10->setText(r.concentration ? ir::ConcentrationText(*r.concentration, decimals) : NoValue);
         const auto& descriptor = settings_.descriptor;
         Label6->setText(ir::UnitText(descriptor ? std::optional(descriptor->unit) : std::nullopt));
     }
     if (r.reached(LiveStep::Ch2))
-        showLiveSignal(Text19, Label19, r.ch2, last.lastCh2);
+        irwindow::ShowLiveSignal(Text19, Label19, r.ch2, last.lastCh2);
     if (r.reached(LiveStep::TemperatureSignal))
         Text17->setText(r.temperatureSignal ? channelblock::formatSignal(*r.temperatureSignal) : NoValue);
     if (r.reached(LiveStep::Temperature))
@@ -56,17 +57,6 @@ void frmRizuZA2ch::OdczytCykliczny() {
     Text13->setText(r.serial);
     if (recording_.due() && coreState().RecordingOn)
         recordReading();
-}
-
-void frmRizuZA2ch::showLiveSignal(QLineEdit* box, QLabel* change, std::optional<std::int32_t> value,
-                                  std::int32_t& last) {
-    if (!value) {
-        box->setText(NoValue);
-        return;
-    }
-    box->setText(channelblock::formatSignal(*value));
-    change->setText(channelblock::formatSignal(*value - last));
-    last = *value;
 }
 
 void frmRizuZA2ch::recordReading() {

@@ -5,6 +5,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Prompter.h"
+#include "ir/IrPointGridPanel.h"
 #include "ir/IrState.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
@@ -53,7 +54,7 @@ void frmRizuZA2ch::ReadAndShowSettings() {
                             : NoValue);
     const QString serial = modMain::ReadSerialNumber();
     Text13->setText(linkState().NoAnswer ? NoValue : serial);
-    resetGrid();
+    Frame9->resetGrid();
     OdczytCykliczny();
 }
 
@@ -78,7 +79,7 @@ void frmRizuZA2ch::showSettings() {
     const QString unit = ir::UnitText(descriptor ? std::optional(descriptor->unit) : std::nullopt);
     Text15->setText(unit);
     Label20->setText(unit);
-    lblJedn1->setText(unit);
+    Frame9->setUnit(unit);
     txtZeroShift->setText(shown(r.zeroShift));
     Label16->setText(ir::ZeroShiftPpmText(r.zeroShift, r.deltaPpm));
 }
@@ -105,12 +106,11 @@ void frmRizuZA2ch::UstalAktywnoscWFormie() {
     for (QWidget* w : std::initializer_list<QWidget*>{Command19, Command6, Command9, Command10, Command16,
                                                       Command17, Command15})
         w->setEnabled(serviceWrite);
-    for (QWidget* w : std::initializer_list<QWidget*>{Command3, Command4, Command5, Command8, Command11,
-                                                      Command12, Command13, Command14, Command18})
+    for (QWidget* w : std::initializer_list<QWidget*>{Command5, Command8, Command11, Command12, Command13})
         w->setEnabled(write);
+    Frame9->enableButtons(write);
     // The live boxes and the captures follow the reading.
-    for (const GridRow& r : rows_)
-        r.capture->setEnabled(reading());
+    Frame9->enableCaptures(reading());
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, Text10, Text14, Text17, Text18})
         w->setEnabled(reading());
     Text19->setEnabled(reading() && coreState().ServiceMode);

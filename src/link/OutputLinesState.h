@@ -10,6 +10,8 @@ struct OutputLinesState {
     std::array<bool, 3> RelayStates{};
     // Bit 7 of status byte 6 as last polled.
     bool ValveState = false;
+    // Bit 6 of status byte 6 of a stand-alone IR sensor as last polled: its pump runs.
+    bool PumpState = false;
     // Hold time of the analogue outputs during ventilation (CPU cell 4 byte 2): as read, as edited.
     std::array<std::uint8_t, 2> VentilationHoldTime{};
 };

@@ -42,5 +42,5 @@ QString frm1PointCalibration::zeroAll() {
     setProgress(int(channels().size()));
     if (failed.isEmpty())
         return {};
-    return modulewindow::Text("frm_2pc_008") + QStringLiteral(" ") + failed.join(QStringLiteral(", "));
+    return modulewindow::Text("frm_1pc_001") + QStringLiteral(" ") + failed.join(QStringLiteral(", "));
 }

@@ -175,3 +175,36 @@ TEST_F(ModuleWindowOpening, AGenerationIICpuOpensItsWindowAndTheOnePointCalibrat
 }
 
 } // namespace
+
+namespace {
+
+// A stand-alone IR sensor as the main unit: its service item opens the sensor window for every
+// type 25..30, the calibration item of type 27 the mini analyser's two-point calibration.
+TEST_F(ModuleWindowOpening, AStandAloneIrSensorOpensItsOwnWindows) {
+    for (int type = 25; type <= 30; ++type) {
+        bus.module(0) = SimModule{};
+        sim::SimIrModule::install(bus.module(0), sim::IrFirmware::Newer, sim::IrModuleKind::StandAlone,
+                                  std::uint8_t(type));
+        linkState().ModuleTable[0][0] = {std::uint8_t(type), 5, 0};
+        linkState().NoAnswer = false;
+        QStringList opened;
+        modulewindow::dialogRunner() = [&](QDialog& window) {
+            opened << window.objectName();
+            window.show();
+            window.close(); // closed while it reads
+            return int(QDialog::Rejected);
+        };
+        modMain::OpenSlotServiceForm(0);
+        if (type == 27)
+            modMain::OpenCalibrationForm(0);
+        const QStringList expected = type == 27
+                                         ? QStringList{"frmMiniOrvixRizuZA", "frm2PointCalibration_miniOrvix"}
+                                         : QStringList{"frmMiniOrvixRizuZA"};
+        EXPECT_EQ(opened, expected) << type;
+        EXPECT_TRUE(modMain::WaitUntil([] { return !coreState().Busy; }, std::chrono::seconds(30)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(modMain::IsFormLoaded("frmMiniOrvixRizuZA")) << type;
+    }
+}
+
+} // namespace

@@ -181,7 +181,7 @@ TEST_F(ElchOnePoint, AModuleSilentAtChannelTwoIsNamedAtTheEndAndTheRunGoesOn) {
     }
     EXPECT_FALSE(frames().contains(store()));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, en("frm_2pc_008") + " 3");
+    EXPECT_EQ(prompts.shown.first().text, en("frm_1pc_001") + " 3");
     EXPECT_TRUE(enabled("Command1")) << "the window stays usable";
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_FALSE(coreState().Busy);

@@ -1,5 +1,7 @@
 #include "SimIrModule.h"
 
+#include "SimStandAloneIr.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,10 +68,12 @@ double resultUnitsPerPpm(const Cell& descriptor) {
 
 } // namespace
 
-std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware firmware, IrModuleKind kind) {
+std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware firmware, IrModuleKind kind,
+                                                  std::uint8_t standAloneType) {
     auto ir = std::make_shared<SimIrModule>();
     const bool standAlone = kind == IrModuleKind::StandAlone;
-    module.type = standAlone ? 27 : 19;
+    ir->kind = kind;
+    module.type = standAlone ? standAloneType : 19;
     module.subType = 5;
     ir->stepCell = standAlone ? 66 : 14;
     const bool newer = firmware == IrFirmware::Newer;
@@ -84,17 +88,26 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
     module.setCell(ir->stepCell + 2, {1, 0, 1, 0}); // rounders
     module.setCell(256, {5, 0, 0, 0});              // CO2, ppm, no decimals
     module.setCell(264, {0, 0, 0, 0}); // zero gas: result units (older) or ppm (newer), 0 either way
-    module.setCell(61, offset24Cell(ReferenceCh2));
-    for (const int channel : {0, 1, 9})
+    if (standAlone)
+        standalone::fillCells(module, ReferenceCh2);
+    else
+        module.setCell(61, offset24Cell(ReferenceCh2));
+    // The temperature is channel 9 of the slot module, channel 2 of the stand-alone sensor.
+    for (const int channel : {0, 1, standAlone ? 2 : 9})
         module.setCell(std::uint16_t(268 + 16 * channel), {10, 0, 0, 0});
+    // Point sets: (concentration, Ch1, Ch2) cells of row 1, user and factory; the stand-alone
+    // sensor's factory Ch1 points lie on its factory characteristic.
+    const std::array<std::array<int, 3>, 2> sets =
+        standAlone ? std::array<std::array<int, 3>, 2>{{{20, 40, 160}, {180, 200, 220}}}
+                   : std::array<std::array<int, 3>, 2>{{{20, 40, 80}, {100, 120, 140}}};
     for (int row = 1; row <= 11; ++row) {
         const double ppm = (row - 1) * delta * 25.0;
-        for (const int first : {20, 100}) { // user and factory points
-            module.setCell(std::uint16_t(first + row - 1), offset24Cell(ppm));
-            module.setCell(std::uint16_t(first + 20 + row - 1), offset24Cell(exampleCh1[row - 1]));
+        for (std::size_t set = 0; set < sets.size(); ++set) {
+            const double bow = standAlone && set == 1 ? factoryBow((row - 1) / 10.0) : 0;
+            module.setCell(std::uint16_t(sets[set][0] + row - 1), offset24Cell(ppm));
+            module.setCell(std::uint16_t(sets[set][1] + row - 1), offset24Cell(exampleCh1[row - 1] + bow));
+            module.setCell(std::uint16_t(sets[set][2] + row - 1), offset24Cell(ReferenceCh2));
         }
-        module.setCell(std::uint16_t(79 + row), offset24Cell(ReferenceCh2));
-        module.setCell(std::uint16_t(139 + row), offset24Cell(ReferenceCh2));
     }
     for (int entry = 0; entry < 256; ++entry) {
         module.setCell(std::uint16_t(768 + entry), offset24Cell(exampleAt(entry / 250.0)));
@@ -112,8 +125,13 @@ std::int32_t SimIrModule::ch1(const SimModule& module) const {
     return std::int32_t(std::llround(exampleAt(range > 0 ? testGasPpm / range : 0)));
 }
 
+std::int32_t SimIrModule::x20(const SimModule& module) const {
+    const Cell c = module.cell(kind == IrModuleKind::StandAlone ? 65 : 61);
+    return kind == IrModuleKind::StandAlone ? offset24({c[1], c[2], c[3], 0}) : offset24(c);
+}
+
 std::int32_t SimIrModule::normalised(const SimModule& module) const {
-    const double x20 = offset24(module.cell(61));
+    const double x20 = this->x20(module);
     return std::int32_t(std::llround(K - (K - ch1(module)) * (K - x20) / (K - ReferenceCh2)));
 }
 
@@ -160,6 +178,19 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
         return out;
     };
     QByteArray data;
+    const bool standAlone = kind == IrModuleKind::StandAlone;
+    if (standAlone && channel >= 2 && (command == 1 || command == 2)) {
+        const auto value = command == 1 ? standalone::inputSignal(module.type, channel)
+                                        : standalone::inputResult(module.type, channel);
+        if (!value)
+            return std::nullopt;
+        appendOffset(data, std::int64_t(*value) + (command == 1 ? 8388608 : 32768), command == 1 ? 3 : 2);
+        if (command == 1)
+            appendOffset(data, 32768, 2);
+        return dataAnswer(data);
+    }
+    if (standAlone && command == 9 && frameByte(frame, 2) == 1)
+        return standalone::statusPage1(module, health);
     switch (command) {
     case 1: { // live signal: Ch1, Ch2, temperature sensor
         const std::int32_t signal = channel == 0   ? ch1(module)

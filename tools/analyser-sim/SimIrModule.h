@@ -28,8 +28,11 @@ class SimIrModule {
 public:
     // Makes `module` this IR module; the returned handle sets the gas and the faults and stays
     // valid as long as the module keeps its behaviour.
+    // A stand-alone sensor takes its type (25..30) from `standAloneType` and the rest of its map
+    // from SimStandAloneIr.h.
     static std::shared_ptr<SimIrModule> install(SimModule& module, IrFirmware firmware = IrFirmware::Older,
-                                                IrModuleKind kind = IrModuleKind::Slot);
+                                                IrModuleKind kind = IrModuleKind::Slot,
+                                                std::uint8_t standAloneType = 27);
 
     // The gas at the sensor, ppm.
     double testGasPpm = 0;
@@ -47,6 +50,9 @@ public:
     double spanFactor = 1;
     // The cell of the range step: 14 in a slot, 66 on the stand-alone sensor.
     std::uint16_t stepCell = 14;
+    IrModuleKind kind = IrModuleKind::Slot;
+    // Stand-alone sensors: detector health (status page 1 byte 4; 0 best .. 10 worst, 11, 255).
+    std::uint8_t health = 2;
 
     // Live values as the module would send them now.
     std::int32_t ch1(const SimModule& module) const;
@@ -56,6 +62,9 @@ public:
     static constexpr std::int32_t ReferenceCh2 = 127155;
     static constexpr std::int32_t TemperatureSignal = 512000;
     static constexpr std::int32_t TemperatureHundredths = 2350;
+
+    // X20 as the module keeps it (cell 61 bytes 0..2 in a slot, cell 65 bytes 1..3 stand-alone).
+    std::int32_t x20(const SimModule& module) const;
 
 private:
     double uncalibratedPpm(const SimModule& module) const;

@@ -5,6 +5,7 @@
 #include "SimMemories.h"
 #include "SimPty.h"
 #include "SimReports.h"
+#include "SimStandAloneIr.h"
 #include "SimTcpServer.h"
 
 #include <QCommandLineParser>
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
                        "elch, multi, temp or none (default ir,elch,ir-co)."),
         QStringLiteral("kinds"), QStringLiteral("ir,elch,ir-co"));
     parser.addOption(slotsOption);
+    const QCommandLineOption mainType(
+        QStringLiteral("main-type"),
+        QStringLiteral("A stand-alone IR sensor of type 25..30 (27: the mini analyser) as the main unit, "
+                       "in place of the demo analyser."),
+        QStringLiteral("type"));
+    parser.addOption(mainType);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
@@ -145,7 +152,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     sim::SimBus bus;
-    if (!parser.isSet(empty))
+    const int standAloneType = parser.isSet(mainType) ? parser.value(mainType).toInt() : 0;
+    if (parser.isSet(mainType) && (standAloneType < 25 || standAloneType > 30)) {
+        std::fprintf(stderr, "orvix-sim: --main-type takes 25..30\n");
+        return 2;
+    }
+    if (!parser.isSet(empty) && standAloneType != 0)
+        sim::loadStandAloneIrAnalyser(bus, std::uint8_t(standAloneType));
+    else if (!parser.isSet(empty))
         bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots,
                              {parser.isSet(cpu2OldVersion), parser.isSet(cpu2Pressure)});
     sim::SimFaults& faults = bus.faults();

@@ -1,0 +1,225 @@
+// The mini analyser's two-point calibration offscreen on the simulated type-27 sensor, by its
+// controls: opening, zeroing and calibration with their frames, the refusals and the restore.
+#include "ir/StandAloneFixture.h"
+
+#include "core/AppState.h"
+#include "core/Waits.h"
+#include "ir/frm2PointCalibration_miniOrvix.h"
+#include "ir/frmRaport.h"
+#include "link/DetectionHooks.h"
+#include "modules/DialogSeam.h"
+#include "modules/ModuleState.h"
+#include "modules/ModuleWindowDriver.h"
+
+#include <QTimer>
+
+namespace {
+
+using Reply = Prompter::Reply;
+
+class MiniTwoPointWindow : public StandAloneFixture,
+                           public ModuleWindowDriver<frm2PointCalibration_miniOrvix> {
+protected:
+    void SetUp() override {
+        StandAloneFixture::SetUp();
+        resetModuleState();
+        resetDetectionHooks();
+        for (const char* key : {"Txt_Halt", "Txt_Read", "TxtMDIG_043", "TxtMiniIr_001", "TxtMiniIr_002",
+                                "TxtIRNTC_007", "TxtMsg_137", "TxtMsg_139", "TxtMsg_140"})
+            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        for (int n = 1; n <= 14; ++n) {
+            const QString key = QStringLiteral("frm_2pc_%1").arg(n, 3, 10, QLatin1Char('0'));
+            appState().TextDictionary.insert(key, key);
+        }
+        detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
+    }
+
+    void TearDown() override {
+        window.reset();
+        resetDetectionHooks();
+        resetModuleState();
+        resetAppState();
+        StandAloneFixture::TearDown();
+    }
+
+    frm2PointCalibration_miniOrvix& open(bool stopped = true) {
+        window = std::make_unique<frm2PointCalibration_miniOrvix>();
+        window->setLiveTiming(5, 20);
+        window->show();
+        if (stopped) {
+            click("Command6");
+            bus.clearReceived();
+        }
+        // Charts close as soon as they are shown.
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, [this] {
+            if (frmRaport* chart = frmRaport::Find(); chart && chart->isVisible()) {
+                ++chartsShown;
+                chart->close();
+            }
+        });
+        poll->start(5);
+        return *window;
+    }
+
+    QStringList boxTexts() const {
+        QStringList texts;
+        for (const auto& box : prompts.shown)
+            texts << box.text;
+        return texts;
+    }
+    std::int32_t value(int number) {
+        const sim::Cell c = cell(number);
+        return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
+    }
+
+    QStringList statuses;
+    int chartsShown = 0;
+};
+
+TEST_F(MiniTwoPointWindow, OpeningCopiesTheGasCodeAndSetsTheLimits) {
+    bus.module(0).setCell(256, {5, 0, 1, 2});
+    bus.module(0).setCell(66, {0x90, 0x01, 0, 0}); // 400
+    open(false);
+    EXPECT_EQ(frames().mid(0, 3),
+              (QList<QByteArray>{bytes({17, 0, 0, 1, 0, 0, 0, 0}), bytes({17, 0, 121, 0, 0, 0, 0, 0}),
+                                 bytes({19, 0, 121, 0, 5, 1, 2, 3})}));
+    EXPECT_EQ(window->calGasLimitRaw(), 1000);
+    EXPECT_EQ(text("Label4"), "[0..10%]");
+    EXPECT_EQ(text("Label3"), "[0..3%]");
+    EXPECT_TRUE(window->reading());
+}
+
+TEST_F(MiniTwoPointWindow, TheGasCopyIsWrittenOnlyOverWhatWasRead) {
+    silence([](const QByteArray& f) { return f.at(0) == 17 && cellOf(f) == 121; });
+    open(false);
+    EXPECT_TRUE(framesOf(19).isEmpty());
+}
+
+TEST_F(MiniTwoPointWindow, ZeroingWritesTheGasZeroesStoresAndCapturesBothSignals) {
+    open();
+    setText("Text2", "12");
+    click("Command2");
+    EXPECT_EQ(frames().mid(0, 5),
+              (QList<QByteArray>{bytes({18, 0, 8, 1, 0, 12, 0, 0}), bytes({5, 0, 0, 0, 128, 0, 0, 0}),
+                                 bytes({0, 0, 0, 0, 0, 0, 0, 0}), bytes({1, 0, 0, 0, 0, 0, 0, 0}),
+                                 bytes({1, 0, 1, 0, 0, 0, 0, 0})}));
+    EXPECT_TRUE(window->zeroCaptured());
+    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_026"});
+    EXPECT_TRUE(window->reading());
+}
+
+TEST_F(MiniTwoPointWindow, AnUnansweredZeroingLeavesNoZeroCaptured) {
+    open();
+    setText("Text2", "0");
+    silence([](const QByteArray& f) { return f.at(0) == 1 && f.at(2) == 1; });
+    click("Command2");
+    EXPECT_FALSE(window->zeroCaptured());
+    EXPECT_EQ(boxTexts(), QStringList{"TxtMiniIr_001"});
+}
+
+TEST_F(MiniTwoPointWindow, GasValuesOutOfRangeAreRefused) {
+    open();
+    const struct {
+        const char* box;
+        const char* button;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Text2", "Command2", "30001", "frm_2pc_008"},
+        {"Text2", "Command2", "x", "frm_2pc_008"},
+        {"Text3", "btnCalibrate", "5", "frm_2pc_010"},
+        {"Text3", "btnCalibrate", "10001", "frm_2pc_010"},
+        // Without a zeroing first.
+        {"Text3", "btnCalibrate", "5000", "frm_2pc_011"},
+    };
+    for (const auto& c : cases) {
+        prompts.shown.clear();
+        setText(c.box, c.typed);
+        click(c.button);
+        EXPECT_EQ(boxTexts(), QStringList{c.message}) << c.typed;
+    }
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(MiniTwoPointWindow, APpmSensorWithDecimalsIsRefusedAtCalibrate) {
+    bus.module(0).setCell(256, {5, 0, 0, 1});
+    open();
+    setText("Text3", "100");
+    click("btnCalibrate");
+    EXPECT_EQ(boxTexts(), QStringList{"TxtMiniIr_002"});
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(MiniTwoPointWindow, CalibrationMapsTheFactoryCurveOntoTheMeasuredLine) {
+    open();
+    sensor->testGasPpm = 0;
+    setText("Text2", "0");
+    click("Command2");
+    click("Command6");
+    sensor->testGasPpm = 5000;
+    prompts.shown.clear();
+    prompts.replies = {Reply::Yes, Reply::Yes};
+    bus.clearReceived();
+    setText("Text3", "5000");
+    click("btnCalibrate");
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_039", "frm_2pc_014"}));
+    EXPECT_EQ(chartsShown, 1);
+    EXPECT_EQ(framesOf(17).size(), 568);
+    EXPECT_EQ(framesOf(19).size(), 256 + 11);
+    // The factory signals at 0 and 5000 ppm land on the measured ones.
+    EXPECT_EQ(value(768), 127155);
+    EXPECT_EQ(value(768 + 125), 665643);
+    EXPECT_FALSE(irState().TwoPointCharacteristicRead);
+}
+
+TEST_F(MiniTwoPointWindow, AnUnansweredCharacteristicReadEndsTheCalibrationWithoutWriting) {
+    open();
+    setText("Text2", "0");
+    click("Command2");
+    click("Command6");
+    silence([](const QByteArray& f) { return f.at(0) == 17 && cellOf(f) == 700; });
+    prompts.shown.clear();
+    prompts.replies = {Reply::Yes, Reply::Yes};
+    setText("Text3", "5000");
+    bus.clearReceived();
+    click("btnCalibrate");
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_045"}));
+    EXPECT_TRUE(framesOf(19).isEmpty());
+}
+
+TEST_F(MiniTwoPointWindow, AnUnansweredCharacteristicWriteSaysItWasNotSaved) {
+    open();
+    setText("Text2", "0");
+    click("Command2");
+    click("Command6");
+    silence([](const QByteArray& f) { return f.at(0) == 19 && cellOf(f) == 900; });
+    sensor->testGasPpm = 5000;
+    prompts.shown.clear();
+    prompts.replies = {Reply::Yes, Reply::Yes};
+    setText("Text3", "5000");
+    click("btnCalibrate");
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_039", "TxtMsg_043"}));
+}
+
+TEST_F(MiniTwoPointWindow, TheRestoreCopiesThenRemovesTheZeroing) {
+    open();
+    prompts.replies = {Reply::Yes};
+    click("Command5");
+    EXPECT_EQ(frames().size(), 556 + 2);
+    EXPECT_EQ(frames().at(556), bytes({20, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_137\nTxtMsg_139", "TxtMsg_140"}));
+    EXPECT_EQ(statuses.last(), "TxtMDIG_043");
+}
+
+TEST_F(MiniTwoPointWindow, ARestoreThatLosesTheSensorSaysWhere) {
+    open();
+    bus.module(0).silentAfterFrames = bus.module(0).framesHeard + 244;
+    prompts.replies = {Reply::Yes};
+    click("Command5");
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_137\nTxtMsg_139", "frm_2pc_013"}));
+    EXPECT_TRUE(statuses.contains("ERROR!"));
+    EXPECT_EQ(value(768 + 99), value(512 + 99));
+}
+
+} // namespace
