@@ -6,6 +6,7 @@
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -34,50 +35,12 @@ using modulewindow::Label;
 const QString OnErrorSection = QStringLiteral("RizuZA");
 const QString OnErrorKey = QStringLiteral("OnError");
 
+using irwindow::ChangeButton;
+using irwindow::SettingsGroup;
+
 QString name(const char* text) {
-    return QString::fromLatin1(text);
+    return irwindow::Name(text);
 }
-
-QPushButton* changeButton(const char* buttonName, QWidget* parent) {
-    return Button(name(buttonName), QStringLiteral("Change"), parent);
-}
-
-// Settings boxes with a label before each, one grid row each, and the Change button beside them.
-struct LabelledBox {
-    const char* label;
-    const char* caption;
-    const char* box;
-    const char* widest;
-    QLineEdit** field;
-};
-QGroupBox* settingsGroup(const char* frame, const char* title, std::initializer_list<LabelledBox> rows,
-                         const char* button, QPushButton** buttonField, QWidget* parent) {
-    QGroupBox* group = Group(frame, title, parent);
-    auto* grid = new QGridLayout(group);
-    int row = 0;
-    for (const LabelledBox& r : rows) {
-        *r.field = Box(name(r.box), group, r.widest);
-        grid->addWidget(Label(name(r.label), QString::fromLatin1(r.caption), group), row, 0);
-        grid->addWidget(*r.field, row, 1);
-        ++row;
-    }
-    *buttonField = changeButton(button, group);
-    grid->addWidget(*buttonField, 0, 2, row, 1);
-    return group;
-}
-
-// A grid box that gets the focus has its whole text selected, so that typing replaces it.
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                // After the click that gave the focus has placed the cursor.
-                QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        return false;
-    }
-};
 
 } // namespace
 
@@ -144,23 +107,23 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     QGroupBox* Frame4 = Group("Frame4", "Sensor type (measured gas)", column);
     Text6 = Box(name("Text6"), Frame4, "C3H6O");
     Text6->setAlignment(Qt::AlignLeft);
-    Command9 = changeButton("Command9", Frame4);
+    Command9 = ChangeButton("Command9", Frame4);
     auto* gas = new QHBoxLayout(Frame4);
     gas->addWidget(Text6);
     gas->addWidget(Command9);
 
-    QGroupBox* Frame2 = settingsGroup("Frame2", "Sensor range",
+    QGroupBox* Frame2 = SettingsGroup("Frame2", "Sensor range",
                                       {{"Label10", "DeltaPPM", "Text4", "65535", &Text4},
                                        {"Label11", "Range", "Text5", "10000ppm", &Text5}},
                                       "Command6", &Command6, column);
-    QGroupBox* Frame5 = settingsGroup("Frame5", "Divider/Rounder/DP",
+    QGroupBox* Frame5 = SettingsGroup("Frame5", "Divider/Rounder/DP",
                                       {{"Label3", "Divider", "Text7", "65535", &Text7},
                                        {"Label5", "Rounder", "Text8", "65535", &Text8},
                                        {"Label17", "Rounder1", "Text8a", "65535", &Text8a},
                                        {"Label7", "DP", "Text11", "255", &Text11},
                                        {"Label18", "Unit", "Text15", "ppm", &Text15}},
                                       "Command10", &Command10, column);
-    QGroupBox* Frame8 = settingsGroup("Frame8", "Zeroing",
+    QGroupBox* Frame8 = SettingsGroup("Frame8", "Zeroing",
                                       {{"Label22", "Zero shift", "txtZeroShift", "65535", &txtZeroShift},
                                        {"Label14", "Zero gas", "txtZeroGas", "6.5535", &txtZeroGas}},
                                       "Command17", &Command17, column);
@@ -195,7 +158,7 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     for (const auto& r : rows) {
         QGroupBox* frame = Group(r.frame, r.title, column);
         *r.boxField = Box(name(r.box), frame, "-65535");
-        *r.buttonField = changeButton(r.button, frame);
+        *r.buttonField = ChangeButton(r.button, frame);
         auto* row = new QHBoxLayout(frame);
         row->addWidget(*r.boxField);
         row->addWidget(*r.buttonField);
@@ -249,7 +212,7 @@ QGroupBox* frmRizuZA2ch::buildMeasurements() {
         Text9[k] = Box(ElementName("Text9", channels[k]), Frame3, "255");
         grid->addWidget(Text9[k], averagingRows[k], AveragingColumn);
     }
-    Command12 = changeButton("Command12", Frame3);
+    Command12 = ChangeButton("Command12", Frame3);
     grid->addWidget(Command12, 6, AveragingColumn);
     Command19 = Button(name("Command19"), QStringLiteral("NTC calibration"), Frame3);
     Command20 = Button(name("Command20"), QStringLiteral("Dryft"), Frame3);
@@ -312,7 +275,7 @@ QGroupBox* frmRizuZA2ch::buildGrid() {
 }
 
 void frmRizuZA2ch::connectHandlers() {
-    auto* selectAll = new SelectAllOnFocus(this);
+    auto* selectAll = new irwindow::SelectAllOnFocus(this);
     for (int i = 1; i <= ir::CalRows; ++i) {
         const GridRow& r = rows_[std::size_t(i - 1)];
         for (QLineEdit* box : {r.concentration, r.ch1, r.ch2})
