@@ -7,6 +7,7 @@
 #include "core/StandardBoxes.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmRizuZA2ch.h"
+#include "ir/frmRizuZA2ch_lumen.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
@@ -37,6 +38,9 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::IrTwoChannel:
         show(new frmRizuZA2ch(mainWindow()));
+        return;
+    case ModuleWindow::IrTwoChannelNewer:
+        show(new frmRizuZA2ch_lumen(mainWindow()));
         return;
     case ModuleWindow::Electrochemical:
         show(new frmDodeRiri(mainWindow()));

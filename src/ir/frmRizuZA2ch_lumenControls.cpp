@@ -6,6 +6,7 @@
 #include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "ir/FrmDividerIR.h"
 #include "ir/IrCorrections.h"
 #include "ir/IrState.h"
 #include "ir/NewerIrControls.h"
@@ -318,11 +319,31 @@ void frmRizuZA2ch_lumen::onSerialNumber() {
 }
 
 void frmRizuZA2ch_lumen::onRange() {
-    modMain::ShowNotImplemented();
+    const QPointer<frmRizuZA2ch_lumen> self(this);
+    const bool wasReading = reading();
+    setReading(false);
+    if (!self)
+        return;
+    modulewindow::RunDialogWithOpener<frmZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
+    if (!self)
+        return;
+    ir::newerIrSettings().deltaPpm = irState().IrDeltaPpm;
+    setReading(wasReading);
 }
 
 void frmRizuZA2ch_lumen::onDivider() {
-    modMain::ShowNotImplemented();
+    const QPointer<frmRizuZA2ch_lumen> self(this);
+    modulewindow::RunDialogWithOpener<FrmDividerIR>(*this, modulewindow::AfterDialog::ClearOpener);
+    if (!self)
+        return;
+    // What the dialog read back is what the reading shows its result by.
+    const IrState& state = irState();
+    ir::NewerIrSettings& s = ir::newerIrSettings();
+    s.unit = state.IrUnit;
+    s.decimals = state.IrDecimals;
+    s.divider = state.IrDivider;
+    s.rounder = state.IrRounder;
+    s.rounder1 = state.IrRounder1;
 }
 
 void frmRizuZA2ch_lumen::onZeroShift() {

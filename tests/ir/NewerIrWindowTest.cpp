@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace {
@@ -312,6 +313,64 @@ TEST_F(NewerIrWindow, ClosingWhileReadingIsAllowed) {
     open(false);
     window->close();
     EXPECT_TRUE(window->isHidden());
+}
+
+// ---- parameter dialogs ----
+
+// The window's dialog runner: picks the options named, presses Save, answers what it is asked.
+void pickAndSave(QDialog& dialog, std::initializer_list<const char*> options) {
+    for (const char* option : options)
+        dialog.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
+    dialog.findChild<QPushButton*>("OKButton")->click();
+}
+
+TEST_F(NewerIrWindow, DividerDialogAsksThenWritesEachSettingWithItsStore) {
+    open();
+    modulewindow::dialogRunner() = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "FrmDividerIR");
+        pickAndSave(dialog, {"Option1_4", "Option2_0", "Option4_0", "Option3_1", "Option5_0"});
+        return dialog.result();
+    };
+    click("Command10");
+    const QList<QByteArray> w = writes();
+    ASSERT_GE(w.size(), 2);
+    EXPECT_EQ(w[0], bytes({18, 1, 15, 0, 0, 16, 39, 0}));
+    EXPECT_EQ(w[1], bytes({0, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_p_012", "TxtMsg_p_014"}));
+    EXPECT_EQ(text("Text7"), "10000");
+    EXPECT_EQ(irState().IrDivider, 10000);
+}
+
+TEST_F(NewerIrWindow, ChoosingTheUnitPercentTurnsTheGridIntoPercent) {
+    open();
+    setText("txtStezenie_2", "5000");
+    modulewindow::dialogRunner() = [](QDialog& dialog) {
+        pickAndSave(dialog, {"Option1_0", "Option2_0", "Option4_0", "Option3_1", "Option5_1"});
+        return dialog.result();
+    };
+    click("Command10");
+    EXPECT_EQ(text("txtStezenie_2"), QString("0") + QLocale::system().decimalPoint() + "5");
+    EXPECT_EQ(text("Text15"), "%");
+}
+
+TEST_F(NewerIrWindow, RangeDialogWrites2Point5PercentAsCode100) {
+    open();
+    modulewindow::dialogRunner() = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmZakresIR");
+        pickAndSave(dialog, {"Option1_8"});
+        return dialog.result();
+    };
+    click("Command6");
+    EXPECT_EQ(writes().first(), bytes({18, 1, 14, 0, 0, 100, 0, 0}));
+    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_0892.5%\nTxtMsg_p_091");
+    EXPECT_EQ(boxTexts().last(), "TxtMsg_p_092");
+    EXPECT_EQ(text("Text4"), "100");
+    EXPECT_EQ(text("Text5"), "2.5%");
+
+    // The range it has now: asked with the other question.
+    prompts.shown.clear();
+    click("Command6");
+    EXPECT_TRUE(boxTexts().first().startsWith("TxtMsg_p_093"));
 }
 
 // ---- serial and averaging-time dialogs ----
