@@ -9,6 +9,7 @@
 #include "ir/frm2PointCalibration_miniOrvix.h"
 #include "ir/frmMiniOrvixRizuZA.h"
 #include "ir/frmRizuZA2ch.h"
+#include "ir/frmRizuZA2ch_lumen.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
@@ -45,6 +46,9 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::IrTwoChannel:
         show(new frmRizuZA2ch(mainWindow()));
+        return;
+    case ModuleWindow::IrTwoChannelNewer:
+        show(new frmRizuZA2ch_lumen(mainWindow()));
         return;
     case ModuleWindow::Electrochemical:
         show(new frmDodeRiri(mainWindow()));

@@ -48,7 +48,8 @@ QStringList PointLines(const IrGrid& grid, const IrState& state) {
     return lines;
 }
 
-bool CalibrationRecord::create(const QString& folder, const IrGrid& grid, const IrState& state) {
+bool CalibrationRecord::create(const QString& folder, const IrGrid& grid, const IrState& state,
+                               bool approximationLine) {
     error_ = {};
     file_.setFileName(folder + u'/' + CalibrationRecordName(grid.serial));
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -69,8 +70,10 @@ bool CalibrationRecord::create(const QString& folder, const IrGrid& grid, const 
                      settingLine("ZeroShift:,", state.IrZeroShift),
                      QString()};
     head << PointLines(grid, state);
-    head << QString() << settingLine("Approximation type:,", state.IrApproximationType) << QString()
-         << QStringLiteral("Full Calibration Table") << QStringLiteral("Gas, Signal")
+    head << QString();
+    if (approximationLine)
+        head << settingLine("Approximation type:,", state.IrApproximationType) << QString();
+    head << QStringLiteral("Full Calibration Table") << QStringLiteral("Gas, Signal")
          << QStringLiteral("[ppm], [uV]");
     for (const QString& text : head)
         line(text);

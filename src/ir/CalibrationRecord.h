@@ -26,8 +26,10 @@ QStringList PointLines(const IrGrid& grid, const IrState& state);
 class CalibrationRecord {
 public:
     // Creates the file in folder, replacing an older one, and writes everything before the
-    // entries. False when the file cannot be created.
-    bool create(const QString& folder, const IrGrid& grid, const IrState& state);
+    // entries (the newer module's record has no approximation line). False when the file cannot
+    // be created.
+    bool create(const QString& folder, const IrGrid& grid, const IrState& state,
+                bool approximationLine = true);
     // A verified entry: "concentration, signal".
     void addEntry(std::int32_t concentration, std::int32_t signal);
     // A failed attempt, after which the entries follow again from 0.

@@ -109,9 +109,11 @@ QString GridConcentrationForUnit(const QString& text, const QString& shownUnit, 
     const auto value = modMain::NumberBoxValue(text);
     if (!value)
         return text;
-    if (shownUnit == u"%" && newUnit == 0)
+    // The newer window shows its unit in brackets.
+    const QString unit = QString(shownUnit).remove(u'[').remove(u']');
+    if (unit == u"%" && newUnit == 0)
         return PlainNumberText(*value * 10000);
-    if (shownUnit == u"ppm" && newUnit == 1)
+    if (unit == u"ppm" && newUnit == 1)
         return PlainNumberText(*value / 10000);
     return text;
 }

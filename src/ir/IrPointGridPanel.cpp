@@ -2,6 +2,7 @@
 
 #include "ir/IrCalibrate.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "ir/frmRaport.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -32,19 +33,6 @@ QString name(const char* text) {
 bool isSignal(const QString& text) {
     return pointSignal(text).has_value();
 }
-
-// A grid box that gets the focus has its whole text selected, so that typing replaces it.
-class SelectAllOnFocus : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
-            if (auto* box = qobject_cast<QLineEdit*>(watched))
-                // After the click that gave the focus has placed the cursor.
-                QTimer::singleShot(0, box, &QLineEdit::selectAll);
-        return false;
-    }
-};
 
 } // namespace
 
@@ -103,7 +91,7 @@ IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* paren
 }
 
 void IrPointGridPanel::connectHandlers() {
-    auto* selectAll = new SelectAllOnFocus(this);
+    auto* selectAll = new irwindow::SelectAllOnFocus(this);
     for (int i = 1; i <= CalRows; ++i) {
         const GridRow& r = rows_[std::size_t(i - 1)];
         for (QLineEdit* box : {r.concentration, r.ch1, r.ch2})

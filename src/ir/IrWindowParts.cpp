@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace irwindow {
 
@@ -19,14 +20,26 @@ using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::Label;
 
-QString name(const char* text) {
+} // namespace
+
+QString Name(const char* text) {
     return QString::fromLatin1(text);
 }
 
-} // namespace
-
 QPushButton* ChangeButton(const QString& buttonName, QWidget* parent) {
     return Button(buttonName, QStringLiteral("Change"), parent);
+}
+
+QPushButton* ChangeButton(const char* buttonName, QWidget* parent) {
+    return ChangeButton(Name(buttonName), parent);
+}
+
+bool SelectAllOnFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            // After the click that gave the focus has placed the cursor.
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    return false;
 }
 
 QGroupBox* SettingsGroup(const char* frame, const char* title, std::initializer_list<LabelledBox> rows,
@@ -35,22 +48,24 @@ QGroupBox* SettingsGroup(const char* frame, const char* title, std::initializer_
     auto* grid = new QGridLayout(group);
     int row = 0;
     for (const LabelledBox& r : rows) {
-        *r.field = Box(name(r.box), group, r.widest);
-        grid->addWidget(Label(name(r.label), QString::fromLatin1(r.caption), group), row, 0);
+        *r.field = Box(Name(r.box), group, r.widest);
+        grid->addWidget(Label(Name(r.label), QString::fromLatin1(r.caption), group), row, 0);
         grid->addWidget(*r.field, row, 1);
         ++row;
     }
-    *buttonField = ChangeButton(name(button), group);
-    grid->addWidget(*buttonField, 0, 2, row, 1);
+    if (button) {
+        *buttonField = ChangeButton(Name(button), group);
+        grid->addWidget(*buttonField, 0, 2, row, 1);
+    }
     return group;
 }
 
 SettingsFrames BuildSettingsFrames(QWidget* parent) {
     SettingsFrames f;
     f.Frame4 = modulewindow::Group("Frame4", "Sensor type (measured gas)", parent);
-    f.Text6 = Box(name("Text6"), f.Frame4, "C3H6O");
+    f.Text6 = Box(Name("Text6"), f.Frame4, "C3H6O");
     f.Text6->setAlignment(Qt::AlignLeft);
-    f.Command9 = ChangeButton(name("Command9"), f.Frame4);
+    f.Command9 = ChangeButton(Name("Command9"), f.Frame4);
     modulewindow::InRow(f.Frame4, {f.Text6, f.Command9});
 
     f.Frame2 = SettingsGroup("Frame2", "Sensor range",
@@ -69,12 +84,12 @@ SettingsFrames BuildSettingsFrames(QWidget* parent) {
                               {"Label14", "Zero gas", "txtZeroGas", "6.5535", &f.txtZeroGas}},
                              "Command17", &f.Command17, parent);
     auto* zeroing = static_cast<QGridLayout*>(f.Frame8->layout());
-    f.Label16 = Label(name("Label16"), QStringLiteral("---"), f.Frame8);
+    f.Label16 = Label(Name("Label16"), QStringLiteral("---"), f.Frame8);
     zeroing->addWidget(f.Label16, 0, 3);
-    f.Label20 = Label(name("Label20"), QStringLiteral("ppm"), f.Frame8);
+    f.Label20 = Label(Name("Label20"), QStringLiteral("ppm"), f.Frame8);
     zeroing->addWidget(f.Label20, 1, 3);
-    f.Command11 = Button(name("Command11"), QStringLiteral("Zeroing"), f.Frame8);
-    f.Command5 = Button(name("Command5"), QStringLiteral("Remove zero"), f.Frame8);
+    f.Command11 = Button(Name("Command11"), QStringLiteral("Zeroing"), f.Frame8);
+    f.Command5 = Button(Name("Command5"), QStringLiteral("Remove zero"), f.Frame8);
     zeroing->addWidget(f.Command11, 2, 0);
     zeroing->addWidget(f.Command5, 2, 1);
     return f;
@@ -88,7 +103,7 @@ MeasurementFrame BuildMeasurementFrame(QWidget* parent) {
     enum Column { NameColumn, ValueColumn, UnitColumn, ChangeColumn, AveragingColumn };
     const char* widest = "-8 388 608";
     const auto row = [&](int r, QLabel* label, const char* boxName, QLabel* unit, QLabel* change) {
-        QLineEdit* box = Box(name(boxName), frame, widest);
+        QLineEdit* box = Box(Name(boxName), frame, widest);
         grid->addWidget(label, r, NameColumn);
         grid->addWidget(box, r, ValueColumn);
         if (unit)
@@ -98,34 +113,34 @@ MeasurementFrame BuildMeasurementFrame(QWidget* parent) {
         return box;
     };
     const QString microvolts = QStringLiteral("uV");
-    m.Label9 = Label(name("Label9"), QStringLiteral("0"), frame);
-    m.Label36 = Label(name("Label36"), QStringLiteral("0"), frame);
-    m.Label19 = Label(name("Label19"), QStringLiteral("0"), frame);
-    m.Text1 = row(1, Label(name("Label21"), QStringLiteral("Ch1"), frame), "Text1",
-                  Label(name("Label23"), microvolts, frame), m.Label9);
-    m.Text18 = row(2, Label(name("Label1"), QStringLiteral("Normalised"), frame), "Text18",
-                   Label(name("Label35"), microvolts, frame), m.Label36);
-    m.Text19 = row(3, Label(name("Label33"), QStringLiteral("Ch2"), frame), "Text19",
-                   Label(name("Label24"), microvolts, frame), m.Label19);
-    m.Text17 = row(4, Label(name("Label32"), QStringLiteral("Temperature sensor"), frame), "Text17",
-                   Label(name("Label37"), microvolts, frame), nullptr);
-    m.Text14 = row(5, Label(name("Label34"), QStringLiteral("Temperature"), frame), "Text14",
-                   Label(name("Label38"), QStringLiteral("°C"), frame), nullptr);
-    m.Label6 = Label(name("Label6"), QStringLiteral("ppm"), frame);
+    m.Label9 = Label(Name("Label9"), QStringLiteral("0"), frame);
+    m.Label36 = Label(Name("Label36"), QStringLiteral("0"), frame);
+    m.Label19 = Label(Name("Label19"), QStringLiteral("0"), frame);
+    m.Text1 = row(1, Label(Name("Label21"), QStringLiteral("Ch1"), frame), "Text1",
+                  Label(Name("Label23"), microvolts, frame), m.Label9);
+    m.Text18 = row(2, Label(Name("Label1"), QStringLiteral("Normalised"), frame), "Text18",
+                   Label(Name("Label35"), microvolts, frame), m.Label36);
+    m.Text19 = row(3, Label(Name("Label33"), QStringLiteral("Ch2"), frame), "Text19",
+                   Label(Name("Label24"), microvolts, frame), m.Label19);
+    m.Text17 = row(4, Label(Name("Label32"), QStringLiteral("Temperature sensor"), frame), "Text17",
+                   Label(Name("Label37"), microvolts, frame), nullptr);
+    m.Text14 = row(5, Label(Name("Label34"), QStringLiteral("Temperature"), frame), "Text14",
+                   Label(Name("Label38"), QStringLiteral("°C"), frame), nullptr);
+    m.Label6 = Label(Name("Label6"), QStringLiteral("ppm"), frame);
     m.Text10 =
-        row(6, Label(name("Label4"), QStringLiteral("Concentration"), frame), "Text10", m.Label6, nullptr);
+        row(6, Label(Name("Label4"), QStringLiteral("Concentration"), frame), "Text10", m.Label6, nullptr);
 
-    grid->addWidget(Label(name("Label25"), QStringLiteral("AVRTime"), frame), 0, AveragingColumn);
+    grid->addWidget(Label(Name("Label25"), QStringLiteral("AVRTime"), frame), 0, AveragingColumn);
     const std::array<int, 3> averagingRows{1, 3, 5}; // Ch1, Ch2, temperature
     const std::array<int, 3> elements{0, 1, 9};
     for (std::size_t k = 0; k < m.Text9.size(); ++k) {
         m.Text9[k] = Box(modulewindow::ElementName("Text9", elements[k]), frame, "255");
         grid->addWidget(m.Text9[k], averagingRows[k], AveragingColumn);
     }
-    m.Command12 = ChangeButton(name("Command12"), frame);
+    m.Command12 = ChangeButton(Name("Command12"), frame);
     grid->addWidget(m.Command12, 6, AveragingColumn);
-    m.Command19 = Button(name("Command19"), QStringLiteral("NTC calibration"), frame);
-    m.Command20 = Button(name("Command20"), QStringLiteral("Dryft"), frame);
+    m.Command19 = Button(Name("Command19"), QStringLiteral("NTC calibration"), frame);
+    m.Command20 = Button(Name("Command20"), QStringLiteral("Dryft"), frame);
     grid->addWidget(m.Command19, 7, NameColumn, 1, 2);
     grid->addWidget(m.Command20, 7, UnitColumn, 1, 3);
     return m;
@@ -138,27 +153,27 @@ TwoPointMeasurements BuildTwoPointMeasurements(QWidget* parent) {
     auto* live = new QGridLayout(frame);
     const char* widest = "-8 388 608";
     const QString microvolts = QStringLiteral("uV");
-    m.Text1 = Box(name("Text1"), frame, widest);
+    m.Text1 = Box(Name("Text1"), frame, widest);
     m.Text1->setToolTip(QStringLiteral("Current AD converter signal (measure channel)"));
-    m.Text18 = Box(name("Text18"), frame, widest);
-    m.Text19 = Box(name("Text19"), frame, widest);
+    m.Text18 = Box(Name("Text18"), frame, widest);
+    m.Text19 = Box(Name("Text19"), frame, widest);
     m.Text19->setToolTip(QStringLiteral("Current AD converter signal (reference channel)"));
-    m.Text10 = Box(name("Text10"), frame, widest);
-    m.Label6 = Label(name("Label6"), QStringLiteral("ppm"), frame);
+    m.Text10 = Box(Name("Text10"), frame, widest);
+    m.Label6 = Label(Name("Label6"), QStringLiteral("ppm"), frame);
     const struct {
         const char* label;
         const char* caption;
         QLineEdit* box;
         QLabel* unit;
     } rows[] = {
-        {"Label21", "Ch1", m.Text1, Label(name("Label23"), microvolts, frame)},
-        {"Label7", "Normalised", m.Text18, Label(name("Label35"), microvolts, frame)},
-        {"Label33", "Ch2", m.Text19, Label(name("Label24"), microvolts, frame)},
+        {"Label21", "Ch1", m.Text1, Label(Name("Label23"), microvolts, frame)},
+        {"Label7", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
+        {"Label33", "Ch2", m.Text19, Label(Name("Label24"), microvolts, frame)},
         {"Label5", "Concentration", m.Text10, m.Label6},
     };
     int row = 0;
     for (const auto& r : rows) {
-        live->addWidget(Label(name(r.label), name(r.caption), frame), row, 0);
+        live->addWidget(Label(Name(r.label), Name(r.caption), frame), row, 0);
         live->addWidget(r.box, row, 1);
         live->addWidget(r.unit, row, 2);
         ++row;
@@ -177,14 +192,14 @@ std::vector<modulewindow::Caption> TwoPointCaptions(const QString& windowName, c
         {"Command1", {Key("TxtSIR_007")}},
         {"Command2", {Key("Txt_Zero")}},
         {"Command3", {Key("Txt_Del")}},
-        {name(calibrateButton), {Key("TxtMult_005")}},
+        {Name(calibrateButton), {Key("TxtMult_005")}},
         {"Command5", {Key("frm_2pc_006")}},
         {"Command6", {Key("Txt_Read")}},
         {"CancelButton", {Key("Txt_Close")}},
         {"Label7", {Key("TxtSIR_044")}},
     };
     for (const char* microvolts : {"Label23", "Label24", "Label35"})
-        table.push_back({name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
+        table.push_back({Name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "modules/WindowCaptions.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -21,7 +22,10 @@ class QWidget;
 // measurements of Ch1, the normalised signal, Ch2, the temperature and the concentration.
 namespace irwindow {
 
-// A settings frame of labelled boxes, one grid row each, with its Change button beside them.
+QString Name(const char* text);
+
+// A settings frame of labelled boxes, one grid row each, with its Change button (when named)
+// beside them.
 struct LabelledBox {
     const char* label;
     const char* caption;
@@ -32,6 +36,14 @@ struct LabelledBox {
 QGroupBox* SettingsGroup(const char* frame, const char* title, std::initializer_list<LabelledBox> rows,
                          const char* button, QPushButton** buttonField, QWidget* parent);
 QPushButton* ChangeButton(const QString& name, QWidget* parent);
+QPushButton* ChangeButton(const char* name, QWidget* parent);
+
+// A grid box that gets the focus has its whole text selected, so that typing replaces it.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 struct SettingsFrames {
     QGroupBox* Frame4 = nullptr; // gas

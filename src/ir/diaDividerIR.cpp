@@ -121,6 +121,17 @@ bool diaDividerIR::ZapiszDPDoEEPROM(std::uint8_t decimals) {
     return saveNumber(IrSetting::Decimals, decimals, "Text11");
 }
 
+bool diaDividerIR::writeChosen() {
+    // Each global takes only what the module read back, so a write that failed leaves the
+    // later ones as they were read.
+    Saving saving(*this);
+    return ZapiszDividerDoEEPROM(Dividers[std::size_t(*CheckedIndex(Option1))]) &&
+           ZapiszRounderDoEEPROM(Rounders[std::size_t(*CheckedIndex(Option2))]) &&
+           ZapiszRounder1DoEEPROM(Rounders[std::size_t(*CheckedIndex(Option4))]) &&
+           ZapiszUnitDoEEPROM(std::uint8_t(*CheckedIndex(Option5))) &&
+           ZapiszDPDoEEPROM(ir::DecimalCodeOfButton(*CheckedIndex(Option3)));
+}
+
 void diaDividerIR::onSave() {
     const std::pair<const Options*, const char*> groups[] = {
         {&Option1, "TxtDivIR_007"}, {&Option2, "TxtDivIR_008"}, {&Option4, "TxtDivIR_009"},
@@ -132,18 +143,7 @@ void diaDividerIR::onSave() {
                                Prompter::Buttons::Ok);
             return;
         }
-    // Each global takes only what the module read back, so a write that failed leaves the
-    // later ones as they were read.
-    bool kept = false;
-    {
-        Saving saving(*this);
-        kept = ZapiszDividerDoEEPROM(Dividers[std::size_t(*CheckedIndex(Option1))]) &&
-               ZapiszRounderDoEEPROM(Rounders[std::size_t(*CheckedIndex(Option2))]) &&
-               ZapiszRounder1DoEEPROM(Rounders[std::size_t(*CheckedIndex(Option4))]) &&
-               ZapiszUnitDoEEPROM(std::uint8_t(*CheckedIndex(Option5))) &&
-               ZapiszDPDoEEPROM(ir::DecimalCodeOfButton(*CheckedIndex(Option3)));
-    }
-    if (kept)
+    if (writeChosen())
         accept();
     else
         showError(modulewindow::Text("TxtMsg_006"));

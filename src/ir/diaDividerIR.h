@@ -23,8 +23,11 @@ public:
     static bool ZapiszUnitDoEEPROM(std::uint8_t unit);
     static bool ZapiszDPDoEEPROM(std::uint8_t decimals);
 
-private:
+protected:
     void onSave() override;
+    // Divider, rounder, rounder1, unit and decimal point as chosen, stopping at the first the
+    // module does not keep; every group must have a choice.
+    bool writeChosen();
 
     Options Option1; // divider
     Options Option2; // rounder

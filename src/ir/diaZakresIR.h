@@ -16,7 +16,7 @@ public:
     static bool ZapiszZakresDoEEPROM(std::int32_t step);
     static std::int32_t DeltaPPMWgNrZakresu(int rangeNumber);
 
-private:
+protected:
     void onSave() override;
 
     Options Option1;

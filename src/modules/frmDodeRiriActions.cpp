@@ -12,6 +12,7 @@
 #include "modules/WindowParts.h"
 #include "modules/diaAVRTime.h"
 #include "modules/diaTypElch.h"
+#include "modules/frmSerialIR.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -42,11 +43,8 @@ void frmDodeRiri::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmDodeRiri::onRestore);
     connect(Command5, &QPushButton::clicked, this, &frmDodeRiri::onBaud);
     connect(Command2, &QPushButton::clicked, this, &frmDodeRiri::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this, [this] {
-        // The serial dialog of the newer IR module serves this window; it is not there yet.
-        dialogOpener().CallerFormName = objectName();
-        modMain::ShowNotImplemented();
-    });
+    connect(Command16, &QPushButton::clicked, this,
+            [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
     connect(Command7, &QPushButton::clicked, this, &frmDodeRiri::Reload);
     connect(Command1, &QPushButton::clicked, this, &frmDodeRiri::onClose);
 }

@@ -13,6 +13,7 @@
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
 #include "modules/diaAVRTime.h"
+#include "modules/frmSerialIR.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -183,11 +184,8 @@ void frmRuveRaza::connectHandlers() {
         connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
     }
     connect(Command5, &QPushButton::clicked, this, &frmRuveRaza::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this, [this] {
-        // The serial dialog of the newer IR module serves this window; it is not there yet.
-        dialogOpener().CallerFormName = objectName();
-        modMain::ShowNotImplemented();
-    });
+    connect(Command16, &QPushButton::clicked, this,
+            [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
     connect(Command7, &QPushButton::clicked, this, &frmRuveRaza::Reload);
 }
 

@@ -6,6 +6,7 @@
 #include "SimLogger.h"
 #include "SimMainSettings.h"
 #include "SimMemories.h"
+#include "SimNewerIrModule.h"
 #include "SimOutputs.h"
 #include "SimPressurePoints.h"
 #include "SimSlotModules.h"
@@ -372,6 +373,9 @@ void loadDemoSlot(SimModule& module, SlotKind kind) {
         break;
     case SlotKind::Temperature:
         loadTemperatureModule(module);
+        break;
+    case SlotKind::IrNewer:
+        SimNewerIrModule::install(module)->testGasPpm = 2500;
         break;
     }
 }

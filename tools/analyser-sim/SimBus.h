@@ -16,8 +16,9 @@
 namespace sim {
 
 // What the demo analyser holds in a slot.
-// Ir: the CO2 module of slot 1; IrCo, IrCh4: further IR modules measuring CO and CH4.
-enum class SlotKind { None, Ir, IrCo, IrCh4, Elch, MultiSensor, Temperature };
+// Ir: the CO2 module of slot 1; IrCo, IrCh4: further IR modules measuring CO and CH4; IrNewer:
+// the newer two-channel IR module (type 21).
+enum class SlotKind { None, Ir, IrCo, IrCh4, Elch, MultiSensor, Temperature, IrNewer };
 using DemoSlots = std::array<SlotKind, 3>;
 
 // One analyser: a main unit and up to three slot modules.

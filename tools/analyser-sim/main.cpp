@@ -38,6 +38,8 @@ std::optional<sim::DemoSlots> parseSlots(const QString& text) {
             kinds[std::size_t(i)] = sim::SlotKind::MultiSensor;
         else if (name == u"temp")
             kinds[std::size_t(i)] = sim::SlotKind::Temperature;
+        else if (name == u"ir-newer")
+            kinds[std::size_t(i)] = sim::SlotKind::IrNewer;
         else if (name == u"none")
             kinds[std::size_t(i)] = sim::SlotKind::None;
         else
@@ -110,8 +112,9 @@ int main(int argc, char** argv) {
     parser.addOptions({cpu2OldVersion, cpu2Pressure});
     const QCommandLineOption slotsOption(
         QStringLiteral("slots"),
-        QStringLiteral("What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, "
-                       "elch, multi, temp or none (default ir,elch,ir-co)."),
+        QStringLiteral(
+            "What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, ir-newer, "
+            "elch, multi, temp or none (default ir,elch,ir-co)."),
         QStringLiteral("kinds"), QStringLiteral("ir,elch,ir-co"));
     parser.addOption(slotsOption);
     const QCommandLineOption mainType(
@@ -147,8 +150,9 @@ int main(int argc, char** argv) {
     }
     const auto demoSlots = parseSlots(parser.value(slotsOption));
     if (!demoSlots) {
-        std::fprintf(stderr,
-                     "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, elch, multi, temp, none\n");
+        std::fprintf(
+            stderr,
+            "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, ir-newer, elch, multi, temp, none\n");
         return 2;
     }
     sim::SimBus bus;
