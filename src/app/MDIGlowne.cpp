@@ -15,12 +15,15 @@
 #include "core/frmPassword.h"
 #include "data/frmCertificate.h"
 #include "data/frmFlashCardReports.h"
+#include "data/frmFlashCardSettings.h"
 #include "data/frmFlashEE.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
+#include "io/frmDisplays.h"
 #include "io/frmRelays.h"
 #include "io/frmServiceAnaOut.h"
+#include "io/frmServiceStatus.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -350,15 +353,19 @@ void MDIGlowne::connectHandlers() {
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
     onService("mnuResultsService",
               [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
-    for (const char* name : {"mnuStatus", "mnuRaportROM"})
-        onService(name, [this] { openDeviceWindow(true); });
-    for (const char* name : {"mnuFluvan_DataLogger", "mnuMMC_Settings"})
-        on(name, [this] { openDeviceWindow(false); });
+    onService("mnuStatus", [this] { openDeviceWindow(true, [this] { frmServiceStatus::Open(this); }); });
+    onService("mnuRaportROM", [this] { openDeviceWindow(true); });
+    on("mnuFluvan_DataLogger", [this] { openDeviceWindow(false); });
+    on("mnuMMC_Settings", [this] { openDeviceWindow(false, [this] { frmFlashCardSettings::Open(this); }); });
     on("mnuMMC_Reports", [this] {
         modMain::BeginFormSession();
         frmFlashCardReports::Open(this);
     });
-    on("mnuDisplays", [this] { openDeviceWindow(true); });
+    on("mnuDisplays", [this] {
+        // With a display/recorder module its own window takes the displays' place.
+        openDeviceWindow(true,
+                         [this] { linkState().DkmDisplay ? ShowPlaceholder() : frmDisplays::Open(this); });
+    });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [] { ShowPlaceholder(); });
     onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
