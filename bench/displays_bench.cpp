@@ -61,13 +61,19 @@ void SixDisplaysAndCardPoll(benchmark::State& state) {
             state.SkipWithError("the poll did not reach every display and the card");
             break;
         }
+        // As many bare cell reads on the same line: what the link alone takes on this machine.
+        clock.restart();
+        for (int i = 0; i < CommandsPerPoll; ++i)
+            modRozkazy::ReadCell(64);
+        const double linkMs = double(clock.nsecsElapsed()) / 1e6;
         state.counters["ms"] = ms;
         state.counters["wire_ms"] = wireMs;
         state.counters["ratio"] = ms / wireMs;
+        state.counters["link_ratio"] = linkMs / wireMs;
         std::printf(
             "displays poll of six displays and a card: %d commands, %.1f ms, wire %.1f ms, ratio %.3f "
-            "(goal 1.15)\n",
-            CommandsPerPoll, ms, wireMs, ms / wireMs);
+            "(goal 1.15); %d bare ReadCell %.1f ms, ratio %.3f\n",
+            CommandsPerPoll, ms, wireMs, ms / wireMs, CommandsPerPoll, linkMs, linkMs / wireMs);
     }
     linkIo().setSerialLine(std::make_unique<QtSerialLine>());
 }
