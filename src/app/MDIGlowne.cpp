@@ -16,14 +16,17 @@
 #include "data/frmCertificate.h"
 #include "data/frmDataLogger.h"
 #include "data/frmFlashCardReports.h"
+#include "data/frmFlashCardSettings.h"
 #include "data/frmFlashEE.h"
 #include "data/frmRaportROM.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
+#include "io/frmDisplays.h"
 #include "io/frmRelays.h"
 #include "io/frmServiceAnaOut.h"
 #include "ir/diaSensHealth.h"
+#include "io/frmServiceStatus.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -354,15 +357,19 @@ void MDIGlowne::connectHandlers() {
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
     onService("mnuResultsService",
               [this] { openDeviceWindow(true, [this] { frmResultsService::Open(this); }); });
-    onService("mnuStatus", [this] { openDeviceWindow(true); });
+    onService("mnuStatus", [this] { openDeviceWindow(true, [this] { frmServiceStatus::Open(this); }); });
     onService("mnuRaportROM", [this] { openDeviceWindow(true, [this] { frmRaportROM::Open(this); }); });
     on("mnuFluvan_DataLogger", [this] { openDeviceWindow(false, [this] { frmDataLogger::Open(this); }); });
-    on("mnuMMC_Settings", [this] { openDeviceWindow(false); });
+    on("mnuMMC_Settings", [this] { openDeviceWindow(false, [this] { frmFlashCardSettings::Open(this); }); });
     on("mnuMMC_Reports", [this] {
         modMain::BeginFormSession();
         frmFlashCardReports::Open(this);
     });
-    on("mnuDisplays", [this] { openDeviceWindow(true); });
+    on("mnuDisplays", [this] {
+        // With a display/recorder module its own window takes the displays' place.
+        openDeviceWindow(true,
+                         [this] { linkState().DkmDisplay ? ShowPlaceholder() : frmDisplays::Open(this); });
+    });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [this] {
         diaSensHealth dialog(this);

@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "link/WindowSession.h"
+#include "modules/ClosingQuestion.h"
 #include "modules/DialogSeam.h"
 
 #include <QDialog>
@@ -11,20 +12,8 @@ namespace iowindow {
 
 bool AskToSaveBeforeClosing(const QString& title, const QString& question, const char* refusalKey,
                             const std::function<bool()>& save) {
-    const Prompter::Reply reply = prompter().message(
-        Prompter::Icon::Warning, modulewindow::Text("Txt_Warning"), question, Prompter::Buttons::YesNoCancel);
-    if (reply == Prompter::Reply::Cancel)
-        return false;
-    if (reply == Prompter::Reply::No)
-        return true;
-    if (refusalKey) {
-        prompter().error(title, modulewindow::Text(refusalKey));
-        return false;
-    }
-    if (save())
-        return true;
-    prompter().error(title, modulewindow::Text("TxtMsg_049"));
-    return false;
+    return modulewindow::AskToSaveBeforeClosing(
+        {Prompter::Icon::Warning, modulewindow::Text("Txt_Warning"), question}, title, refusalKey, save);
 }
 
 QString PictureKindOfLayout(std::uint8_t hardwareVariant, std::uint8_t moduleType,

@@ -2,6 +2,7 @@
 
 #include "SimCpuGen3.h"
 #include "SimCycle.h"
+#include "SimDisplays.h"
 #include "SimIrModule.h"
 #include "SimLogger.h"
 #include "SimMainSettings.h"
@@ -405,6 +406,8 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds, CpuGen2Opti
     loadCycleCells(cpu, false);
     installRunningCycle(cpu);
     loadDemoOutputCells(cpu);
+    loadDemoDisplayCells(cpu, false);
+    installIoLineTests(cpu);
     // A "Fluvan" CPU keeps a data logger: oxygen in hundredths of a percent every 10 s, wrapped.
     if (cpuType == 144 || cpuType == 152) {
         InstallLogger(cpu, 1);

@@ -1,5 +1,6 @@
 // orvix-sim: the simulated analyser, for trying the program and for tests without hardware.
 #include "SimBus.h"
+#include "SimDisplays.h"
 #include "SimDiscovery.h"
 #include "SimIrModule.h"
 #include "SimMemories.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
     parser.addOption(writeReports);
+    const QCommandLineOption flowAlarm(QStringLiteral("flow-alarm"),
+                                       QStringLiteral("The demo analyser reports a pump and flow alarm."));
+    parser.addOption(flowAlarm);
     parser.process(app);
     if (parser.isSet(writeReports)) {
         QString error;
@@ -166,6 +170,8 @@ int main(int argc, char** argv) {
     else if (!parser.isSet(empty))
         bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots,
                              {parser.isSet(cpu2OldVersion), parser.isSet(cpu2Pressure)});
+    if (parser.isSet(flowAlarm))
+        sim::setFlowAlarm(bus.module(0), true);
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
