@@ -1,5 +1,6 @@
 #include "SimBus.h"
 
+#include "SimAnalogueInputs.h"
 #include "SimCpuGen3.h"
 #include "SimCycle.h"
 #include "SimIrModule.h"
@@ -162,6 +163,8 @@ SimAnalyser& SimBus::placeOnBus(std::uint8_t rs485Address) {
 QByteArray SimBus::answerDkm(const QByteArray& frame) {
     if (!dkm_.present)
         return {};
+    if (auto own = answerDkmModule(dkm_.own, dkm_.firmware, frame))
+        return *own;
     switch (frameByte(frame, 1)) {
     case 9:
         return bytes({13, 9, 0, dkm_.firmware[0], dkm_.firmware[1], 0, 0, 0});
@@ -371,6 +374,9 @@ void loadDemoSlot(SimModule& module, SlotKind kind) {
         break;
     case SlotKind::Temperature:
         loadTemperatureModule(module);
+        break;
+    case SlotKind::AnalogueInputs:
+        loadAnalogueInputModule(module);
         break;
     }
 }

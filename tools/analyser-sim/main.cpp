@@ -37,6 +37,8 @@ std::optional<sim::DemoSlots> parseSlots(const QString& text) {
             kinds[std::size_t(i)] = sim::SlotKind::MultiSensor;
         else if (name == u"temp")
             kinds[std::size_t(i)] = sim::SlotKind::Temperature;
+        else if (name == u"ain")
+            kinds[std::size_t(i)] = sim::SlotKind::AnalogueInputs;
         else if (name == u"none")
             kinds[std::size_t(i)] = sim::SlotKind::None;
         else
@@ -101,13 +103,17 @@ int main(int argc, char** argv) {
     const QCommandLineOption slotsOption(
         QStringLiteral("slots"),
         QStringLiteral("What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, "
-                       "elch, multi, temp or none (default ir,elch,ir-co)."),
+                       "elch, multi, temp, ain (analogue inputs) or none (default ir,elch,ir-co)."),
         QStringLiteral("kinds"), QStringLiteral("ir,elch,ir-co"));
     parser.addOption(slotsOption);
     const QCommandLineOption writeReports(QStringLiteral("write-reports"),
                                           QStringLiteral("Write a few flash-card reports into <dir>."),
                                           QStringLiteral("dir"));
     parser.addOption(writeReports);
+    const QCommandLineOption dkmOption(
+        QStringLiteral("dkm"),
+        QStringLiteral("Add the display/recorder module (screen, recording, format)."));
+    parser.addOption(dkmOption);
     parser.process(app);
     if (parser.isSet(writeReports)) {
         QString error;
@@ -132,12 +138,16 @@ int main(int argc, char** argv) {
     const auto demoSlots = parseSlots(parser.value(slotsOption));
     if (!demoSlots) {
         std::fprintf(stderr,
-                     "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, elch, multi, temp, none\n");
+                     "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, elch, multi, temp, ain, none\n");
         return 2;
     }
     sim::SimBus bus;
     if (!parser.isSet(empty))
         bus.loadDemoAnalyser(std::uint8_t(type), *demoSlots);
+    if (parser.isSet(dkmOption)) {
+        bus.dkm().present = true;
+        sim::loadDemoScreen(bus.dkm().own);
+    }
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
