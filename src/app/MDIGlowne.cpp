@@ -14,8 +14,10 @@
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
 #include "data/frmCertificate.h"
+#include "data/frmDisplayDKM.h"
 #include "data/frmFlashCardReports.h"
 #include "data/frmFlashEE.h"
+#include "data/frmModulDKM.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
@@ -358,10 +360,16 @@ void MDIGlowne::connectHandlers() {
         modMain::BeginFormSession();
         frmFlashCardReports::Open(this);
     });
-    on("mnuDisplays", [this] { openDeviceWindow(true); });
+    on("mnuDisplays", [this] {
+        // The display/recorder module, when it answered detection, serves in place of the displays.
+        if (linkState().DkmDisplay)
+            openDeviceWindow(true, [this] { frmDisplayDKM::Open(this); });
+        else
+            openDeviceWindow(true);
+    });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [] { ShowPlaceholder(); });
-    onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
+    onService("mnuModulDKM", [this] { frmModulDKM::Open(this); });
     onService("mnuVOCSensor", [this] {
         prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153")));
     });

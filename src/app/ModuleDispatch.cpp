@@ -5,6 +5,7 @@
 #include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "io/frmAnaInUser.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmRizuZA2ch.h"
 #include "link/DeviceIdentity.h"
@@ -46,6 +47,9 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::MultiSensor:
         show(new frmZuveVodav(mainWindow()));
+        return;
+    case ModuleWindow::AnalogueInputs:
+        show(new frmAnaInUser(mainWindow()));
         return;
     default:
         showPlaceholder();

@@ -3,6 +3,7 @@
 // main unit when it closes; the calibration item of a slot IR module opens the two-point window.
 #include "link/DetectionFixture.h"
 
+#include "SimAnalogueInputs.h"
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "app/ModuleDispatch.h"
@@ -141,6 +142,23 @@ TEST_F(ModuleWindowOpening, TheCalibrationItemOfASlotIrModuleOpensTheTwoPointWin
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(modMain::IsFormLoaded("frm2PointCalibration")) << type;
     }
+}
+
+TEST_F(ModuleWindowOpening, AnAnalogueInputModuleOpensItsWindowWhichEndsTheSessionWhenItCloses) {
+    placeCpu(230);
+    sim::loadAnalogueInputModule(bus.module(2));
+    linkState().ModuleTable[0][2] = {104, 0, 0};
+    QString opened;
+    modulewindow::dialogRunner() = [&opened](QDialog& window) {
+        opened = window.objectName();
+        window.show();
+        window.close();
+        return int(QDialog::Rejected);
+    };
+    modMain::OpenSlotServiceForm(2);
+    EXPECT_EQ(opened, "frmAnaInUser");
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_FALSE(coreState().Busy);
 }
 
 } // namespace
