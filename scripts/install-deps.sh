@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-tools-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dseg fonts-dejavu-core)
+  fonts-dseg fonts-dejavu-core
+  libcurl4-openssl-dev python3-pyftpdlib)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,10 +15,12 @@
 #include "core/frmPassword.h"
 #include "data/frmCertificate.h"
 #include "data/frmDataLogger.h"
+#include "data/frmDisplayDKM.h"
 #include "data/frmFlashCardReports.h"
 #include "data/frmFlashCardSettings.h"
 #include "data/frmFlashEE.h"
 #include "data/frmRaportROM.h"
+#include "data/frmModulDKM.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
@@ -366,16 +368,16 @@ void MDIGlowne::connectHandlers() {
         frmFlashCardReports::Open(this);
     });
     on("mnuDisplays", [this] {
-        // With a display/recorder module its own window takes the displays' place.
+        // The display/recorder module, when it answered detection, serves in place of the displays.
         openDeviceWindow(true,
-                         [this] { linkState().DkmDisplay ? ShowPlaceholder() : frmDisplays::Open(this); });
+                         [this] { linkState().DkmDisplay ? frmDisplayDKM::Open(this) : frmDisplays::Open(this); });
     });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [this] {
         diaSensHealth dialog(this);
         modulewindow::RunDialog(dialog);
     });
-    onService("mnuModulDKM", [] { modMain::ShowNotImplemented(); });
+    onService("mnuModulDKM", [this] { frmModulDKM::Open(this); });
     onService("mnuVOCSensor", [this] {
         prompter().information(windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_153")));
     });

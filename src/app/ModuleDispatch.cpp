@@ -5,6 +5,7 @@
 #include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "io/frmAnaInUser.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frm2PointCalibration_miniOrvix.h"
 #include "ir/frmMiniOrvixRizuZA.h"
@@ -61,6 +62,9 @@ void showWindow(ModuleWindow window) {
         return;
     case ModuleWindow::StandAloneIr:
         show(new frmMiniOrvixRizuZA(mainWindow()));
+        return;
+    case ModuleWindow::AnalogueInputs:
+        show(new frmAnaInUser(mainWindow()));
         return;
     default:
         showPlaceholder();

@@ -52,8 +52,10 @@ struct LinkState {
     std::uint8_t ModuleType = 255;
 
     // What detection found besides the module table, and how the next connection runs.
-    bool AoModuleMode = false;      // no analyser, but a stand-alone analogue-output module
-    bool DkmDisplay = false;        // a display/recorder module answered
+    bool AoModuleMode = false; // no analyser, but a stand-alone analogue-output module
+    bool DkmDisplay = false;   // a display/recorder module answered
+    // The serial port is lent to the outside firmware loader: it stays closed until that ends.
+    bool PortLentOut = false;
     bool SkipDetection = false;     // the next connection keeps the module table
     bool ConnectInProgress = false; // turns a nested connection away
 

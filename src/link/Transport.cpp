@@ -21,6 +21,10 @@ bool OpenSerialPort(bool reopen) {
     }
     if (io.line().isOpen() && !reopen)
         return true;
+    if (s.PortLentOut) {
+        s.PortError = QStringLiteral("Port %1 is in use by the firmware loader").arg(s.ComPort);
+        return false;
+    }
     io.line().close();
     const auto settings = SerialSettings::parse(s.ComSettings);
     if (!settings) {

@@ -263,11 +263,33 @@ TEST_F(MainWindow, ServiceItemsDoNothingOutsideServiceMode) {
     EXPECT_FALSE(frameLog().isOn());
     EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("frmDebugTX")).size(), 0);
 
-    // In service mode the same items answer.
+    // In service mode the same items answer: the FTP test opens, without a window session.
     coreState().ServiceMode = true;
+    QString opened;
+    modulewindow::dialogRunner() = [&opened](QDialog& d) {
+        opened = d.objectName();
+        d.close();
+        return int(QDialog::Rejected);
+    };
     item("mnuModulDKM")->trigger();
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, QStringLiteral("Not implemented yet"));
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, QStringLiteral("frmModulDKM"));
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(MainWindow, DisplaysOpenTheDisplayRecorderWindowWhenThatModuleAnswered) {
+    bus.dkm().present = true;
+    modMain::NawiazKontakt();
+    ASSERT_TRUE(linkState().DkmDisplay);
+    QString opened;
+    modulewindow::dialogRunner() = [&opened](QDialog& d) {
+        opened = d.objectName();
+        d.close();
+        return int(QDialog::Rejected);
+    };
+    item("mnuDisplays")->trigger();
+    modulewindow::dialogRunner() = nullptr;
+    EXPECT_EQ(opened, QStringLiteral("frmDisplayDKM"));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "link/DetectionFixture.h"
 
 #include "SimCpuGen2.h"
+#include "SimAnalogueInputs.h"
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "SimSlotModules.h"
@@ -205,6 +206,23 @@ TEST_F(ModuleWindowOpening, AStandAloneIrSensorOpensItsOwnWindows) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(modMain::IsFormLoaded("frmMiniOrvixRizuZA")) << type;
     }
+}
+
+TEST_F(ModuleWindowOpening, AnAnalogueInputModuleOpensItsWindowWhichEndsTheSessionWhenItCloses) {
+    placeCpu(230);
+    sim::loadAnalogueInputModule(bus.module(2));
+    linkState().ModuleTable[0][2] = {104, 0, 0};
+    QString opened;
+    modulewindow::dialogRunner() = [&opened](QDialog& window) {
+        opened = window.objectName();
+        window.show();
+        window.close();
+        return int(QDialog::Rejected);
+    };
+    modMain::OpenSlotServiceForm(2);
+    EXPECT_EQ(opened, "frmAnaInUser");
+    EXPECT_EQ(linkState().Slot, 0);
+    EXPECT_FALSE(coreState().Busy);
 }
 
 } // namespace

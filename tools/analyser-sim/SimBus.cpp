@@ -1,5 +1,6 @@
 #include "SimBus.h"
 
+#include "SimAnalogueInputs.h"
 #include "SimCpuGen3.h"
 #include "SimCycle.h"
 #include "SimDisplays.h"
@@ -165,6 +166,8 @@ SimAnalyser& SimBus::placeOnBus(std::uint8_t rs485Address) {
 QByteArray SimBus::answerDkm(const QByteArray& frame) {
     if (!dkm_.present)
         return {};
+    if (auto own = answerDkmModule(dkm_.own, dkm_.firmware, frame))
+        return *own;
     switch (frameByte(frame, 1)) {
     case 9:
         return bytes({13, 9, 0, dkm_.firmware[0], dkm_.firmware[1], 0, 0, 0});
@@ -377,6 +380,9 @@ void loadDemoSlot(SimModule& module, SlotKind kind) {
         break;
     case SlotKind::IrNewer:
         SimNewerIrModule::install(module)->testGasPpm = 2500;
+        break;
+    case SlotKind::AnalogueInputs:
+        loadAnalogueInputModule(module);
         break;
     }
 }

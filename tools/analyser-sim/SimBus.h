@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimCpuGen2.h"
+#include "SimDkmModule.h"
 #include "SimModule.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ namespace sim {
 
 // What the demo analyser holds in a slot.
 // Ir: the CO2 module of slot 1; IrCo, IrCh4: further IR modules measuring CO and CH4; IrNewer:
-// the newer two-channel IR module (type 21).
-enum class SlotKind { None, Ir, IrCo, IrCh4, Elch, MultiSensor, Temperature, IrNewer };
+// the newer two-channel IR module (type 21); AnalogueInputs: the analogue-input module
+// (SimAnalogueInputs.h).
+enum class SlotKind { None, Ir, IrCo, IrCh4, Elch, MultiSensor, Temperature, IrNewer, AnalogueInputs };
 using DemoSlots = std::array<SlotKind, 3>;
 
 // One analyser: a main unit and up to three slot modules.
@@ -50,6 +52,8 @@ struct SimDkm {
     // Its clock: packed BCD seconds, minutes, hours, day, month, year.
     std::array<std::uint8_t, 6> clock{0x00, 0x00, 0x12, 0x01, 0x06, 0x24};
     int clockSets = 0;
+    // Its screen, recording, storage, format and programming (SimDkmModule.h).
+    SimDkmModule own;
 };
 
 // How the simulated line misbehaves, on request.
@@ -109,9 +113,9 @@ struct SimReply {
 // - an analyser answers frames to its own RS485 address and to device 0; every analyser a frame
 //   reaches answers it, one answer after the other (several on device 0: too many bytes);
 // - the display/recorder module answers every command-13 frame whatever its byte 1: operation 9
-//   [13, 9, 0, firmware major, firmware minor, 0, 0, 0]; 17 [13, 17, 0, 0, area, rows, ...]
-//   rows x 16 bytes, its clock in bytes 0..5 of area 2; 22 sets its clock and echoes; other
-//   operations get no answer;
+//   [13, 9, 0, firmware major, firmware minor, patch, flags, 0]; 17 [13, 17, 0, 0, area, rows, ...]
+//   rows x 16 bytes, its clock in bytes 0..5 of area 2, its screen in area 0; 22 sets its clock
+//   and echoes; 23, 24, 25 and 32 as SimDkmModule.h says; other operations get no answer;
 // - a tunnel frame [14, 9, 0, c, a, b2, b3, b4] answers [14, 9, 0] and the analogue-output
 //   module's five-byte answer to [c, a, b2, b3, b4], or five 255s when none is behind it;
 // - the analogue-output module answers the probe [0, ...] with [0, 0, 0, 0, 0], command 5 with

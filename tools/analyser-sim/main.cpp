@@ -41,6 +41,8 @@ std::optional<sim::DemoSlots> parseSlots(const QString& text) {
             kinds[std::size_t(i)] = sim::SlotKind::Temperature;
         else if (name == u"ir-newer")
             kinds[std::size_t(i)] = sim::SlotKind::IrNewer;
+        else if (name == u"ain")
+            kinds[std::size_t(i)] = sim::SlotKind::AnalogueInputs;
         else if (name == u"none")
             kinds[std::size_t(i)] = sim::SlotKind::None;
         else
@@ -115,7 +117,7 @@ int main(int argc, char** argv) {
         QStringLiteral("slots"),
         QStringLiteral(
             "What slots 1..3 of the demo analyser hold, comma-separated: ir (CO2), ir-co, ir-ch4, ir-newer, "
-            "elch, multi, temp or none (default ir,elch,ir-co)."),
+            "elch, multi, temp, ain (analogue inputs) or none (default ir,elch,ir-co)."),
         QStringLiteral("kinds"), QStringLiteral("ir,elch,ir-co"));
     parser.addOption(slotsOption);
     const QCommandLineOption mainType(
@@ -131,6 +133,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption flowAlarm(QStringLiteral("flow-alarm"),
                                        QStringLiteral("The demo analyser reports a pump and flow alarm."));
     parser.addOption(flowAlarm);
+    const QCommandLineOption dkmOption(
+        QStringLiteral("dkm"),
+        QStringLiteral("Add the display/recorder module (screen, recording, format)."));
+    parser.addOption(dkmOption);
     parser.process(app);
     if (parser.isSet(writeReports)) {
         QString error;
@@ -156,7 +162,7 @@ int main(int argc, char** argv) {
     if (!demoSlots) {
         std::fprintf(
             stderr,
-            "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, ir-newer, elch, multi, temp, none\n");
+            "orvix-sim: --slots takes three of ir, ir-co, ir-ch4, ir-newer, elch, multi, temp, ain, none\n");
         return 2;
     }
     sim::SimBus bus;
@@ -172,6 +178,10 @@ int main(int argc, char** argv) {
                              {parser.isSet(cpu2OldVersion), parser.isSet(cpu2Pressure)});
     if (parser.isSet(flowAlarm))
         sim::setFlowAlarm(bus.module(0), true);
+    if (parser.isSet(dkmOption)) {
+        bus.dkm().present = true;
+        sim::loadDemoScreen(bus.dkm().own);
+    }
     sim::SimFaults& faults = bus.faults();
     faults.silent = parser.isSet(silent);
     faults.lateMs = parser.value(late).toInt();
