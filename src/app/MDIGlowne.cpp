@@ -31,6 +31,7 @@
 #include "link/WindowSession.h"
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
+#include "settings/frmCycleTime.h"
 #include "settings/frmMainSettings.h"
 
 #include <QAction>
@@ -344,7 +345,7 @@ void MDIGlowne::connectHandlers() {
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
-    on("mnuOperatingCycle", [this] { openDeviceWindow(true); });
+    on("mnuOperatingCycle", [this] { modSettings::OpenCycleTime(this); });
     on("mnuAnalogOutputs", [this] { modIo::OpenAnaOutUser(this); });
     on("mnuRelays", [this] { modIo::OpenRelays(this); });
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });
