@@ -99,7 +99,7 @@ private:
     bool settingsChanged_ = false;
     bool stateReadRunning_ = false;
     bool cancelIsReadout_ = false;
-    bool tickRunning_ = false;
+    bool busyNoticeOpen_ = false;
     bool lastFromDevice_ = true;
     bool lastSaveWrote_ = false;
     int currentPhase_ = 255;

@@ -65,8 +65,6 @@ void frmCycleTime::SwitchReadoutView() {
 }
 
 void frmCycleTime::timerTick() {
-    if (tickRunning_)
-        return;
     if (linkState().NoAnswer || !isVisible()) {
         Timer1->stop();
         coreState().Busy = false;
@@ -74,14 +72,18 @@ void frmCycleTime::timerTick() {
         callHook(detectionHooks().refreshMenus, true);
         return;
     }
-    tickRunning_ = true;
-    const QPointer<frmCycleTime> self(this);
-    if (stateReadRunning_)
+    // The ticks that come while this notice is open are not stacked on it.
+    if (stateReadRunning_) {
+        if (busyNoticeOpen_)
+            return;
+        busyNoticeOpen_ = true;
+        const QPointer<frmCycleTime> self(this);
         prompter().information(text("TxtTT_001"), text("TxtTT_080"));
-    else
-        ShowCycleState();
-    if (self)
-        tickRunning_ = false;
+        if (self)
+            busyNoticeOpen_ = false;
+        return;
+    }
+    ShowCycleState();
 }
 
 void frmCycleTime::ShowCycleState() {
