@@ -2,6 +2,7 @@
 // phase time, next zeroing) of the demo analyser against the simulator program on a
 // pseudo-terminal, answers paced at 115200 baud, against the wire time of its frames (goal at
 // most 1.15 x); and one paint of the 25-hour picture with its 501 cycles (goal under 5 ms).
+#include "DemoLink.h"
 #include "QtBenchmarkMain.h"
 #include "SimBus.h"
 #include "SimProcess.h"
@@ -29,14 +30,6 @@ namespace {
 
 constexpr double WireSecondsPerFrame = 16 * 10 / 115200.0; // request and answer, eight bytes each
 
-bool connect(const QString& port) {
-    resetLinkState();
-    resetBlockState();
-    linkState().ComPort = port;
-    modMain::NawiazKontakt();
-    return !linkState().NoAnswer;
-}
-
 struct CycleRead {
     modSettings::CycleUnit unit;
     modSettings::CycleSettings settings;
@@ -61,7 +54,7 @@ qsizetype framesOfOneRead() {
     bus.loadDemoAnalyser();
     linkIo().setSerialLine(std::make_unique<sim::SimSerialLine>(bus));
     CycleRead r;
-    if (!connect(QStringLiteral("/dev/sim0")) || !readSettings(r))
+    if (!ConnectTo(QStringLiteral("/dev/sim0")) || !readSettings(r))
         return 0;
     bus.clearReceived();
     const bool done = readState(r);
@@ -81,7 +74,7 @@ void ShowCycleStateAt115200(benchmark::State& state) {
     sim::SimProcess sim({QStringLiteral("--pace"), QStringLiteral("115200")});
     linkIo().setSerialLine(std::make_unique<QtSerialLine>());
     CycleRead r;
-    if (sim.path().isEmpty() || !connect(sim.path()) || !readSettings(r)) {
+    if (sim.path().isEmpty() || !ConnectTo(sim.path()) || !readSettings(r)) {
         state.SkipWithError("the simulator did not answer");
         return;
     }
@@ -115,6 +108,8 @@ void PaintPictureWith501Cycles(benchmark::State& state) {
         return;
     }
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first paint loads the font and its glyphs, once a program.
+    view.render(&image);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

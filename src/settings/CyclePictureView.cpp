@@ -155,8 +155,9 @@ void CyclePictureView::paintEvent(QPaintEvent*) {
         bar(model_.warming->x, 0, model_.warming->width, h / 2, WarmingColour);
     p.restore();
 
+    // Numbers at a point: a picture of 501 cycles lays out no text boxes.
     p.setPen(QColor(0, 0, 255));
+    const double baseline = px(top + h + 10) + p.fontMetrics().ascent();
     for (const modSettings::PictureCycle& c : model_.cycles)
-        p.drawText(QRectF((c.x + left + 30) / TwipsPerPixel, px(top + h + 10), px(300), px(200)),
-                   Qt::AlignLeft | Qt::AlignTop, QString::number(c.number));
+        p.drawText(QPointF((c.x + left + 30) / TwipsPerPixel, baseline), QString::number(c.number));
 }

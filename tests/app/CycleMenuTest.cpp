@@ -1,58 +1,19 @@
 // "Work modes" of the main window on the demo analyser a person tries: the work-cycle window with
 // the live state of the demo's running cycle.
-#include "link/LinkFixture.h"
+#include "app/DemoAnalyserFixture.h"
 
-#include "app/MDIGlowne.h"
-#include "blocks/BlockState.h"
 #include "common/WhenModal.h"
-#include "core/AppState.h"
-#include "core/LanguageFile.h"
 #include "core/Waits.h"
-#include "link/Detection.h"
-#include "link/DetectionHooks.h"
 #include "settings/frmCycleTime.h"
 #include "spinbox/SpinnerBox.h"
 
 #include <QAction>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
-class CycleMenu : public LinkFixture {
-protected:
-    void SetUp() override {
-        LinkFixture::SetUp();
-        resetAppState();
-        resetBlockState();
-        appState().DataFolder = dataFolder.path();
-        appState().IniFileName = QStringLiteral("velor.ini");
-        QFile english(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/slang_gb.lng");
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        modMain::ParseLanguageLines(modMain::DecodeLanguageLines(english.readAll()).lines,
-                                    appState().TextDictionary);
-        coreState().WaitTickMs = 1;
-        bus.loadDemoAnalyser();
-        window = std::make_unique<MDIGlowne>();
-        modMain::NawiazKontakt();
-        ASSERT_FALSE(linkState().NoAnswer);
-        prompts.shown.clear();
-    }
-    void TearDown() override {
-        window.reset();
-        resetDetectionHooks();
-        resetBlockState();
-        resetAppState();
-        LinkFixture::TearDown();
-    }
-
-    QTemporaryDir dataFolder;
-    std::unique_ptr<MDIGlowne> window;
-};
+using CycleMenu = DemoAnalyserFixture;
 
 TEST_F(CycleMenu, OpensTheWorkCycleWindowWithTheDemosRunningCycle) {
     bool seen = false;
