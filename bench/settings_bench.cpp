@@ -2,6 +2,7 @@
 // 115200 baud: the read, the save with its store, and the read again that the save button
 // runs, of the demo analyser's generation III CPU (type 230), against the wire time of their
 // frames (frames x 16 bytes x 10 bits / 115200). Goal: at most 1.15 x.
+#include "DemoLink.h"
 #include "SimBus.h"
 #include "SimProcess.h"
 #include "SimSerialLine.h"
@@ -49,11 +50,7 @@ bool readSaveAndReadAgain() {
 
 // The module table and catalogue as the program has them when the editor opens.
 bool connect(const QString& port) {
-    resetLinkState();
-    resetBlockState();
-    linkState().ComPort = port;
-    modMain::NawiazKontakt();
-    return !linkState().NoAnswer && linkState().ModuleTable[0][0][0] == 230;
+    return ConnectTo(port) && linkState().ModuleTable[0][0][0] == 230;
 }
 
 // How many frames the work sends, counted on the same analyser inside this process.

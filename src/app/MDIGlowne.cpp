@@ -40,6 +40,7 @@
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
 #include "modules/DialogSeam.h"
+#include "settings/frmCycleTime.h"
 #include "settings/frmMainSettings.h"
 
 #include <QAction>
@@ -353,7 +354,7 @@ void MDIGlowne::connectHandlers() {
     on("mnuMode", [this] { switchAccessMode(); });
     on("mnuQuit", [this] { close(); });
     on("mnuMainSettings", [this] { modSettings::OpenMainSettings(this); });
-    on("mnuOperatingCycle", [this] { openDeviceWindow(true); });
+    on("mnuOperatingCycle", [this] { modSettings::OpenCycleTime(this); });
     on("mnuAnalogOutputs", [this] { modIo::OpenAnaOutUser(this); });
     on("mnuRelays", [this] { modIo::OpenRelays(this); });
     on("mnuResults", [this] { openDeviceWindow(true, [this] { frmResults::Open(this); }); });

@@ -12,6 +12,7 @@
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
 #include "settings/MainSettingsIni.h"
+#include "settings/SettingsWindowOpener.h"
 #include "settings/WindowFont.h"
 #include "spinbox/SpinnerBox.h"
 
@@ -526,16 +527,7 @@ void frmMainSettings::reject() {
 namespace modSettings {
 
 void OpenMainSettings(QWidget* parent) {
-    if (linkState().NoAnswer)
-        return;
-    modMain::BeginFormSession();
-    auto* window = new frmMainSettings(parent);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (modMain::GetShowMode() == 1)
-        window->exec();
-    else
-        window->show();
-    callHook(detectionHooks().refreshMenus, true);
+    OpenSettingsWindow<frmMainSettings>(parent);
 }
 
 } // namespace modSettings

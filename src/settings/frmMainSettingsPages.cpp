@@ -2,6 +2,7 @@
 #include "settings/frmMainSettings.h"
 
 #include "settings/FuelNameText.h"
+#include "settings/NamedControls.h"
 #include "spinbox/SpinnerBox.h"
 
 #include <QCheckBox>
@@ -23,20 +24,8 @@
 
 namespace {
 
-template <typename Widget> Widget* make(const QString& name, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-template <typename Widget> Widget* make(const char* name, QWidget* parent) {
-    return make<Widget>(QString::fromLatin1(name), parent);
-}
-// Members of a control array are named "Name_i".
-template <typename Widget, std::size_t N>
-void makeArray(std::array<Widget*, N>& array, const char* name, QWidget* parent) {
-    for (std::size_t i = 0; i < N; ++i)
-        array[i] = make<Widget>(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i), parent);
-}
+using modSettings::make;
+using modSettings::makeArray;
 
 QGridLayout* gridOf(QGroupBox* frame) {
     auto* grid = new QGridLayout(frame);

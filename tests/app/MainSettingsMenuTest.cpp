@@ -1,5 +1,5 @@
 // "Main settings" of the main window and of its toolbar, on the demo analyser a person tries.
-#include "link/LinkFixture.h"
+#include "app/DemoAnalyserFixture.h"
 
 #include "app/MDIGlowne.h"
 #include "blocks/BlockState.h"
@@ -21,33 +21,8 @@
 
 namespace {
 
-class MainSettingsMenu : public LinkFixture {
+class MainSettingsMenu : public DemoAnalyserFixture {
 protected:
-    void SetUp() override {
-        LinkFixture::SetUp();
-        resetAppState();
-        resetBlockState();
-        appState().DataFolder = dataFolder.path();
-        appState().IniFileName = QStringLiteral("velor.ini");
-        QFile english(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/slang_gb.lng");
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        modMain::ParseLanguageLines(modMain::DecodeLanguageLines(english.readAll()).lines,
-                                    appState().TextDictionary);
-        coreState().WaitTickMs = 1;
-        bus.loadDemoAnalyser();
-        window = std::make_unique<MDIGlowne>();
-        modMain::NawiazKontakt();
-        ASSERT_FALSE(linkState().NoAnswer);
-        prompts.shown.clear();
-    }
-    void TearDown() override {
-        window.reset();
-        resetDetectionHooks();
-        resetBlockState();
-        resetAppState();
-        LinkFixture::TearDown();
-    }
-
     // Triggers `item` and looks at the editor while it is up; then closes it.
     void openAndLook(QAction* item, const std::function<void(frmMainSettings&)>& look) {
         bool seen = false;
@@ -59,9 +34,6 @@ protected:
         item->trigger();
         EXPECT_TRUE(seen);
     }
-
-    QTemporaryDir dataFolder;
-    std::unique_ptr<MDIGlowne> window;
 };
 
 TEST_F(MainSettingsMenu, OpensTheEditorOnTheDemoAnalyserAndEndsItsSessionOnClosing) {

@@ -105,8 +105,14 @@ void installRunningCycle(SimModule& m, std::function<QDateTime()> now) {
         if (mainUnit && at(0) == 17 && at(4) == 6 && at(2) == 8 && at(3) == 0)
             return RunningCycle::nextZeroingAnswer(module, at(1));
         // Answered here: the lock command keeps its record in memory type 10 (SimOutputs.h).
-        if (mainUnit && at(0) == 17 && at(4) == 10 && at(2) == 0 && at(3) == 0)
-            return QByteArray::fromHex("1700010000000000").replace(1, 1, QByteArray(1, char(at(1))));
+        if (mainUnit && at(0) == 17 && at(4) == 10 && at(2) == 0 && at(3) == 0) {
+            // Sub-state 1: the byte + 100 reads as zeroing.
+            QByteArray answer(8, '\0');
+            answer[0] = 17;
+            answer[1] = char(at(1));
+            answer[2] = 1;
+            return answer;
+        }
         return next ? next(module, mainUnit, frame) : std::nullopt;
     };
 }

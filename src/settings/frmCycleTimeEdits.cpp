@@ -1,0 +1,238 @@
+// What the work-cycle window does with what is typed and clicked: limits, marks, the save, the
+// defaults and the cycle commands.
+#include "settings/frmCycleTime.h"
+
+#include "core/AppState.h"
+#include "core/CoreState.h"
+#include "core/Prompter.h"
+#include "core/Waits.h"
+#include "settings/CycleChecks.h"
+#include "settings/CycleCommands.h"
+#include "settings/CyclePictureView.h"
+#include "settings/KeyText.h"
+#include "spinbox/SpinnerBox.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+using namespace modSettings;
+
+namespace {
+
+const auto text = KeyText;
+
+HmsTime hmsOf(const QTime& t) {
+    return {t.hour(), t.minute(), t.second()};
+}
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+
+} // namespace
+
+void frmCycleTime::timeBoxChanged(SpinnerBox* box) {
+    if (!FormReady)
+        return;
+    FormReady = false;
+    if (box != DTSample && !box->ValueTime().contains(u'_')) {
+        const CycleTimeBox kind = box == DTFull      ? CycleTimeBox::FullCycle
+                                  : box == DTvent    ? CycleTimeBox::Purge
+                                  : box == DTPicker2 ? CycleTimeBox::Warming
+                                                     : CycleTimeBox::Measurement;
+        const qint32 limited = LimitCycleTime(kind, box->ValueSeconds(), coreState().ServiceMode);
+        if (limited != box->ValueSeconds())
+            box->setValueSeconds(limited);
+    }
+    if (box == DTSample || !box->ValueTime().contains(u'_'))
+        MarkChangedCycleSettings();
+    FormReady = true;
+    DrawCycle(false);
+}
+
+void frmCycleTime::inputChosen(int input, int option) {
+    settings_.InputAction[std::size_t(input)][0] = std::uint8_t(option);
+    (input == 0 ? txtInfo1 : txtInfo2)->setText(InputActionText(std::uint8_t(option)));
+    MarkChangedCycleSettings();
+}
+
+void frmCycleTime::periodChanged() {
+    if (!ZeroingPeriodFromText(txtFluvanPeriod->text())) {
+        prompter().information(text("TxtTT_001"), text("TxtTT_077"));
+        txtFluvanPeriod->setText(QStringLiteral("1"));
+    }
+    MarkChangedCycleSettings();
+}
+
+void frmCycleTime::dateLeft() {
+    switch (CheckZeroingDate(txtFluvan->text())) {
+    case ZeroingDateCheck::Valid:
+        break;
+    case ZeroingDateCheck::NoDate:
+        prompter().error(text("TxtTT_001"), text("TxtTT_081"));
+        txtFluvan->setText(QDate::currentDate().toString(DateFormat));
+        txtFluvan->setFocus();
+        break;
+    case ZeroingDateCheck::OutOfRange:
+        prompter().information(text("TxtTT_001"), text("TxtTT_082"));
+        txtFluvan->setFocus();
+        break;
+    }
+    MarkChangedCycleSettings();
+}
+
+void frmCycleTime::dateClicked() {
+    mvCalendar->show();
+    txtFluvan->show();
+    lblFluvan2->show();
+    Label7->hide();
+    const QDate date = QDate::fromString(txtFluvan->text().trimmed(), DateFormat);
+    if (date.isValid())
+        mvCalendar->setSelectedDate(date);
+}
+
+void frmCycleTime::calendarChosen() {
+    mvCalendar->hide();
+    txtFluvan->show();
+    lblFluvan2->show();
+    Label7->show();
+    txtFluvan->setText(mvCalendar->selectedDate().toString(DateFormat));
+    MarkChangedCycleSettings();
+    cmdZapis->setFocus();
+}
+
+bool frmCycleTime::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFluvan && event->type() == QEvent::MouseButtonPress && txtFluvan->isEnabled())
+        dateClicked();
+    return QDialog::eventFilter(watched, event);
+}
+
+CycleEdits frmCycleTime::edits() const {
+    CycleEdits e;
+    if (const WorkModeEntry* entry = selectedEntry()) {
+        e.workModeCode = entry->deviceCode;
+        e.layoutCode = entry->layoutCode;
+    }
+    for (int i = 0; i < TimetableEntries; ++i) {
+        e.timetable[std::size_t(i)] = hmsOf(DTPicker1[std::size_t(i)]->time());
+        e.timetableActive[std::size_t(i)] = Check1[std::size_t(i)]->isChecked();
+    }
+    e.warmingSeconds = DTPicker2->ValueSeconds();
+    e.fullCycleSeconds = DTFull->ValueSeconds();
+    e.purgeSeconds = DTvent->ValueSeconds();
+    e.measurementSeconds = DTMeasTime->ValueSeconds();
+    e.auxMeasureSeconds = DTSample->ValueSeconds();
+    e.inputAction = {settings_.InputAction[0][0], settings_.InputAction[1][0]};
+    e.zeroingTime = hmsOf(dtFluvan->time());
+    CheckZeroingDate(txtFluvan->text(), &e.zeroingDate);
+    e.zeroingPeriod = ZeroingPeriodFromText(txtFluvanPeriod->text()).value_or(0);
+    return e;
+}
+
+void frmCycleTime::showSaveOutcome(const CycleSaveOutcome& outcome) {
+    using Result = CycleSaveOutcome::Result;
+    const QString title = text("TxtMsg_002");
+    switch (outcome.result) {
+    case Result::Saved:
+        prompter().information(title, text("TxtMsg_001"));
+        return;
+    case Result::WriteUnanswered:
+        prompter().error(title, text("TxtMsg_049"));
+        return;
+    case Result::ReadIncomplete:
+        prompter().error(title, text("TxtMSet_070"));
+        return;
+    case Result::DateOutOfRange:
+        prompter().information(title, text("TxtTT_082"));
+        return;
+    case Result::ValueDoesNotFit:
+        prompter().error(title, text("TxtMSet_071"));
+        return;
+    }
+}
+
+bool frmCycleTime::ZapiszNastawyCykli() {
+    coreState().Busy = true;
+    LayoutForWorkMode(true);
+    if (cbWorkMode->currentIndex() < 0)
+        cbWorkMode->setCurrentIndex(0);
+    const CycleEdits e = edits();
+    if (InputsNeverRestart(e))
+        prompter().warning(text("TxtMsg_002"), text("TxtMsg_147"));
+    const QPointer<frmCycleTime> self(this);
+    const CycleSaveOutcome outcome = WriteCycleSettings(unit_, settings_, e);
+    if (!self)
+        return outcome.saved();
+    showSaveOutcome(outcome);
+    lastSaveWrote_ = outcome.saved() || outcome.result == CycleSaveOutcome::Result::WriteUnanswered;
+    coreState().Busy = false;
+    LayoutForWorkMode(false);
+    return outcome.saved();
+}
+
+void frmCycleTime::save() {
+    setEnabled(false);
+    const QPointer<frmCycleTime> self(this);
+    ZapiszNastawyCykli();
+    if (!self)
+        return;
+    // A refused save wrote nothing: the edits stay for the user to correct.
+    if (lastSaveWrote_) {
+        ShowCycleSettings();
+        MarkChangedCycleSettings();
+        DrawCycle(true);
+        CheckTimetableOverlap();
+        ShowCycleState();
+        if (!self)
+            return;
+        DrawCycle(false);
+    }
+    setEnabled(true);
+}
+
+void frmCycleTime::restoreDefaults() {
+    const QString title = text("TxtMsg_002");
+    const QPointer<frmCycleTime> self(this);
+    if (prompter().message(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo) ==
+        Prompter::Reply::Yes) {
+        const bool all = WriteCycleDefaults(unit_);
+        if (!self)
+            return;
+        if (all)
+            prompter().information(title, text("TxtMsg_066"));
+        else
+            prompter().error(title, text("TxtMsg_049"));
+    }
+    refreshAfterCommand();
+}
+
+void frmCycleTime::cycleCommand(std::uint8_t code) {
+    const bool restart = code == CycleRestart;
+    if (prompter().message(Prompter::Icon::Warning, text(restart ? "TxtTT_027" : "TxtTT_045"),
+                           text(restart ? "TxtTT_067" : "TxtTT_066"),
+                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+        return;
+    const QPointer<frmCycleTime> self(this);
+    const CycleCommandResult result = SendCycleCommand(code);
+    if (!self)
+        return;
+    if (result == CycleCommandResult::NotInThisPhase) {
+        prompter().information(text("TxtTT_001"), text("TxtTT_043"));
+        return;
+    }
+    modMain::WaitSeconds(1);
+    if (!self)
+        return;
+    ShowCycleSettings();
+    currentPhase_ = ReadCyclePhase();
+    if (!self)
+        return;
+    MarkChangedCycleSettings();
+    DrawCycle(true);
+}

@@ -1,0 +1,181 @@
+// The live state of the work cycle in its window: the read-out switch, the timer, the state
+// texts, the phase picture and the cycle picture.
+#include "settings/frmCycleTime.h"
+
+#include "core/AppState.h"
+#include "core/CoreState.h"
+#include "core/Prompter.h"
+#include "link/DetectionHooks.h"
+#include "link/LinkState.h"
+#include "settings/CycleChecks.h"
+#include "settings/CyclePictureView.h"
+#include "settings/KeyText.h"
+#include "spinbox/SpinnerBox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+using namespace modSettings;
+
+namespace {
+
+const auto text = KeyText;
+
+qint64 secondsOf(const QTime& t) {
+    return t.msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+void frmCycleTime::cmdOdczyt_Click() {
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        picCycle->ShowTimeCursor(-1, 15);
+    } else {
+        Timer1->start();
+    }
+    SwitchReadoutView();
+}
+
+void frmCycleTime::SwitchReadoutView() {
+    const bool running = Timer1->isActive();
+    const bool started = running && !coreState().Busy;
+    coreState().Busy = running;
+    // The phase picture covers the timetable and the zeroing panel.
+    webStanCyklu->setVisible(running);
+    Frame3->setVisible(!running);
+    Label7->setVisible(!running);
+    cmdOdczyt->setText(text(running ? "TxtTT_041" : "TxtTT_040"));
+    cmdOdczyt->setStyleSheet(running ? QStringLiteral("background-color: rgb(255, 128, 128)") : QString());
+    if (started) {
+        const QPointer<frmCycleTime> self(this);
+        ShowCycleSettings();
+        if (!self)
+            return;
+        MarkChangedCycleSettings();
+        DrawCycle(true);
+    }
+    LayoutForWorkMode(false);
+}
+
+void frmCycleTime::timerTick() {
+    if (linkState().NoAnswer || !isVisible()) {
+        Timer1->stop();
+        coreState().Busy = false;
+        LayoutForWorkMode(false);
+        callHook(detectionHooks().refreshMenus, true);
+        return;
+    }
+    // The ticks that come while this notice is open are not stacked on it.
+    if (stateReadRunning_) {
+        if (busyNoticeOpen_)
+            return;
+        busyNoticeOpen_ = true;
+        const QPointer<frmCycleTime> self(this);
+        prompter().information(text("TxtTT_001"), text("TxtTT_080"));
+        if (self)
+            busyNoticeOpen_ = false;
+        return;
+    }
+    ShowCycleState();
+}
+
+void frmCycleTime::ShowCycleState() {
+    if (!FormReady)
+        return;
+    stateReadRunning_ = true;
+    CycleStateContext context;
+    context.unit = unit_;
+    context.read = &settings_;
+    if (const WorkModeEntry* entry = selectedEntry())
+        context.selectedWorkMode = entry->deviceCode;
+    context.measurementShown = DTMeasTime->ValueSeconds();
+    context.auxShown = DTSample->ValueSeconds();
+    const QPointer<frmCycleTime> self(this);
+    const CycleStateView v = ReadCycleState(context);
+    if (!self)
+        return;
+    stateReadRunning_ = false;
+    if (v.outcome == CycleStateView::Outcome::ClockUnanswered)
+        return;
+    picCycle->setClockText(v.clockText);
+    if (v.outcome == CycleStateView::Outcome::StatusUnanswered) {
+        for (QLabel* label : {lblInfoCycle, lblInfoNextZeroing, lblInfoChannelAux})
+            label->clear();
+        return;
+    }
+    setWindowTitle(v.caption);
+    clockSeconds_ = v.clockSeconds;
+    phaseElapsed_ = v.phaseElapsed;
+    currentPhase_ = v.phase;
+    if (v.nextZeroingAnchor)
+        nextZeroingAnchor_ = *v.nextZeroingAnchor;
+    if (Timer1->isActive())
+        picCycle->ShowTimeCursor(clockSeconds_, currentPhase_);
+    Label9->setText(v.warming);
+    lblTimePrzew->setText(v.purge);
+    lblTimePomiar->setText(v.measurement);
+    lblTimeAuxiliary->setText(v.auxiliary);
+    lblInfoCycle->setText(v.statusLine);
+    lblInfoNextZeroing->setText(v.countdown);
+    lblInfoChannelAux->setText(v.auxText);
+    ShowPhasePicture(v.phase, v.auxConfigured, v.mainPathOnly);
+}
+
+void frmCycleTime::ShowPhasePicture(int phase, bool auxConfigured, bool mainPathOnly) {
+    const QString file = PhasePictureFile(unit_.moduleType, phase, auxConfigured, mainPathOnly);
+    webStanCyklu->setProperty("pictureFile", file);
+    if (file.isEmpty())
+        webStanCyklu->clear();
+    else
+        webStanCyklu->setPixmap(QPixmap(modMain::ProgramFolder() + QStringLiteral("/image/") + file));
+}
+
+void frmCycleTime::refreshAfterCommand() {
+    const QPointer<frmCycleTime> self(this);
+    ShowCycleSettings();
+    if (!self)
+        return;
+    ShowCycleState();
+    if (!self)
+        return;
+    MarkChangedCycleSettings();
+    DrawCycle(true);
+}
+
+void frmCycleTime::DrawCycle(bool fromDevice) {
+    if (!FormReady)
+        return;
+    lastFromDevice_ = fromDevice;
+    PictureInput in;
+    in.widthTwips = picCycle->pictureWidthTwips();
+    in.leftTwips = picCycle->pictureLeftTwips();
+    in.times.fullCycle = DTFull->ValueSeconds();
+    in.times.warming = DTPicker2->ValueSeconds();
+    in.times.purge = DTvent->ValueSeconds();
+    in.times.measurement = DTMeasTime->ValueSeconds();
+    in.times.auxiliary = DTSample->ValueSeconds();
+    in.timetable = Picture1->isHidden();
+    for (int e = 0; e < TimetableEntries; ++e) {
+        TimetableStart& start = in.entries[std::size_t(e)];
+        if (fromDevice) {
+            const auto& entry = settings_.Timetable[std::size_t(e)];
+            const HmsTime t = HmsFromBcd({entry[0], entry[1], entry[2]});
+            start = {qint64(t.hours) * 3600 + t.minutes * 60 + t.seconds, entry[3] == TimetableActive};
+        } else {
+            start = {secondsOf(DTPicker1[std::size_t(e)]->time()), Check1[std::size_t(e)]->isChecked()};
+        }
+    }
+    in.nextZeroingAnchor = nextZeroingAnchor_;
+    in.phase = currentPhase_;
+    in.phaseElapsed = phaseElapsed_;
+    in.clockSeconds = clockSeconds_;
+    in.warmingAsRead = warmingRead_;
+    picCycle->setModel(BuildCyclePicture(in));
+}
