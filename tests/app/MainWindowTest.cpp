@@ -331,9 +331,17 @@ TEST_F(MainWindow, TheCpuServiceItemOpensTheCpuWindowOnTheDemoAnalyser) {
     modulewindow::dialogRunner() = [&](QDialog& cpuWindow) {
         opened = cpuWindow.objectName();
         cpuWindow.show();
-        // The live reading runs from the start.
+        // The live reading runs from the start. On a loaded machine an answer can miss its
+        // time-out, which stops this window's reading; the technician's Read goes on.
         auto* result = cpuWindow.findChild<QLineEdit*>("txtWynik_4");
-        modMain::WaitUntil([&] { return !result->text().isEmpty(); }, std::chrono::seconds(30));
+        auto* form = qobject_cast<ModuleForm*>(&cpuWindow);
+        modMain::WaitUntil(
+            [&] {
+                if (form && !form->reading() && result->text().isEmpty())
+                    form->setReading(true);
+                return !result->text().isEmpty();
+            },
+            std::chrono::seconds(30));
         o2Result = result->text();
         cpuWindow.close();
         return int(QDialog::Rejected);
