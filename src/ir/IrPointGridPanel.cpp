@@ -21,14 +21,11 @@ namespace ir {
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Label;
-
-QString name(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 bool isSignal(const QString& text) {
     return pointSignal(text).has_value();
@@ -38,12 +35,12 @@ bool isSignal(const QString& text) {
 
 IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* parent)
     : QGroupBox(parent), device_(device), hooks_(std::move(hooks)) {
-    setObjectName(name("Frame9"));
-    setTitle(name("Multipoint calibration"));
+    setObjectName(Name("Frame9"));
+    setTitle(Name("Multipoint calibration"));
     auto* grid = new QGridLayout(this);
     enum Column { TickColumn, ConcentrationColumn, Ch1Column, Ch2Column, CaptureColumn };
-    grid->addWidget(Label(name("Label12_1"), QStringLiteral("Reference gas"), this), 0, ConcentrationColumn);
-    grid->addWidget(Label(name("Label2"), QStringLiteral("Signal"), this), 0, Ch1Column, 1, 2);
+    grid->addWidget(Label(Name("Label12_1"), QStringLiteral("Reference gas"), this), 0, ConcentrationColumn);
+    grid->addWidget(Label(Name("Label2"), QStringLiteral("Signal"), this), 0, Ch1Column, 1, 2);
     lblJedn1 = Label(ElementName("lblJedn", 1), QStringLiteral("ppm"), this);
     grid->addWidget(lblJedn1, 1, ConcentrationColumn);
     grid->addWidget(Label(ElementName("lblJedn", 12), QStringLiteral("uV(Ch1)"), this), 1, Ch1Column);
@@ -66,10 +63,10 @@ IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* paren
     const std::array<const char*, 2> fits{"Linear approx.", "Non-linear approx."};
     for (int k = 0; k < 2; ++k) {
         Option2[std::size_t(k)] = modulewindow::Named<QRadioButton>(ElementName("Option2", k), this);
-        Option2[std::size_t(k)]->setText(name(fits[std::size_t(k)]));
+        Option2[std::size_t(k)]->setText(Name(fits[std::size_t(k)]));
     }
     Option2[1]->setChecked(true);
-    Label13 = Label(name("Label13"), QString(), this);
+    Label13 = Label(Name("Label13"), QString(), this);
     auto* fit = new QHBoxLayout;
     fit->addWidget(Option2[0]);
     fit->addWidget(Option2[1]);
@@ -78,11 +75,11 @@ IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* paren
     const int below = CalRows + 2;
     grid->addLayout(fit, below, TickColumn, 1, CaptureColumn + 1);
 
-    Command2 = Button(name("Command2"), QStringLiteral("Enter hypothetical data"), this);
-    Command3 = Button(name("Command3"), QStringLiteral("Read cal. points"), this);
-    Command14 = Button(name("Command14"), QStringLiteral("Read factory"), this);
-    Command4 = Button(name("Command4"), QStringLiteral("CALIBRATE"), this);
-    Command18 = Button(name("Command18"), QStringLiteral("Chart"), this);
+    Command2 = Button(Name("Command2"), QStringLiteral("Enter hypothetical data"), this);
+    Command3 = Button(Name("Command3"), QStringLiteral("Read cal. points"), this);
+    Command14 = Button(Name("Command14"), QStringLiteral("Read factory"), this);
+    Command4 = Button(Name("Command4"), QStringLiteral("CALIBRATE"), this);
+    Command18 = Button(Name("Command18"), QStringLiteral("Chart"), this);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command2, Command3, Command14, Command4, Command18})
         buttons->addWidget(b);

@@ -25,15 +25,12 @@
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::Label;
 
 const QString NoValue = QStringLiteral("---");
-
-QString name(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 QString signalText(const std::optional<std::int32_t>& value) {
     return value ? channelblock::formatSignal(*value) : NoValue;
@@ -79,17 +76,17 @@ void frm2PointCalibration::buildControls() {
 
     Frame1 = modulewindow::Group("Frame1", "Kalibracja", this);
     auto* calibration = new QGridLayout(Frame1);
-    Label1 = Label(name("Label1"), QStringLiteral("Gaz zerowania"), Frame1);
-    Text2 = Box(name("Text2"), Frame1, "30000.00000");
-    Label3 = Label(name("Label3"), QStringLiteral("ppm"), Frame1);
-    Command2 = Button(name("Command2"), QStringLiteral("Zeruj"), Frame1);
-    Command3 = Button(name("Command3"), QString::fromUtf8("Usuń"), Frame1);
-    Label2 = Label(name("Label2"), QStringLiteral("Gaz kalibracyjny"), Frame1);
-    Text3 = Box(name("Text3"), Frame1, "30000.00000", false);
-    Label4 = Label(name("Label4"), QStringLiteral("ppm"), Frame1);
-    Command4 = Button(name("Command4"), QStringLiteral("Kalibruj"), Frame1);
-    Command1 = Button(name("Command1"), QStringLiteral("Wykres"), Frame1);
-    Command5 = Button(name("Command5"), QStringLiteral("Fabryczna"), Frame1);
+    Label1 = Label(Name("Label1"), QStringLiteral("Gaz zerowania"), Frame1);
+    Text2 = Box(Name("Text2"), Frame1, "30000.00000");
+    Label3 = Label(Name("Label3"), QStringLiteral("ppm"), Frame1);
+    Command2 = Button(Name("Command2"), QStringLiteral("Zeruj"), Frame1);
+    Command3 = Button(Name("Command3"), QString::fromUtf8("Usuń"), Frame1);
+    Label2 = Label(Name("Label2"), QStringLiteral("Gaz kalibracyjny"), Frame1);
+    Text3 = Box(Name("Text3"), Frame1, "30000.00000", false);
+    Label4 = Label(Name("Label4"), QStringLiteral("ppm"), Frame1);
+    Command4 = Button(Name("Command4"), QStringLiteral("Kalibruj"), Frame1);
+    Command1 = Button(Name("Command1"), QStringLiteral("Wykres"), Frame1);
+    Command5 = Button(Name("Command5"), QStringLiteral("Fabryczna"), Frame1);
     calibration->addWidget(Label1, 0, 0);
     calibration->addWidget(Text2, 0, 1);
     calibration->addWidget(Label3, 0, 2);
@@ -102,9 +99,9 @@ void frm2PointCalibration::buildControls() {
     calibration->addWidget(Command1, 2, 3);
     calibration->addWidget(Command5, 2, 4);
 
-    Command6 = Button(name("Command6"), QStringLiteral("Odczyty"), this);
+    Command6 = Button(Name("Command6"), QStringLiteral("Odczyty"), this);
     Command6->setDefault(true);
-    CancelButton = Button(name("CancelButton"), QStringLiteral("Close"), this);
+    CancelButton = Button(Name("CancelButton"), QStringLiteral("Close"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command6);

@@ -30,16 +30,13 @@
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::Label;
 namespace cells = ir::standalone;
 
 const QString NoValue = QStringLiteral("---");
-
-QString name(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 QString signalText(const std::optional<std::int32_t>& value) {
     return value ? channelblock::formatSignal(*value) : NoValue;
@@ -84,16 +81,16 @@ void frm2PointCalibration_miniOrvix::buildControls() {
 
     Frame1 = modulewindow::Group("Frame1", "Kalibracja", this);
     auto* calibration = new QGridLayout(Frame1);
-    Label1 = Label(name("Label1"), QStringLiteral("Gaz zerowania"), Frame1);
-    Text2 = Box(name("Text2"), Frame1, "30000.0000", false);
-    Label3 = Label(name("Label3"), QStringLiteral("[0..30000ppm]"), Frame1);
-    Label2 = Label(name("Label2"), QStringLiteral("Gaz kalibracyjny"), Frame1);
-    Text3 = Box(name("Text3"), Frame1, "30000.0000", false);
-    Label4 = Label(name("Label4"), QStringLiteral("[0..]"), Frame1);
-    Command2 = Button(name("Command2"), QStringLiteral("Zeruj"), Frame1);
-    btnCalibrate = Button(name("btnCalibrate"), QStringLiteral("Kalibruj"), Frame1);
-    Command3 = Button(name("Command3"), QString::fromUtf8("Usuń"), Frame1);
-    Command5 = Button(name("Command5"), QStringLiteral("Fabryczna"), Frame1);
+    Label1 = Label(Name("Label1"), QStringLiteral("Gaz zerowania"), Frame1);
+    Text2 = Box(Name("Text2"), Frame1, "30000.0000", false);
+    Label3 = Label(Name("Label3"), QStringLiteral("[0..30000ppm]"), Frame1);
+    Label2 = Label(Name("Label2"), QStringLiteral("Gaz kalibracyjny"), Frame1);
+    Text3 = Box(Name("Text3"), Frame1, "30000.0000", false);
+    Label4 = Label(Name("Label4"), QStringLiteral("[0..]"), Frame1);
+    Command2 = Button(Name("Command2"), QStringLiteral("Zeruj"), Frame1);
+    btnCalibrate = Button(Name("btnCalibrate"), QStringLiteral("Kalibruj"), Frame1);
+    Command3 = Button(Name("Command3"), QString::fromUtf8("Usuń"), Frame1);
+    Command5 = Button(Name("Command5"), QStringLiteral("Fabryczna"), Frame1);
     calibration->addWidget(Label1, 0, 0);
     calibration->addWidget(Text2, 0, 1);
     calibration->addWidget(Label3, 0, 2);
@@ -105,9 +102,9 @@ void frm2PointCalibration_miniOrvix::buildControls() {
     calibration->addWidget(btnCalibrate, 1, 3);
     calibration->addWidget(Command5, 1, 4);
 
-    Command6 = Button(name("Command6"), QStringLiteral("Odczyty"), this);
-    Command1 = Button(name("Command1"), QStringLiteral("Wykres"), this);
-    CancelButton = Button(name("CancelButton"), QStringLiteral("Close"), this);
+    Command6 = Button(Name("Command6"), QStringLiteral("Odczyty"), this);
+    Command1 = Button(Name("Command1"), QStringLiteral("Wykres"), this);
+    CancelButton = Button(Name("CancelButton"), QStringLiteral("Close"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(progressBar());
     buttons->addStretch();

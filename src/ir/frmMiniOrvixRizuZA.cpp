@@ -14,9 +14,9 @@
 #include "ir/StandAloneIrHardware.h"
 #include "link/LinkState.h"
 #include "modules/ModuleCells.h"
-#include "modules/frmPressCal.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
+#include "modules/frmPressCal.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,6 +32,7 @@
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
@@ -41,10 +42,6 @@ using modulewindow::Label;
 const QString OnErrorSection = QStringLiteral("MiniRizuZA");
 const QString OnErrorKey = QStringLiteral("OnError");
 constexpr std::uint8_t Type30 = 30;
-
-QString name(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -71,9 +68,9 @@ frmMiniOrvixRizuZA::frmMiniOrvixRizuZA(QWidget* parent)
     Check1->setText(QStringLiteral("Disable error messages"));
     chkZapis = modulewindow::Named<QCheckBox>("chkZapis", this);
     chkZapis->setText(QStringLiteral("Results storage"));
-    lblVersion = Label(name("lblVersion"), QStringLiteral("---"), this);
-    Command7 = Button(name("Command7"), QStringLiteral("Stop"), this);
-    Command1 = Button(name("Command1"), QStringLiteral("Close"), this);
+    lblVersion = Label(Name("lblVersion"), QStringLiteral("---"), this);
+    Command7 = Button(Name("Command7"), QStringLiteral("Stop"), this);
+    Command1 = Button(Name("Command1"), QStringLiteral("Close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Check1);
     bottom->addWidget(chkZapis);
@@ -113,7 +110,7 @@ frmMiniOrvixRizuZA::frmMiniOrvixRizuZA(QWidget* parent)
     connectHandlers();
     ApplyLanguage();
     layOutByType();
-    Check1->setChecked(modMain::LeadingNumber(modMain::ReadIniValue(OnErrorSection, OnErrorKey, name("0"))) !=
+    Check1->setChecked(modMain::LeadingNumber(modMain::ReadIniValue(OnErrorSection, OnErrorKey, Name("0"))) !=
                        0);
     ir::KasujTabliceKalibracyjne();
     irState().IrCharacteristicRead = false;
@@ -130,13 +127,13 @@ frmMiniOrvixRizuZA::~frmMiniOrvixRizuZA() {
 
 QWidget* frmMiniOrvixRizuZA::buildSettingsColumn() {
     auto* column = new QWidget(this);
-    column->setObjectName(name("SettingsColumn"));
+    column->setObjectName(Name("SettingsColumn"));
 
     s_ = irwindow::BuildSettingsFrames(column);
 
     Frame10 = Group("Frame10", "Serial no", column);
-    Text13 = Box(name("Text13"), Frame10, "000000000");
-    Command16 = irwindow::ChangeButton(name("Command16"), Frame10);
+    Text13 = Box(Name("Text13"), Frame10, "000000000");
+    Command16 = irwindow::ChangeButton(Name("Command16"), Frame10);
     modulewindow::InRow(Frame10, {Text13, Command16});
 
     auto* layout = new QVBoxLayout(column);
@@ -160,7 +157,7 @@ QGroupBox* frmMiniOrvixRizuZA::buildNineChannels() {
                                            "U2 (AIN4)",    "NTC1 (AIN7)",   "NTC2 (AIN8)",
                                            "Press (AIN6)", "Sinus1 (AIN5)", "Sinus2 (AIN5)"};
     for (int ch = 0; ch < 9; ++ch) {
-        Label8[std::size_t(ch)] = Label(ElementName("Label8", ch), name(names[std::size_t(ch)]), Frame1);
+        Label8[std::size_t(ch)] = Label(ElementName("Label8", ch), Name(names[std::size_t(ch)]), Frame1);
         Text3[std::size_t(ch)] = Box(ElementName("Text3", ch), Frame1, "-8 388 608");
         grid->addWidget(Label8[std::size_t(ch)], ch, NameColumn);
         grid->addWidget(Text3[std::size_t(ch)], ch, SignalColumn);
@@ -169,41 +166,41 @@ QGroupBox* frmMiniOrvixRizuZA::buildNineChannels() {
         Text25[std::size_t(ch)] = Box(ElementName("Text25", ch), Frame1, "-8 388 608");
         grid->addWidget(Text25[std::size_t(ch)], ch, ValueColumn);
     }
-    Label54 = Label(name("Label54"), QStringLiteral("0"), Frame1);
+    Label54 = Label(Name("Label54"), QStringLiteral("0"), Frame1);
     grid->addWidget(Label54, 0, ExtraColumn);
-    Text23 = Box(name("Text23"), Frame1, "-32768.0");
-    Label40 = Label(name("Label40"), QStringLiteral("ppm"), Frame1);
+    Text23 = Box(Name("Text23"), Frame1, "-32768.0");
+    Label40 = Label(Name("Label40"), QStringLiteral("ppm"), Frame1);
     grid->addWidget(Text23, 1, ValueColumn);
     grid->addWidget(Label40, 1, ExtraColumn);
     for (int ch = 0; ch < int(Text20.size()); ++ch) {
         Text20[std::size_t(ch)] = Box(ElementName("Text20", ch), Frame1, "255");
         grid->addWidget(Text20[std::size_t(ch)], ch, AveragingColumn);
     }
-    Command15 = irwindow::ChangeButton(name("Command15"), Frame1);
+    Command15 = irwindow::ChangeButton(Name("Command15"), Frame1);
     grid->addWidget(Command15, 7, AveragingColumn);
     for (int k = 0; k < 2; ++k) {
         Command13[std::size_t(k)] = Button(ElementName("Command13", 4 + k), QStringLiteral("calib"), Frame1);
         grid->addWidget(Command13[std::size_t(k)], 4 + k, ExtraColumn);
     }
-    Command23 = Button(name("Command23"), QStringLiteral("calib"), Frame1);
+    Command23 = Button(Name("Command23"), QStringLiteral("calib"), Frame1);
     grid->addWidget(Command23, 6, ExtraColumn);
-    Command8 = Button(name("Command8"), QStringLiteral("Dryft"), Frame1);
+    Command8 = Button(Name("Command8"), QStringLiteral("Dryft"), Frame1);
     grid->addWidget(Command8, 9, NameColumn, 1, 2);
     return Frame1;
 }
 
 QWidget* frmMiniOrvixRizuZA::buildHardwareColumn() {
     auto* column = new QWidget(this);
-    column->setObjectName(name("HardwareColumn"));
+    column->setObjectName(Name("HardwareColumn"));
     Frame6 = Group("Frame6", "Potentiometer", column);
     auto* pots = new QGridLayout(Frame6);
     const std::array<const char*, 2> channels{"IR (podst.)", "IR (pomoc.)"};
     for (int k = 0; k < 2; ++k) {
         txtPote[std::size_t(k)] = Box(ElementName("txtPote", k), Frame6, "2555", false);
-        pots->addWidget(Label(ElementName("lblPote", k), name(channels[std::size_t(k)]), Frame6), k, 0);
+        pots->addWidget(Label(ElementName("lblPote", k), Name(channels[std::size_t(k)]), Frame6), k, 0);
         pots->addWidget(txtPote[std::size_t(k)], k, 1);
     }
-    Command21 = irwindow::ChangeButton(name("Command21"), Frame6);
+    Command21 = irwindow::ChangeButton(Name("Command21"), Frame6);
     pots->addWidget(Command21, 0, 2, 2, 1);
 
     Frame7 = Group("Frame7", "Amplitude", column);
@@ -211,7 +208,7 @@ QWidget* frmMiniOrvixRizuZA::buildHardwareColumn() {
     for (int k = 0; k < 2; ++k) {
         txtAmpli[std::size_t(k)] = Box(ElementName("txtAmpli", k), Frame7, "88388607", false);
         Command22[std::size_t(k)] = irwindow::ChangeButton(ElementName("Command22", k), Frame7);
-        amplitudes->addWidget(Label(ElementName("lblAmpli", k), name(channels[std::size_t(k)]), Frame7), k,
+        amplitudes->addWidget(Label(ElementName("lblAmpli", k), Name(channels[std::size_t(k)]), Frame7), k,
                               0);
         amplitudes->addWidget(txtAmpli[std::size_t(k)], k, 1);
         amplitudes->addWidget(Command22[std::size_t(k)], k, 2);
@@ -229,13 +226,13 @@ QWidget* frmMiniOrvixRizuZA::buildHardwareColumn() {
         heaterModes_->addButton(optTintControlMode[std::size_t(k)], k);
         heater->addWidget(optTintControlMode[std::size_t(k)], k, 0);
     }
-    txtHeater = Box(name("txtHeater"), Frame11, "2555", false);
-    txtTemp = Box(name("txtTemp"), Frame11, "-327.68", false);
+    txtHeater = Box(Name("txtHeater"), Frame11, "2555", false);
+    txtTemp = Box(Name("txtTemp"), Frame11, "-327.68", false);
     heater->addWidget(txtHeater, 0, 1);
-    heater->addWidget(Label(name("lblHeaterHint"), QStringLiteral("(0-255)"), Frame11), 0, 2);
+    heater->addWidget(Label(Name("lblHeaterHint"), QStringLiteral("(0-255)"), Frame11), 0, 2);
     heater->addWidget(txtTemp, 1, 1);
-    heater->addWidget(Label(name("lblHeaterUnit"), QStringLiteral("°C"), Frame11), 1, 2);
-    Command24 = irwindow::ChangeButton(name("Command24"), Frame11);
+    heater->addWidget(Label(Name("lblHeaterUnit"), QStringLiteral("°C"), Frame11), 1, 2);
+    Command24 = irwindow::ChangeButton(Name("Command24"), Frame11);
     heater->addWidget(Command24, 2, 1, 1, 2);
 
     Frame12 = new ir::HealthPanel(
@@ -271,7 +268,7 @@ void frmMiniOrvixRizuZA::connectHandlers() {
     for (QPushButton* later : {m_.Command19, m_.Command20, Command8, Command13[0], Command13[1]})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, [](bool disabled) {
-        modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? name("1") : name("0"));
+        modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));
     });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmMiniOrvixRizuZA::Command7_Click);
@@ -305,7 +302,7 @@ void frmMiniOrvixRizuZA::ApplyLanguage() {
         {"lblHealthBest", {Key("frmHealth_002")}},
     };
     for (const char* change : {"Command10", "Command16", "Command17", "Command6", "Command12", "Command9"})
-        table.push_back({name(change), {Key("Txt_Change")}});
+        table.push_back({Name(change), {Key("Txt_Change")}});
     ir::IrPointGridPanel::AddCaptions(table);
     modulewindow::ApplyCaptions(*this, table);
     Frame9->applyCaptureTip();
@@ -326,7 +323,7 @@ void frmMiniOrvixRizuZA::layOutByType() {
 }
 
 void frmMiniOrvixRizuZA::closing() {
-    modMain::SaveIniValue(OnErrorSection, OnErrorKey, Check1->isChecked() ? name("1") : name("0"));
+    modMain::SaveIniValue(OnErrorSection, OnErrorKey, Check1->isChecked() ? Name("1") : Name("0"));
 }
 
 void frmMiniOrvixRizuZA::done(int result) {

@@ -27,6 +27,7 @@
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
@@ -35,10 +36,6 @@ using modulewindow::Label;
 
 const QString OnErrorSection = QStringLiteral("RizuZA");
 const QString OnErrorKey = QStringLiteral("OnError");
-
-QString name(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -60,13 +57,13 @@ frmRizuZA2ch::frmRizuZA2ch(QWidget* parent)
     setWindowTitle(QStringLiteral("IR module service"));
     progressBar()->hide();
 
-    Check1 = modulewindow::Named<QCheckBox>(name("Check1"), this);
+    Check1 = modulewindow::Named<QCheckBox>(Name("Check1"), this);
     Check1->setText(QStringLiteral("Disable error messages"));
-    chkZapis = modulewindow::Named<QCheckBox>(name("chkZapis"), this);
+    chkZapis = modulewindow::Named<QCheckBox>(Name("chkZapis"), this);
     chkZapis->setText(QStringLiteral("Results storage"));
-    lblVersion = Label(name("lblVersion"), QStringLiteral("---"), this);
-    Command7 = Button(name("Command7"), QStringLiteral("Stop"), this);
-    Command1 = Button(name("Command1"), QStringLiteral("Close"), this);
+    lblVersion = Label(Name("lblVersion"), QStringLiteral("---"), this);
+    Command7 = Button(Name("Command7"), QStringLiteral("Stop"), this);
+    Command1 = Button(Name("Command1"), QStringLiteral("Close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Check1);
     bottom->addWidget(chkZapis);
@@ -97,7 +94,7 @@ frmRizuZA2ch::frmRizuZA2ch(QWidget* parent)
 
     connectHandlers();
     ApplyLanguage();
-    Check1->setChecked(modMain::LeadingNumber(modMain::ReadIniValue(OnErrorSection, OnErrorKey, name("0"))) !=
+    Check1->setChecked(modMain::LeadingNumber(modMain::ReadIniValue(OnErrorSection, OnErrorKey, Name("0"))) !=
                        0);
     ir::KasujTabliceKalibracyjne();
     irState().IrCharacteristicRead = false;
@@ -111,7 +108,7 @@ frmRizuZA2ch::~frmRizuZA2ch() {
 
 QWidget* frmRizuZA2ch::buildSettingsColumn() {
     auto* column = new QWidget(this);
-    column->setObjectName(name("SettingsColumn"));
+    column->setObjectName(Name("SettingsColumn"));
 
     const irwindow::SettingsFrames f = irwindow::BuildSettingsFrames(column);
     Text6 = f.Text6;
@@ -153,8 +150,8 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     };
     for (const auto& r : rows) {
         QGroupBox* frame = Group(r.frame, r.title, column);
-        *r.boxField = Box(name(r.box), frame, "-65535");
-        *r.buttonField = irwindow::ChangeButton(name(r.button), frame);
+        *r.boxField = Box(Name(r.box), frame, "-65535");
+        *r.buttonField = irwindow::ChangeButton(Name(r.button), frame);
         auto* row = new QHBoxLayout(frame);
         row->addWidget(*r.boxField);
         row->addWidget(*r.buttonField);
@@ -163,7 +160,7 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     // The serial number is typed here too: the file names take it.
     Text13->setReadOnly(false);
     Text13->setFocusPolicy(Qt::StrongFocus);
-    Text13->setFixedWidth(Text13->fontMetrics().horizontalAdvance(name("000000000")) + 12);
+    Text13->setFixedWidth(Text13->fontMetrics().horizontalAdvance(Name("000000000")) + 12);
     layout->addStretch();
     return column;
 }
@@ -230,9 +227,9 @@ void frmRizuZA2ch::ApplyLanguage() {
     };
     for (const char* change : {"Command6", "Command8", "Command9", "Command10", "Command12", "Command13",
                                "Command15", "Command16", "Command17"})
-        table.push_back({name(change), {Key("Txt_Change")}});
+        table.push_back({Name(change), {Key("Txt_Change")}});
     for (const char* microvolts : {"Label23", "Label24", "Label35", "Label37"})
-        table.push_back({name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
+        table.push_back({Name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
     ir::IrPointGridPanel::AddCaptions(table);
     modulewindow::ApplyCaptions(*this, table);
     Frame9->applyCaptureTip();
@@ -253,5 +250,5 @@ void frmRizuZA2ch::done(int result) {
 }
 
 void frmRizuZA2ch::onErrorMessagesBox(bool disabled) {
-    modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? name("1") : name("0"));
+    modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));
 }

@@ -29,6 +29,7 @@
 
 namespace {
 
+using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
@@ -41,10 +42,6 @@ const QString TopKey = QStringLiteral("frmRizuZA2ch_lumenTop");
 
 using irwindow::ChangeButton;
 using irwindow::SettingsGroup;
-
-QString name(const char* text) {
-    return irwindow::Name(text);
-}
 
 } // namespace
 
@@ -60,9 +57,9 @@ frmRizuZA2ch_lumen::frmRizuZA2ch_lumen(QWidget* parent)
     barOnLine->hide();
     chkZapis = modulewindow::Named<QCheckBox>("chkZapis", this);
     chkZapis->setText(QStringLiteral("Results storage"));
-    lblVersion = Label(name("lblVersion"), QStringLiteral("---"), this);
-    Command7 = Button(name("Command7"), QStringLiteral("Stop"), this);
-    Command1 = Button(name("Command1"), QStringLiteral("Close"), this);
+    lblVersion = Label(Name("lblVersion"), QStringLiteral("---"), this);
+    Command7 = Button(Name("Command7"), QStringLiteral("Stop"), this);
+    Command1 = Button(Name("Command1"), QStringLiteral("Close"), this);
     auto* bottom = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{barOnLine, chkZapis, lblVersion})
         bottom->addWidget(w);
@@ -119,7 +116,7 @@ void frmRizuZA2ch_lumen::closing() {
 QWidget* frmRizuZA2ch_lumen::buildSettingsColumn() {
     auto* column = new QWidget(this);
     QGroupBox* Frame4 = Group("Frame4", "Sensor type (measured gas)", column);
-    Text6 = Box(name("Text6"), Frame4, "C3H6O");
+    Text6 = Box(Name("Text6"), Frame4, "C3H6O");
     Command9 = ChangeButton("Command9", Frame4);
     modulewindow::InRow(Frame4, {Text6, Command9});
     QGroupBox* Frame2 = SettingsGroup(
@@ -138,10 +135,10 @@ QWidget* frmRizuZA2ch_lumen::buildSettingsColumn() {
                                        {"Label14", "Zero gas", "txtZeroGas", "6.5535", &txtZeroGas}},
                                       "Command17", &Command17, column);
     auto* zeroing = static_cast<QGridLayout*>(Frame8->layout());
-    Label16 = Label(name("Label16"), QStringLiteral("---"), Frame8);
-    Label20 = Label(name("Label20"), QStringLiteral("ppm"), Frame8);
-    Command11 = Button(name("Command11"), QStringLiteral("Zeroing"), Frame8);
-    Command5 = Button(name("Command5"), QStringLiteral("Remove zero"), Frame8);
+    Label16 = Label(Name("Label16"), QStringLiteral("---"), Frame8);
+    Label20 = Label(Name("Label20"), QStringLiteral("ppm"), Frame8);
+    Command11 = Button(Name("Command11"), QStringLiteral("Zeroing"), Frame8);
+    Command5 = Button(Name("Command5"), QStringLiteral("Remove zero"), Frame8);
     zeroing->addWidget(Label16, 0, 3);
     zeroing->addWidget(Label20, 1, 3);
     zeroing->addWidget(Command11, 2, 0);
@@ -171,10 +168,10 @@ QWidget* frmRizuZA2ch_lumen::buildControlsColumn() {
     auto* column = new QWidget(this);
     QGroupBox* Frame11 = Group("Frame11", "ARW regulation", column);
     auto* arw = new QGridLayout(Frame11);
-    arw->addWidget(Label(name("Label8_9"), QStringLiteral("base"), Frame11), 0, 1);
-    arw->addWidget(Label(name("Label8_10"), QStringLiteral("auxiliary"), Frame11), 0, 2);
-    arw->addWidget(Label(name("Label13_1"), QStringLiteral("Potentiometer"), Frame11), 1, 0);
-    arw->addWidget(Label(name("Label13_0"), QStringLiteral("Amplitude"), Frame11), 2, 0);
+    arw->addWidget(Label(Name("Label8_9"), QStringLiteral("base"), Frame11), 0, 1);
+    arw->addWidget(Label(Name("Label8_10"), QStringLiteral("auxiliary"), Frame11), 0, 2);
+    arw->addWidget(Label(Name("Label13_1"), QStringLiteral("Potentiometer"), Frame11), 1, 0);
+    arw->addWidget(Label(Name("Label13_0"), QStringLiteral("Amplitude"), Frame11), 2, 0);
     for (int k = 0; k < 2; ++k) {
         txtPote[std::size_t(k)] = Box(ElementName("txtPote", k), Frame11, "255", false);
         txtAmpli[std::size_t(k)] = Box(ElementName("txtAmpli", k), Frame11, "-8388608", false);
@@ -183,7 +180,7 @@ QWidget* frmRizuZA2ch_lumen::buildControlsColumn() {
         arw->addWidget(txtAmpli[std::size_t(k)], 2, k + 1);
         arw->addWidget(Command22[std::size_t(k)], 3, k + 1);
     }
-    Command21 = Button(name("Command21"), QStringLiteral("Set"), Frame11);
+    Command21 = Button(Name("Command21"), QStringLiteral("Set"), Frame11);
     arw->addWidget(Command21, 1, 3);
     // The regulation countdown's bar is the module window's own ProgressBar1.
     ProgressBar1 = progressBar();
@@ -205,20 +202,20 @@ QWidget* frmRizuZA2ch_lumen::buildControlsColumn() {
                     {"txtWyp", "Command27", "Set Width", &txtWyp, &Command27}};
     int row = 0;
     for (const auto& r : lampRows) {
-        *r.boxField = Box(name(r.box), Frame12, "4095", false);
-        *r.buttonField = Button(name(r.button), name(r.caption), Frame12);
+        *r.boxField = Box(Name(r.box), Frame12, "4095", false);
+        *r.buttonField = Button(Name(r.button), Name(r.caption), Frame12);
         lamp->addWidget(*r.boxField, row, 0);
         lamp->addWidget(*r.buttonField, row, 1);
         ++row;
     }
 
     QGroupBox* Frame10 = Group("Frame10", "Serial no", column);
-    Text13 = Box(name("Text13"), Frame10, "000000000", false);
+    Text13 = Box(Name("Text13"), Frame10, "000000000", false);
     Command16 = ChangeButton("Command16", Frame10);
-    Command24 = Button(name("Command24"), QStringLiteral("00-00-0000"), Frame10);
+    Command24 = Button(Name("Command24"), QStringLiteral("00-00-0000"), Frame10);
     modulewindow::InRow(Frame10, {Text13, Command16, Command24});
     QGroupBox* Frame13 = Group("Frame13", "Atmospheric pressure", column);
-    Text25 = Box(name("Text25"), Frame13, "1013.2");
+    Text25 = Box(Name("Text25"), Frame13, "1013.2");
     Command28 = ChangeButton("Command28", Frame13);
     modulewindow::InRow(Frame13, {Text25, Command28});
 
@@ -235,17 +232,17 @@ QGroupBox* frmRizuZA2ch_lumen::buildMeasurements() {
     auto* grid = new QGridLayout(Frame3);
     const char* widest = "-8 388 608";
     const auto row = [&](int r, const char* caption, const char* boxName, QLabel* second) {
-        QLineEdit* box = Box(name(boxName), Frame3, widest);
-        grid->addWidget(Label(name(boxName) + QStringLiteral("_Label"), name(caption), Frame3), r, 0);
+        QLineEdit* box = Box(Name(boxName), Frame3, widest);
+        grid->addWidget(Label(Name(boxName) + QStringLiteral("_Label"), Name(caption), Frame3), r, 0);
         grid->addWidget(box, r, 1);
         if (second)
             grid->addWidget(second, r, 2);
         return box;
     };
-    Label9 = Label(name("Label9"), QStringLiteral("0"), Frame3);
-    Label19 = Label(name("Label19"), QStringLiteral("0"), Frame3);
-    Label36 = Label(name("Label36"), QStringLiteral("0"), Frame3);
-    Label6 = Label(name("Label6"), QStringLiteral("ppm"), Frame3);
+    Label9 = Label(Name("Label9"), QStringLiteral("0"), Frame3);
+    Label19 = Label(Name("Label19"), QStringLiteral("0"), Frame3);
+    Label36 = Label(Name("Label36"), QStringLiteral("0"), Frame3);
+    Label6 = Label(Name("Label6"), QStringLiteral("ppm"), Frame3);
     Text1 = row(0, "Ch1", "Text1", Label9);
     Text19 = row(1, "Ch2", "Text19", Label19);
     Text18 = row(2, "Normalised", "Text18", Label36);
@@ -256,15 +253,15 @@ QGroupBox* frmRizuZA2ch_lumen::buildMeasurements() {
     Text22 = row(7, "T2 [°C]", "Text22", nullptr);
     Text23 = row(8, "Sin1", "Text23", nullptr);
     Text24 = row(9, "Sin2", "Text24", nullptr);
-    grid->addWidget(Label(name("Label25"), QStringLiteral("AVRTime"), Frame3), 0, 3);
+    grid->addWidget(Label(Name("Label25"), QStringLiteral("AVRTime"), Frame3), 0, 3);
     for (int k = 0; k < 4; ++k) {
         Text9[std::size_t(k)] = Box(ElementName("Text9", k), Frame3, "255");
         grid->addWidget(Text9[std::size_t(k)], k + 1, 3);
     }
     Command12 = ChangeButton("Command12", Frame3);
     grid->addWidget(Command12, 5, 3);
-    Command19 = Button(name("Command19"), QStringLiteral("NTC calibration"), Frame3);
-    Command20 = Button(name("Command20"), QStringLiteral("Dryft"), Frame3);
+    Command19 = Button(Name("Command19"), QStringLiteral("NTC calibration"), Frame3);
+    Command20 = Button(Name("Command20"), QStringLiteral("Dryft"), Frame3);
     grid->addWidget(Command19, 10, 0, 1, 2);
     grid->addWidget(Command20, 10, 2, 1, 2);
     return Frame3;
@@ -273,8 +270,8 @@ QGroupBox* frmRizuZA2ch_lumen::buildMeasurements() {
 QGroupBox* frmRizuZA2ch_lumen::buildGrid() {
     QGroupBox* Frame9 = Group("Frame9", "Multipoint calibration", this);
     auto* grid = new QGridLayout(Frame9);
-    grid->addWidget(Label(name("Label12_1"), QStringLiteral("Reference gas"), Frame9), 0, 1);
-    grid->addWidget(Label(name("Label2"), QStringLiteral("Signal"), Frame9), 0, 2, 1, 2);
+    grid->addWidget(Label(Name("Label12_1"), QStringLiteral("Reference gas"), Frame9), 0, 1);
+    grid->addWidget(Label(Name("Label2"), QStringLiteral("Signal"), Frame9), 0, 2, 1, 2);
     lblJedn1 = Label(ElementName("lblJedn", 1), QStringLiteral("[ppm]"), Frame9);
     grid->addWidget(lblJedn1, 1, 1);
     grid->addWidget(Label(ElementName("lblJedn", 12), QStringLiteral("uV(Ch1)"), Frame9), 1, 2);
@@ -294,11 +291,11 @@ QGroupBox* frmRizuZA2ch_lumen::buildGrid() {
         grid->addWidget(r.capture, i + 1, 4);
     }
     cbCalibGasList = modulewindow::Named<QComboBox>("cbCalibGasList", Frame9);
-    Command2 = Button(name("Command2"), QStringLiteral("Enter hypothetical data"), Frame9);
-    Command3 = Button(name("Command3"), QStringLiteral("Read cal. points"), Frame9);
-    Command14 = Button(name("Command14"), QStringLiteral("Read factory points"), Frame9);
-    Command4 = Button(name("Command4"), QStringLiteral("CALIBRATE"), Frame9);
-    Command18 = Button(name("Command18"), QStringLiteral("Chart"), Frame9);
+    Command2 = Button(Name("Command2"), QStringLiteral("Enter hypothetical data"), Frame9);
+    Command3 = Button(Name("Command3"), QStringLiteral("Read cal. points"), Frame9);
+    Command14 = Button(Name("Command14"), QStringLiteral("Read factory points"), Frame9);
+    Command4 = Button(Name("Command4"), QStringLiteral("CALIBRATE"), Frame9);
+    Command18 = Button(Name("Command18"), QStringLiteral("Chart"), Frame9);
     auto* buttons = new QHBoxLayout;
     for (QWidget* b :
          std::initializer_list<QWidget*>{cbCalibGasList, Command2, Command3, Command14, Command4, Command18})
@@ -359,7 +356,7 @@ void frmRizuZA2ch_lumen::ApplyLanguage() {
     };
     for (const char* change : {"Command6", "Command8", "Command9", "Command10", "Command12", "Command13",
                                "Command15", "Command16", "Command17", "Command28"})
-        table.push_back({name(change), {Key("Txt_Change")}});
+        table.push_back({Name(change), {Key("Txt_Change")}});
     for (int i = 1; i <= ir::CalRows; ++i)
         table.push_back({ElementName("cmdKalibruj", i), {Key("Txt_Capture")}});
     modulewindow::ApplyCaptions(*this, table);
