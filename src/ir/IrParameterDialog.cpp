@@ -1,5 +1,6 @@
 #include "ir/IrParameterDialog.h"
 
+#include "core/CodeTables.h"
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "modules/DialogSeam.h"
@@ -48,6 +49,17 @@ QGroupBox* IrParameterDialog::optionGroup(const char* frame, const char* title, 
         into.push_back(option);
     }
     return group;
+}
+
+QGroupBox* IrParameterDialog::gasGroup(std::span<const std::uint8_t> codes, Options& into) {
+    // The buttons are named by gas code, as the module knows them.
+    std::vector<QString> captions;
+    std::vector<int> indices;
+    for (const std::uint8_t code : codes) {
+        captions.push_back(modMain::GetIrGasName(code));
+        indices.push_back(code);
+    }
+    return optionGroup("Frame1", "Measured gas", "Option1", captions, into, 2, indices);
 }
 
 std::optional<int> IrParameterDialog::CheckedIndex(const Options& options) {

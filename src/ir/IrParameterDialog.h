@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QGroupBox;
@@ -41,6 +43,8 @@ protected:
     QGroupBox* optionGroup(const char* frame, const char* title, const char* array,
                            const std::vector<QString>& captions, Options& into, int columns = 1,
                            const std::vector<int>& indices = {});
+    // "Frame1" of gas buttons "Option1_<code>" in two columns, captioned with the gas names.
+    QGroupBox* gasGroup(std::span<const std::uint8_t> codes, Options& into);
     static std::optional<int> CheckedIndex(const Options& options);
     // Checks the button at index, or clears the group when there is none.
     static void Select(const Options& options, std::optional<int> index);

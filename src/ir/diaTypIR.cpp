@@ -28,14 +28,7 @@ QString windowOfModuleType() {
 
 diaTypIR::diaTypIR(QWidget* parent)
     : IrParameterDialog(QStringLiteral("diaTypIR"), QStringLiteral("Gas type"), parent) {
-    // The buttons are named by gas code, as the module knows them.
-    std::vector<QString> captions;
-    std::vector<int> codes;
-    for (const std::uint8_t code : GasCodes) {
-        captions.push_back(modMain::GetIrGasName(code));
-        codes.push_back(code);
-    }
-    QGroupBox* Frame1 = optionGroup("Frame1", "Measured gas", "Option1", captions, Option1, 2, codes);
+    QGroupBox* Frame1 = gasGroup(GasCodes, Option1);
     auto* body = new QVBoxLayout;
     body->addWidget(Frame1);
     layOut(body);
@@ -60,11 +53,15 @@ QRadioButton* diaTypIR::optionOf(std::uint8_t code) const {
     return nullptr;
 }
 
-bool diaTypIR::ZapiszTypGazuDoEEPROM(std::uint8_t code) {
+std::optional<std::int32_t> diaTypIR::WriteGasShownIn(const QString& window, std::uint8_t code) {
     const auto readBack = ir::WriteIrSetting(ir::IrSetting::GasType, code);
-    modulewindow::SetControlText(modulewindow::WindowNamed(windowOfModuleType()), QStringLiteral("Text6"),
+    modulewindow::SetControlText(modulewindow::WindowNamed(window), QStringLiteral("Text6"),
                                  readBack ? modMain::GetIrGasName(*readBack) : QStringLiteral("---"));
-    return readBack == code;
+    return readBack;
+}
+
+bool diaTypIR::ZapiszTypGazuDoEEPROM(std::uint8_t code) {
+    return WriteGasShownIn(windowOfModuleType(), code) == code;
 }
 
 void diaTypIR::onSave() {

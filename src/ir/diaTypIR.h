@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The measured gas of an IR module: one button per gas code, written to byte 0 of cell 256,
 // stored and read back. It has no opener: the gas name goes into Text6 of the IR window of the
@@ -19,6 +20,8 @@ public:
     // Writes the code, stores, reads it back into IrGasType and the window's Text6 ("---" when
     // unanswered); true when the module kept the code.
     static bool ZapiszTypGazuDoEEPROM(std::uint8_t code);
+    // The same into the Text6 of the window named; the code read back, nothing when unanswered.
+    static std::optional<std::int32_t> WriteGasShownIn(const QString& window, std::uint8_t code);
 
 private:
     void onSave() override;

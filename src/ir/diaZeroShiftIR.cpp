@@ -49,8 +49,8 @@ diaZeroShiftIR::diaZeroShiftIR(QWidget* parent)
     grid->addWidget(modulewindow::Label(QStringLiteral("Label5"), QStringLiteral("Zero shift"), Frame1), 0,
                     0);
     grid->addWidget(Text1, 0, 1);
-    grid->addWidget(modulewindow::Label(QStringLiteral("Label2"), QStringLiteral("(0..4000ppm)"), Frame1), 0,
-                    2);
+    Label2 = modulewindow::Label(QStringLiteral("Label2"), QStringLiteral("(0..4000ppm)"), Frame1);
+    grid->addWidget(Label2, 0, 2);
     grid->addWidget(modulewindow::Label(QStringLiteral("Label1"), QStringLiteral("Zero gas"), Frame1), 1, 0);
     grid->addWidget(Text2, 1, 1);
     grid->addWidget(Label4, 1, 2);

@@ -20,10 +20,11 @@ public:
     static bool ZapiszZeroShiftDoEEPROM(std::int32_t value);
     static bool ZapiszZeroGasDoEEPROM(std::int32_t value);
 
-private:
+protected:
     void onSave() override;
 
     QLineEdit* Text1; // zero shift
     QLineEdit* Text2; // zero gas
     QLabel* Label4;   // the zero gas's range
+    QLabel* Label2;   // the zero shift's range
 };

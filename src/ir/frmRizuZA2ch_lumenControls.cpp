@@ -13,6 +13,8 @@
 #include "ir/NewerIrSettings.h"
 #include "ir/NewerIrWrites.h"
 #include "ir/frmAVRTimeIR.h"
+#include "ir/frmTypIR.h"
+#include "ir/frmZeroShift.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowParts.h"
 #include "modules/frmSerialIR.h"
@@ -347,9 +349,14 @@ void frmRizuZA2ch_lumen::onDivider() {
 }
 
 void frmRizuZA2ch_lumen::onZeroShift() {
-    modMain::ShowNotImplemented();
+    const QPointer<frmRizuZA2ch_lumen> self(this);
+    modulewindow::RunDialogWithOpener<frmZeroShift>(*this, modulewindow::AfterDialog::ClearOpener);
+    if (self)
+        ReadAndShowSettings();
 }
 
 void frmRizuZA2ch_lumen::onGasType() {
-    modMain::ShowNotImplemented();
+    // The dialog writes the gas name into this window itself.
+    frmTypIR dialog(this);
+    modulewindow::RunDialog(dialog);
 }

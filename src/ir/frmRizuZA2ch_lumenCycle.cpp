@@ -12,6 +12,7 @@
 #include "ir/IrModuleSettings.h"
 #include "ir/IrState.h"
 #include "ir/NewerIrSettings.h"
+#include "ir/NewerIrZeroGas.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
@@ -83,15 +84,9 @@ void frmRizuZA2ch_lumen::showSettings() {
     txtZeroShift->setText(textOf(s.zeroShift));
     Text15->setText(unitText(s));
     lblJedn1->setText(u'[' + unitText(s) + u']');
-    const bool levelAbove1 = s.protocolLevel && *s.protocolLevel > 1;
-    if (!s.zeroGas) {
-        txtZeroGas->setText(NoValue);
-    } else if (levelAbove1) {
-        txtZeroGas->setText(QString::number(*s.zeroGas));
-    } else {
-        txtZeroGas->setText(s.decimals ? QString::number(*s.zeroGas / std::pow(10.0, *s.decimals)) : NoValue);
-    }
-    Label20->setText(levelAbove1 ? QStringLiteral("ppm") : unitText(s));
+    const ir::NewerZeroGasRules zeroGas = ir::NewerZeroGasRulesOf(s);
+    txtZeroGas->setText(ir::NewerZeroGasShown(s.zeroGas, zeroGas));
+    Label20->setText(ir::NewerZeroGasUnit(zeroGas));
     Label16->setText(ir::ZeroShiftPpmText(s.zeroShift, s.deltaPpm));
     const LinkState& link = linkState();
     if (link.Rs485Mode && (link.Rs485Address == 0 || link.Rs485Address > 15))

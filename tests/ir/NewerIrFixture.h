@@ -33,7 +33,8 @@ protected:
                 appState().TextDictionary.insert(key, key);
             }
         for (const char* key :
-             {"TxtMsg_006", "TxtMsg_066", "TxtMsg_134", "TxtMsg_135", "TxtIrCal_004", "TxtIrLumen_001"})
+             {"TxtMsg_006", "TxtMsg_066", "TxtMsg_083", "TxtMsg_084", "TxtMsg_085", "TxtMsg_086",
+              "TxtMsg_087", "TxtMsg_088", "TxtMsg_134", "TxtMsg_135", "TxtIrCal_004", "TxtIrLumen_001"})
             appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
         previousFolder = QDir::currentPath();
         ASSERT_TRUE(folder.isValid());

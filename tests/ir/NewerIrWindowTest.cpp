@@ -1,5 +1,6 @@
 #include "ir/NewerIrFixture.h"
 
+#include "core/CodeTables.h"
 #include "core/DialogOpener.h"
 #include "ir/frmAVRTimeIR.h"
 #include "ir/frmRaport.h"
@@ -371,6 +372,142 @@ TEST_F(NewerIrWindow, RangeDialogWrites2Point5PercentAsCode100) {
     prompts.shown.clear();
     click("Command6");
     EXPECT_TRUE(boxTexts().first().startsWith("TxtMsg_p_093"));
+}
+
+// The zero-shift dialog with the two boxes typed, then saved.
+modulewindow::DialogRunner typeZeroShiftAndSave(const QString& shift, const QString& gas) {
+    return [shift, gas](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmZeroShift");
+        dialog.findChild<QLineEdit*>("Text1")->setText(shift);
+        dialog.findChild<QLineEdit*>("Text2")->setText(gas);
+        dialog.findChild<QPushButton*>("OKButton")->click();
+        return dialog.result();
+    };
+}
+
+TEST_F(NewerIrWindow, ZeroShiftAndZeroGasAreWrittenWithoutAStoreAndShown) {
+    open();
+    modulewindow::dialogRunner() = typeZeroShiftAndSave("4000", "250");
+    click("Command17");
+    EXPECT_EQ(writes(),
+              (QList<QByteArray>{bytes({18, 1, 60, 0, 0, 160, 15, 0}), bytes({18, 1, 8, 1, 0, 250, 0, 0})}));
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(text("txtZeroShift"), "4000");
+    EXPECT_EQ(text("txtZeroGas"), "250");
+    EXPECT_NE(text("Label16"), "---");
+    EXPECT_EQ(ir::newerIrSettings().zeroShift, 4000);
+}
+
+TEST_F(NewerIrWindow, ZeroGasRangeFollowsTheProtocolLevel) {
+    struct Case {
+        int level;
+        const char* shift;
+        const char* gas;
+        std::optional<int> zeroGasWritten; // nothing: refused, nothing sent
+    };
+    const Case cases[] = {
+        {1, "0", "4.00", 400}, {1, "0", "4.01", {}},   {1, "0", "0", 0},      {1, "4001", "1", {}},
+        {1, "-1", "1", {}},    {1, "abc", "1", {}},    {1, "0", "-0.01", {}}, {4, "0", "30000", 30000},
+        {4, "0", "30001", {}}, {4, "4000", "4.01", 4}, {4, "0", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shift) + " / " + c.gas + " at level " + std::to_string(c.level));
+        open();
+        ir::newerIrSettings().protocolLevel = c.level;
+        ir::newerIrSettings().decimals = 2;
+        prompts.shown.clear();
+        modulewindow::dialogRunner() = typeZeroShiftAndSave(c.shift, c.gas);
+        click("Command17");
+        if (c.zeroGasWritten) {
+            ASSERT_EQ(writes().size(), 2);
+            EXPECT_EQ(writes()[1],
+                      bytes({18, 1, 8, 1, 0, *c.zeroGasWritten % 256, *c.zeroGasWritten / 256, 0}));
+            EXPECT_TRUE(prompts.shown.isEmpty());
+        } else {
+            EXPECT_TRUE(writes().isEmpty());
+            ASSERT_FALSE(prompts.shown.isEmpty());
+            EXPECT_EQ(prompts.shown.first().text, "TxtMsg_p_096");
+            EXPECT_EQ(prompts.shown.first().title, "TxtMsg_p_097");
+        }
+        window.reset();
+    }
+}
+
+TEST_F(NewerIrWindow, UnreadZeroShiftIsShownAsDashesAndNeverWrittenBack) {
+    open();
+    ir::newerIrSettings().zeroShift.reset();
+    modulewindow::dialogRunner() = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("Text1")->text(), "---");
+        dialog.findChild<QPushButton*>("OKButton")->click();
+        return dialog.result();
+    };
+    click("Command17");
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_096");
+}
+
+TEST_F(NewerIrWindow, ZeroShiftWhoseReadBackIsLostShowsDashes) {
+    open();
+    modulewindow::dialogRunner() = [this](QDialog& dialog) {
+        bus.module(1).silentAfterFrames = bus.module(1).framesHeard + 1; // the write alone is answered
+        const int result = typeZeroShiftAndSave("100", "0")(dialog);
+        EXPECT_FALSE(ir::newerIrSettings().zeroShift.has_value());
+        EXPECT_EQ(text("txtZeroShift"), "---");
+        bus.module(1).silentAfterFrames = -1;
+        return result;
+    };
+    click("Command17");
+}
+
+// The gas dialog's option picked (or none), saved, asked with replies.
+modulewindow::DialogRunner pickGasAndSave(const char* option) {
+    return [option](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmTypIR");
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("Option1_5")->isChecked()); // CO2 in the module
+        if (option)
+            dialog.findChild<QRadioButton*>(QString::fromLatin1(option))->setChecked(true);
+        dialog.findChild<QPushButton*>(option ? "OKButton" : "Command1")->click();
+        return dialog.result();
+    };
+}
+
+TEST_F(NewerIrWindow, GasDialogAsksThenWritesTheCodeWithAStore) {
+    open();
+    prompts.replies = {Reply::Yes};
+    modulewindow::dialogRunner() = pickGasAndSave("Option1_6");
+    click("Command9");
+    EXPECT_EQ(writes(),
+              (QList<QByteArray>{bytes({16, 1, 0, 1, 0, 6, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_086", "TxtMsg_088"}));
+    EXPECT_EQ(prompts.shown.first().title, "TxtMsg_084");
+    EXPECT_EQ(text("Text6"), modMain::GetIrGasName(6));
+}
+
+TEST_F(NewerIrWindow, GasDialogSetsNoGasOnlyWhenConfirmed) {
+    open();
+    prompts.replies = {Reply::No};
+    modulewindow::dialogRunner() = pickGasAndSave(nullptr);
+    click("Command9");
+    EXPECT_TRUE(writes().isEmpty());
+
+    prompts.shown.clear();
+    prompts.replies = {Reply::Yes};
+    click("Command9");
+    EXPECT_EQ(writes(),
+              (QList<QByteArray>{bytes({16, 1, 0, 1, 0, 255, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_083", "TxtMsg_085"}));
+    EXPECT_EQ(text("Text6"), modMain::GetIrGasName(255));
+}
+
+TEST_F(NewerIrWindow, AnUnansweredGasWriteGivesBothBoxesAndDashes) {
+    open();
+    bus.module(1).silentAfterFrames = bus.module(1).framesHeard;
+    prompts.replies = {Reply::Yes};
+    modulewindow::dialogRunner() = pickGasAndSave("Option1_4");
+    click("Command9");
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_086", "TxtMsg_006", "TxtMsg_087"}));
+    EXPECT_EQ(text("Text6"), "---");
+    EXPECT_FALSE(ir::newerIrSettings().gas.has_value());
 }
 
 // ---- serial and averaging-time dialogs ----
