@@ -16,12 +16,15 @@ constexpr double WireMsPerCommand = 16 * 10 / 115.2;
 // main unit on the same line: what the link alone takes meanwhile on this machine.
 inline void ReportAgainstWire(benchmark::State& state, const char* what, int commands, double ms) {
     const double wireMs = commands * WireMsPerCommand;
+    // The bare reads go to the main unit; the benchmark's own module is addressed again after.
+    const auto benchedAddress = linkState().DeviceAddress;
     linkState().DeviceAddress = 0;
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < commands; ++i)
         modRozkazy::ReadCell(3);
     const double linkMs = double(clock.nsecsElapsed()) / 1e6;
+    linkState().DeviceAddress = benchedAddress;
     state.counters["commands"] = commands;
     state.counters["ms"] = ms;
     state.counters["wire_ms"] = wireMs;

@@ -7,33 +7,21 @@
 //  - reading both characteristics and both point sets back: 567 reads, 0.788 s on the wire;
 //  - the factory restore of the two-point window (256 reads, 256 writes, the zeroing's removal
 //    and its store): 514 frames, 0.714 s on the wire.
+#include "PacedSlotModule.h"
 #include "QtBenchmarkMain.h"
-#include "SimProcess.h"
+#include "TemporaryWorkingFolder.h"
 #include "ir/IrDevice.h"
 #include "ir/IrFit.h"
 #include "ir/IrGrid.h"
 #include "ir/IrState.h"
-#include "link/Commands.h"
-#include "link/FrameLog.h"
-#include "link/LinkIo.h"
-#include "link/LinkState.h"
-#include "link/QtSerialLine.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr double K = 1607000;
-constexpr double WireSecondsPerExchange = 16 * 10 / 115200.0; // request and answer
 
 // The example points at step 40, each set bent, scaled and thinned a little differently.
 std::vector<IrState> variedPointSets() {
@@ -75,74 +63,16 @@ void PowerLawFit(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The link to the simulator's demo analyser, at its IR module in slot 1, with the frame log
-// counting the requests sent.
-class PacedIrModule {
-public:
-    explicit PacedIrModule(benchmark::State& state)
-        : sim_({QStringLiteral("--pace"), QStringLiteral("115200")}) {
-        resetLinkState();
-        resetIrState();
-        linkIo().setSerialLine(std::make_unique<QtSerialLine>());
-        LinkState& s = linkState();
-        s.ComPort = sim_.path();
-        s.Slot = 1;
-        modMain::ComputeDeviceAddress();
-        modRozkazy::ReadCell(14);
-        if (sim_.path().isEmpty() || s.NoAnswer) {
-            state.SkipWithError("the simulator's IR module did not answer");
-            ok_ = false;
-        }
-        frameLog().setOn(true);
-        QObject::connect(&frameLog(), &FrameLog::linesAdded, &frameLog(), [this] {
-            if (frameLog().lines().front().mid(1, 5) == QStringLiteral("TX(8)"))
-                ++frames_;
-        });
-    }
-    ~PacedIrModule() {
-        QObject::disconnect(&frameLog(), &FrameLog::linesAdded, &frameLog(), nullptr);
-        frameLog().setOn(false);
-        linkIo().line().close();
-    }
-    bool ok() const { return ok_; }
-    int takeFrames() { return std::exchange(frames_, 0); }
-
-private:
-    sim::SimProcess sim_;
-    bool ok_ = true;
-    int frames_ = 0;
+// The simulator's demo analyser with its IR module in slot 1, from a fresh IR state.
+struct PacedIrModule : PacedSlotModule {
+    explicit PacedIrModule(benchmark::State& state) : PacedSlotModule(state) { resetIrState(); }
 };
-
-void report(benchmark::State& state, const char* what, int frames, int leastFrames, double seconds,
-            double goal) {
-    const double wire = leastFrames * WireSecondsPerExchange;
-    state.counters["frames_ratio"] = double(frames) / leastFrames;
-    state.counters["time_ratio"] = seconds / wire;
-    std::printf("%s: %d frames, least %d, ratio %.2f (goal 1.00); %.3f s, wire time %.3f s, ratio %.3f "
-                "(goal %.2f at most)\n",
-                what, frames, leastFrames, double(frames) / leastFrames, seconds, wire, seconds / wire, goal);
-}
-
-// Times the operation once an iteration and reports its frames and time against the least.
-void measure(benchmark::State& state, PacedIrModule& module, const char* what, int leastFrames,
-             const char* failure, const std::function<bool()>& operation) {
-    for (auto _ : state) {
-        module.takeFrames();
-        QElapsedTimer clock;
-        clock.start();
-        if (!operation())
-            state.SkipWithError(failure);
-        report(state, what, module.takeFrames(), leastFrames, double(clock.nsecsElapsed()) / 1e9, 1.10);
-    }
-}
 
 void CharacteristicWrite(benchmark::State& state) {
     PacedIrModule module(state);
     if (!module.ok())
         return;
-    QTemporaryDir folder; // the calibration record goes to the working folder
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    const TemporaryWorkingFolder folder;
     ir::IrGrid grid;
     grid.serial = QStringLiteral("bench");
     ir::PodstawDigs(grid, 40, 0);
@@ -152,9 +82,8 @@ void CharacteristicWrite(benchmark::State& state) {
     ir::UstalTabKal(grid, s);
     ir::ObliczAproksymacje(s, 1, 5, K);
     ir::IrDevice device;
-    measure(state, module, "characteristic write", 512, "the characteristic was not written",
-            [&] { return device.OdeslijTabeleKalibracyjna(grid); });
-    QDir::setCurrent(previous);
+    MeasureFrames(state, module, "characteristic write", 512, "the characteristic was not written",
+                  [&] { return device.OdeslijTabeleKalibracyjna(grid); });
 }
 
 void CharacteristicRead(benchmark::State& state) {
@@ -162,8 +91,8 @@ void CharacteristicRead(benchmark::State& state) {
     if (!module.ok())
         return;
     ir::IrDevice device;
-    measure(state, module, "characteristics and points read back", 567, "reads went unanswered",
-            [&] { return device.CzytajCharakterystykeIR() == 0; });
+    MeasureFrames(state, module, "characteristics and points read back", 567, "reads went unanswered",
+                  [&] { return device.CzytajCharakterystykeIR() == 0; });
 }
 
 void FactoryRestore(benchmark::State& state) {
@@ -171,8 +100,8 @@ void FactoryRestore(benchmark::State& state) {
     if (!module.ok())
         return;
     ir::IrDevice device;
-    measure(state, module, "factory restore", 514, "the factory characteristic was not restored",
-            [&] { return device.RestoreFactoryCharacteristic().done(); });
+    MeasureFrames(state, module, "factory restore", 514, "the factory characteristic was not restored",
+                  [&] { return device.RestoreFactoryCharacteristic().done(); });
 }
 
 } // namespace

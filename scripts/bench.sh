@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVIX_TESTS=OFF -DORVIX_BENCH=ON
-cmake --build build-bench --parallel --target link_bench cpu_window_bench ir_bench report_bench settings_bench results_bench memory_bench slot_module_bench logger_bench displays_bench dkm_screen_bench standalone_ir_bench cycle_bench orvix-sim
+cmake --build build-bench --parallel --target link_bench cpu_window_bench ir_bench report_bench settings_bench results_bench memory_bench slot_module_bench logger_bench displays_bench dkm_screen_bench standalone_ir_bench cycle_bench newer_ir_bench orvix-sim
 build-bench/bin/link_bench "$@"
 build-bench/bin/cpu_window_bench "$@"
 build-bench/bin/ir_bench "$@"
@@ -19,3 +19,4 @@ build-bench/bin/displays_bench "$@"
 build-bench/bin/dkm_screen_bench "$@"
 build-bench/bin/standalone_ir_bench "$@"
 build-bench/bin/cycle_bench "$@"
+build-bench/bin/newer_ir_bench "$@"
