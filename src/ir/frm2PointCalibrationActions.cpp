@@ -35,10 +35,6 @@ bool confirmed(const QString& title) {
 
 } // namespace
 
-bool frm2PointCalibration::UsuwajZerowanie(std::uint8_t channel) {
-    return device_.UsuwajZerowanie(channel);
-}
-
 void frm2PointCalibration::onZero() {
     Job job(*this);
     if (device_.ZeroChannel(0))
@@ -55,7 +51,7 @@ void frm2PointCalibration::onRemoveZero() {
         showNoAnswer();
 }
 
-void frm2PointCalibration::onSpan() {
+void frm2PointCalibration::onCalibrate() {
     const auto typed = modMain::NumberBoxValue(Text3->text());
     const std::uint8_t decimals = irState().IrDecimals;
     const ir::SpanEntry span = typed ? ir::SpanValue(*typed, decimals) : ir::SpanEntry{};
@@ -98,20 +94,13 @@ void frm2PointCalibration::CzytajCharakterystykeIR() {
 }
 
 void frm2PointCalibration::onChart() {
-    const QPointer<frm2PointCalibration> self(this);
-    if (!irState().TwoPointCharacteristicRead)
-        CzytajCharakterystykeIR();
-    if (!self)
-        return;
     // Nothing is calculated here: the calculated curve's frame and boxes go.
-    frmRaport::OpenOrFocus(this, [](frmRaport& chart) {
+    showChart([](frmRaport& chart) {
         chart.Check1(1)->setChecked(true);
         chart.findChild<QGroupBox*>(QStringLiteral("Frame2"))->hide();
         chart.Check1(2)->setChecked(false);
         chart.Check1(4)->setChecked(false);
     });
-    if (self)
-        updateControls();
 }
 
 void frm2PointCalibration::onFactoryRestore() {

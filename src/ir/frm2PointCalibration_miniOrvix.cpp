@@ -1,32 +1,26 @@
-// The window's controls, captions, settings, live reading and enabling.
+// The window's controls, captions, settings and the concentration it shows.
 #include "ir/frm2PointCalibration_miniOrvix.h"
 
 #include "blocks/ChannelBlockCodec.h"
 #include "core/CodeTables.h"
-#include "core/CoreState.h"
-#include "ir/IrLiveReading.h"
 #include "ir/IrModuleSettings.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
 #include "ir/StandAloneIrCells.h"
 #include "ir/StandAloneLiveReading.h"
-#include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,30 +32,14 @@ namespace cells = ir::standalone;
 
 const QString NoValue = QStringLiteral("---");
 
-QString signalText(const std::optional<std::int32_t>& value) {
-    return value ? channelblock::formatSignal(*value) : NoValue;
-}
-
 } // namespace
 
 frm2PointCalibration_miniOrvix::frm2PointCalibration_miniOrvix(QWidget* parent)
-    : ModuleForm(QStringLiteral("frm2PointCalibration_miniOrvix"),
-                 {1000, 1000, BusyScope::WholeReading, MissingAnswer::NextTick, CloseRule::StopAndAwait},
-                 parent),
-      device_(ir::standAloneIrVariant()) {
-    setWindowTitle(QStringLiteral("2 Point Calibration"));
+    : TwoPointCalibrationForm(QStringLiteral("frm2PointCalibration_miniOrvix"), ir::standAloneIrVariant(),
+                              parent) {
     buildControls();
     ApplyLanguage();
-    device_.hooks.activityChanged = [this] { updateControls(); };
-    connect(Command6, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onReadButton);
-    connect(CancelButton, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::close);
-    connect(Command2, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onZero);
-    connect(Command3, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onRemoveZero);
-    connect(btnCalibrate, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onCalibrate);
-    connect(Command1, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onChart);
-    connect(Command5, &QPushButton::clicked, this, &frm2PointCalibration_miniOrvix::onFactoryRestore);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    connectControls(btnCalibrate);
 
     ReadSettings();
     readLivePass();
@@ -71,14 +49,6 @@ frm2PointCalibration_miniOrvix::frm2PointCalibration_miniOrvix(QWidget* parent)
 }
 
 void frm2PointCalibration_miniOrvix::buildControls() {
-    const irwindow::TwoPointMeasurements m = irwindow::BuildTwoPointMeasurements(this);
-    Frame3 = m.Frame3;
-    Text1 = m.Text1;
-    Text18 = m.Text18;
-    Text19 = m.Text19;
-    Text10 = m.Text10;
-    Label6 = m.Label6;
-
     Frame1 = modulewindow::Group("Frame1", "Kalibracja", this);
     auto* calibration = new QGridLayout(Frame1);
     Label1 = Label(Name("Label1"), QStringLiteral("Gaz zerowania"), Frame1);
@@ -91,14 +61,7 @@ void frm2PointCalibration_miniOrvix::buildControls() {
     btnCalibrate = Button(Name("btnCalibrate"), QStringLiteral("Kalibruj"), Frame1);
     Command3 = Button(Name("Command3"), QString::fromUtf8("Usuń"), Frame1);
     Command5 = Button(Name("Command5"), QStringLiteral("Fabryczna"), Frame1);
-    calibration->addWidget(Label1, 0, 0);
-    calibration->addWidget(Text2, 0, 1);
-    calibration->addWidget(Label3, 0, 2);
-    calibration->addWidget(Command2, 0, 3);
-    calibration->addWidget(Command3, 0, 4);
-    calibration->addWidget(Label2, 1, 0);
-    calibration->addWidget(Text3, 1, 1);
-    calibration->addWidget(Label4, 1, 2);
+    placeGasRows(*calibration);
     calibration->addWidget(btnCalibrate, 1, 3);
     calibration->addWidget(Command5, 1, 4);
 
@@ -111,11 +74,7 @@ void frm2PointCalibration_miniOrvix::buildControls() {
     buttons->addWidget(Command6);
     buttons->addWidget(Command1);
     buttons->addWidget(CancelButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Frame3);
-    layout->addWidget(Frame1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    stackFrames(buttons);
 }
 
 void frm2PointCalibration_miniOrvix::ApplyLanguage() {
@@ -155,50 +114,13 @@ void frm2PointCalibration_miniOrvix::ReadSettings() {
                        QStringLiteral(" miniOrvix"));
 }
 
-ModuleForm::Pass frm2PointCalibration_miniOrvix::readLivePass() {
-    using ir::LiveStep;
-    const ir::IrLiveReading r = ir::ReadLiveValues(LiveStep::Ch2, 2);
-    if (r.reached(LiveStep::Ch1))
-        Text1->setText(signalText(r.ch1));
-    if (r.reached(LiveStep::Result)) {
-        Text18->setText(signalText(r.normalised));
-        Text10->setText(r.concentration ? ir::ResultText(*r.concentration, displayDecimals_) : NoValue);
-        Label6->setText(ir::UnitText(unit_));
-    }
-    if (r.reached(LiveStep::Ch2))
-        Text19->setText(signalText(r.ch2));
-    return r.reached(LiveStep::Ch2) ? Pass::Complete : Pass::Unanswered;
+void frm2PointCalibration_miniOrvix::showConcentration(const std::optional<std::int32_t>& raw) {
+    Text10->setText(raw ? ir::ResultText(*raw, displayDecimals_) : NoValue);
+    Label6->setText(ir::UnitText(unit_));
 }
 
-void frm2PointCalibration_miniOrvix::updateControls() {
-    const bool busy = coreState().Busy || jobRunning();
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Label1, Label2, Text2, Text3, Command1,
-                                                      Command2, Command3, btnCalibrate, Command5})
-        w->setEnabled(!busy);
-    const QString caption = modulewindow::Text(reading() ? "Txt_Halt" : "Txt_Read");
-    Command6->setText(!caption.isEmpty() ? caption
-                      : reading()        ? QStringLiteral("Stop")
-                                         : QStringLiteral("Odczyty"));
-}
-
-void frm2PointCalibration_miniOrvix::onReadButton() {
-    const QPointer<frm2PointCalibration_miniOrvix> self(this);
-    toggleReading();
-    if (self)
-        callHook(detectionHooks().refreshStatusBar, false);
-}
-
-bool frm2PointCalibration_miniOrvix::eventFilter(QObject* watched, QEvent* event) {
-    // Esc reaches the window before its controls: it stops the reading, or closes.
-    if (irwindow::IsPlainEscape(event)) {
-        keyPressEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    }
-    return ModuleForm::eventFilter(watched, event);
-}
-
-void frm2PointCalibration_miniOrvix::showStatus(const QString& text) {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus, text);
+bool frm2PointCalibration_miniOrvix::stopOffered() const {
+    return reading();
 }
 
 void frm2PointCalibration_miniOrvix::selectBox(QLineEdit* box) {

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "ir/IrDevice.h"
 #include "ir/MiniTwoPoint.h"
-#include "modules/ModuleForm.h"
+#include "ir/TwoPointCalibrationForm.h"
 
 #include <cstdint>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,41 +13,35 @@ class QPushButton;
 // calibration gas and written as the active one. It also removes the zeroing, restores the
 // factory calibration and charts the characteristics. It opens reading Ch1, the normalised
 // signal, Ch2 and the concentration every second.
-class frm2PointCalibration_miniOrvix : public ModuleForm {
+class frm2PointCalibration_miniOrvix : public TwoPointCalibrationForm {
     Q_OBJECT
 public:
     explicit frm2PointCalibration_miniOrvix(QWidget* parent = nullptr);
 
     // The characteristics and points read into the calibration tables (568 reads).
-    void CzytajCharakterystykeIR();
-    // Removes the zeroing with the window's enabling around it; true when both commands were
-    // answered.
-    bool UsuwajZerowanie(std::uint8_t channel);
+    void CzytajCharakterystykeIR() override;
     void KasujTabliceKalibracyjne();
 
     bool zeroCaptured() const { return ZeroCaptured; }
     std::int64_t calGasLimitRaw() const { return CalGasLimitRaw; }
 
 protected:
-    Pass readLivePass() override;
-    void updateControls() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void onZero() override;
+    void onRemoveZero() override;
+    void onCalibrate() override;
+    void onChart() override;
+    void onFactoryRestore() override;
+    void showConcentration(const std::optional<std::int32_t>& raw) override;
+    // While the reading runs.
+    bool stopOffered() const override;
 
 private:
     void buildControls();
     void ApplyLanguage();
     void ReadSettings();
-    void onReadButton();
-    void onZero();
-    void onRemoveZero();
-    void onCalibrate();
     void calibrate(std::int32_t calGasRaw);
-    void onChart();
-    void onFactoryRestore();
-    void showStatus(const QString& text);
     void selectBox(QLineEdit* box);
 
-    ir::IrDevice device_;
     bool ZeroCaptured = false;
     double ZeroSignalCh1 = 0;
     double ZeroSignalCh2 = 0;
@@ -60,24 +51,5 @@ private:
     std::uint8_t unit_ = 0;
     std::uint8_t decimals_ = 0; // as read
 
-    QGroupBox* Frame3 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text18 = nullptr;
-    QLineEdit* Text19 = nullptr;
-    QLineEdit* Text10 = nullptr;
-    QLabel* Label6 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
     QPushButton* btnCalibrate = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* CancelButton = nullptr;
 };

@@ -58,10 +58,6 @@ void frm2PointCalibration_miniOrvix::KasujTabliceKalibracyjne() {
     mini::ClearTables();
 }
 
-bool frm2PointCalibration_miniOrvix::UsuwajZerowanie(std::uint8_t channel) {
-    return device_.UsuwajZerowanie(channel);
-}
-
 void frm2PointCalibration_miniOrvix::CzytajCharakterystykeIR() {
     Command6->setEnabled(false);
     QProgressBar* bar = progressBar();
@@ -145,11 +141,9 @@ void frm2PointCalibration_miniOrvix::onCalibrate() {
 }
 
 void frm2PointCalibration_miniOrvix::calibrate(std::int32_t calGasRaw) {
-    const QPointer<frm2PointCalibration_miniOrvix> self(this);
-    if (!irState().TwoPointCharacteristicRead)
-        CzytajCharakterystykeIR();
-    if (!self)
+    if (!characteristicsRead())
         return;
+    const QPointer<frm2PointCalibration_miniOrvix> self(this);
     std::optional<bool> rising;
     {
         Job job(*this);
@@ -198,14 +192,7 @@ void frm2PointCalibration_miniOrvix::calibrate(std::int32_t calGasRaw) {
 }
 
 void frm2PointCalibration_miniOrvix::onChart() {
-    const QPointer<frm2PointCalibration_miniOrvix> self(this);
-    if (!irState().TwoPointCharacteristicRead)
-        CzytajCharakterystykeIR();
-    if (!self)
-        return;
-    frmRaport::OpenOrFocus(this, [](frmRaport& chart) { chart.Check1(1)->setChecked(true); });
-    if (self)
-        updateControls();
+    showChart([](frmRaport& chart) { chart.Check1(1)->setChecked(true); });
 }
 
 void frm2PointCalibration_miniOrvix::onFactoryRestore() {

@@ -119,6 +119,28 @@ TEST_F(TwoPointWindow, EscStopsTheReadingEvenFromATextBoxAndASecondEscCloses) {
     EXPECT_EQ(linkState().Slot, 0);
 }
 
+TEST_F(TwoPointWindow, TheReadButtonStopsAndRestartsTheReadingAndRefreshesTheStatusBarEachTime) {
+    frm2PointCalibration& w = open(false);
+    QList<bool> refreshes;
+    detectionHooks().refreshStatusBar = [&refreshes](bool directModuleView) {
+        refreshes << directModuleView;
+    };
+    click("Command6");
+    EXPECT_FALSE(w.reading());
+    EXPECT_TRUE(enabled("Command4"));
+    EXPECT_EQ(refreshes, QList<bool>{false});
+
+    bus.clearReceived();
+    const int before = w.passesRun();
+    click("Command6");
+    EXPECT_TRUE(w.reading());
+    EXPECT_FALSE(enabled("Command4"));
+    EXPECT_EQ(refreshes, (QList<bool>{false, false}));
+    passes(before + 1);
+    ASSERT_FALSE(frames().isEmpty());
+    EXPECT_EQ(frames().first(), bytes({1, 1, 0, 0, 0, 0, 0, 0})); // Ch1 again
+}
+
 TEST_F(TwoPointWindow, ClosesWhileReading) {
     open(false);
     click("CancelButton");
