@@ -10,6 +10,10 @@
 namespace modMain {
 
 double LeadingNumber(const QString& text) {
+    return LeadingNumberOf(text).value_or(0);
+}
+
+std::optional<double> LeadingNumberOf(const QString& text) {
     std::string digits;
     bool sawDigit = false, sawPoint = false, sawExponent = false;
     bool exponentDigits = false;
@@ -39,11 +43,11 @@ double LeadingNumber(const QString& text) {
             validLength = qsizetype(digits.size());
     }
     if (validLength == 0)
-        return 0;
+        return std::nullopt;
     // QByteArray reads with a decimal point whatever the C library's locale says.
     bool ok = false;
     const double value = QByteArray::fromStdString(digits.substr(0, std::size_t(validLength))).toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 bool IsNumeric(const QString& text) {

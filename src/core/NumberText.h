@@ -11,6 +11,8 @@ namespace modMain {
 // feeds anywhere are skipped, reading stops at the first character that cannot continue the
 // number, and a text without one gives 0 ("12,5" gives 12, "3 000 x" gives 3000, "1e3" 1000).
 double LeadingNumber(const QString& text);
+// The same, nullopt where the text starts with no number.
+std::optional<double> LeadingNumberOf(const QString& text);
 
 // True when the whole text, blanks around it aside, is a finite number in the current locale
 // (decimal comma on a Polish system) or with a decimal point.

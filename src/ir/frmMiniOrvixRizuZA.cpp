@@ -12,6 +12,7 @@
 #include "ir/IrWindowParts.h"
 #include "ir/StandAloneIrCells.h"
 #include "ir/StandAloneIrHardware.h"
+#include "ir/diaDryftTermiczny.h"
 #include "link/LinkState.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowCaptions.h"
@@ -265,7 +266,9 @@ void frmMiniOrvixRizuZA::connectHandlers() {
     connect(heaterModes_, &QButtonGroup::idClicked, this, &frmMiniOrvixRizuZA::onHeaterOption);
     connect(Command23, &QPushButton::clicked, this, [this] { frmPressCal::ShowFor(*this); });
     // The NTC and drift dialogs come later.
-    for (QPushButton* later : {m_.Command19, m_.Command20, Command8, Command13[0], Command13[1]})
+    for (QPushButton* drift : {m_.Command20, Command8})
+        connect(drift, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
+    for (QPushButton* later : {m_.Command19, Command13[0], Command13[1]})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, [](bool disabled) {
         modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));

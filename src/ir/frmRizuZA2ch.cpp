@@ -8,6 +8,7 @@
 #include "ir/IrPointGridPanel.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
+#include "ir/diaDryftTermiczny.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -197,7 +198,8 @@ void frmRizuZA2ch::connectHandlers() {
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroShift);
     // The NTC and drift dialogs come later.
-    for (QPushButton* later : {Command19, Command20})
+    connect(Command20, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
+    for (QPushButton* later : {Command19})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, &frmRizuZA2ch::onErrorMessagesBox);
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });

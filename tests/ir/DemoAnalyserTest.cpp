@@ -8,7 +8,9 @@
 #include "core/DialogOpener.h"
 #include "ir/IrState.h"
 #include "ir/frm2PointCalibration.h"
+#include "ir/frmMiniOrvixRizuZA.h"
 #include "ir/frmRizuZA2ch.h"
+#include "ir/frmRizuZA2ch_lumen.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
@@ -21,6 +23,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,70 @@ TEST_F(DemoAnalyser, TheRangeDialogOfTheTwoChannelWindowWritesTheStep) {
     EXPECT_EQ(irState().IrDeltaPpm, 80);
     EXPECT_TRUE(prompts.shown.isEmpty());
     window.close();
+}
+
+// Each drift button opens its dialog on the table of the analyser scripts/run.sh serves with
+// these options: the demo's two-channel module, the newer module in slot 3, a stand-alone sensor.
+TEST_F(DemoAnalyser, TheDriftButtonsOpenTheirTables) {
+    struct Case {
+        QStringList flags;
+        std::uint8_t slot;
+        std::uint8_t type;
+        std::array<std::uint16_t, 3> version;
+        std::function<std::unique_ptr<QDialog>()> window;
+        const char* button;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {{},
+         1,
+         19,
+         {2, 7, 0},
+         [] { return std::make_unique<frmRizuZA2ch>(); },
+         "Command20",
+         "diaDryftTermiczny"},
+        {{QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")},
+         3,
+         21,
+         {3, 2, 0},
+         [] { return std::make_unique<frmRizuZA2ch_lumen>(); },
+         "Command20",
+         "frmDryftTermiczny"},
+        {{QStringLiteral("--main-type"), QStringLiteral("28")},
+         0,
+         28,
+         {20, 1, 0},
+         [] { return std::make_unique<frmMiniOrvixRizuZA>(); },
+         "Command8",
+         "diaDryftTermiczny"},
+    };
+    for (const Case& c : cases) {
+        sim::SimProcess analyser{c.flags};
+        ASSERT_FALSE(analyser.path().isEmpty());
+        linkIo().line().close();
+        LinkState& s = linkState();
+        s.ComPort = analyser.path();
+        s.ModuleTable[0][c.slot] = {c.type, 5, 0};
+        s.ModuleVersion[0][c.slot] = c.version;
+        s.ModuleVersionText[0][c.slot] = QStringLiteral("%1.%2").arg(c.version[0]).arg(c.version[1]);
+        s.ModuleType = c.type;
+        s.Slot = c.slot;
+        modMain::ComputeDeviceAddress();
+        const std::unique_ptr<QDialog> window = c.window();
+        window->show();
+        click(*window, "Command7"); // stop
+        QString opened;
+        QString reference;
+        modulewindow::dialogRunner() = [&](QDialog& d) {
+            opened = d.objectName();
+            reference = text(d, "txtWzorzecC1");
+            return int(QDialog::Rejected);
+        };
+        click(*window, c.button);
+        EXPECT_EQ(opened, c.dialog) << c.type;
+        EXPECT_EQ(reference, "10000") << c.type;
+        window->close();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/CodeTables.h"
 #include "core/DialogOpener.h"
+#include "ir/DriftDialogProbe.h"
 #include "ir/frmAVRTimeIR.h"
 #include "ir/frmRaport.h"
 #include "ir/frmRizuZA2ch_lumen.h"
@@ -69,6 +70,24 @@ protected:
     }
     QComboBox* gasList() { return control<QComboBox>("cbCalibGasList"); }
 };
+
+TEST_F(NewerIrWindow, DriftButtonOpensTheSwitchedTableCapturingText22) {
+    open();
+    ASSERT_TRUE(enabled("Command20"));
+    setText("Text1", QStringLiteral("2 500"));
+    setText("Text14", QStringLiteral("22.00"));
+    setText("Text22", QStringLiteral("44.00"));
+    QList<drifttest::Opened> opened;
+    modulewindow::dialogRunner() = drifttest::NoteAndClose(opened);
+    click("Command20");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].name, "frmDryftTermiczny");
+    EXPECT_EQ(opened[0].reference1, "10000");
+    EXPECT_EQ(opened[0].signal, "2 500");
+    EXPECT_EQ(opened[0].temperature, "44.00");
+    EXPECT_EQ(framesOf(17).first(), cellRead(64));
+    EXPECT_TRUE(writes().isEmpty());
+}
 
 TEST_F(NewerIrWindow, OpensWithTheStoreCommandAndShowsTheSettings) {
     open(false);

@@ -3,6 +3,8 @@
 // the hardware panels.
 #include "ir/StandAloneFixture.h"
 
+#include "ir/DriftDialogProbe.h"
+
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/DialogOpener.h"
@@ -80,6 +82,24 @@ protected:
 
     QTemporaryDir folder;
 };
+
+TEST_F(StandAloneWindow, BothDriftButtonsOpenTheTableCapturingText25_4OnType28) {
+    open(28);
+    setText("Text1", QStringLiteral("1 000 042"));
+    setText("Text14", dec("22.00"));
+    setText("Text25_4", dec("33.00"));
+    QList<drifttest::Opened> opened;
+    modulewindow::dialogRunner() = drifttest::NoteAndClose(opened);
+    click("Command8");
+    click("Command20");
+    ASSERT_EQ(opened.size(), 2);
+    for (const drifttest::Opened& o : opened) {
+        EXPECT_EQ(o.name, "diaDryftTermiczny");
+        EXPECT_EQ(o.reference1, "10000");
+        EXPECT_EQ(o.signal, "1 000 042");
+        EXPECT_EQ(o.temperature, dec("33.00"));
+    }
+}
 
 TEST_F(StandAloneWindow, TheMiniAnalyserShowsItsMeasurementsAndNoHardwarePanels) {
     open(27);

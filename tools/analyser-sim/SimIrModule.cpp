@@ -1,5 +1,6 @@
 #include "SimIrModule.h"
 
+#include "SimDriftTable.h"
 #include "SimStandAloneIr.h"
 
 #include <algorithm>
@@ -114,6 +115,7 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
         module.setCell(std::uint16_t(512 + entry),
                        offset24Cell(exampleAt(entry / 250.0) + factoryBow(entry / 250.0)));
     }
+    loadDriftTable(module);
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return ir->answer(m, mainUnit, frame);
     };

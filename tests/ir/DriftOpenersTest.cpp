@@ -1,0 +1,54 @@
+// The drift button of the two-channel IR window, offscreen on the simulated module: it opens the
+// thermal-drift dialog with the module's table, with the window's reading paused while the table
+// travels and a click during a command waiting for its end. The stand-alone and newer windows'
+// drift buttons are tested with their windows.
+#include "ir/DriftDialogProbe.h"
+#include "ir/IrWindowFixture.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+TEST_F(IrWindow, DriftButtonPausesTheReadingWhileTheTableTravels) {
+    open(false);
+    passes(1);
+    // The window's reading as each drift frame arrives.
+    std::vector<bool> readingAtFrame;
+    bus.module(1).ownCommands = [inner = bus.module(1).ownCommands, &readingAtFrame,
+                                 this](sim::SimModule& m, bool mainUnit, const QByteArray& frame) {
+        const int cell = std::uint8_t(frame.at(2)) | std::uint8_t(frame.at(3)) << 8;
+        if ((frame.at(0) == 17 || frame.at(0) == 19) && cell >= 416 && cell <= 437)
+            readingAtFrame.push_back(window->reading());
+        return inner(m, mainUnit, frame);
+    };
+    bool readingInDialog = false;
+    modulewindow::dialogRunner() = [&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "diaDryftTermiczny");
+        readingInDialog = window->reading();
+        dialog.findChild<QPushButton*>(QStringLiteral("Command13"))->click();
+        return int(QDialog::Rejected);
+    };
+    click("Command20");
+    // Loaded, saved and read back, 66 frames, none while the window read.
+    EXPECT_EQ(readingAtFrame, std::vector<bool>(66, false));
+    EXPECT_TRUE(readingInDialog);
+    EXPECT_TRUE(window->reading());
+    EXPECT_EQ(bus.module(1).storeCount, 1);
+}
+
+TEST_F(IrWindow, DriftButtonWaitsForACommandUnderWay) {
+    open();
+    QList<drifttest::Opened> opened;
+    modulewindow::dialogRunner() = drifttest::NoteAndClose(opened);
+    linkState().CommandInProgress = true;
+    click("Command20");
+    EXPECT_TRUE(opened.isEmpty());
+    linkState().CommandInProgress = false;
+    EXPECT_TRUE(modMain::WaitUntil([&] { return !opened.isEmpty(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].reference1, "10000");
+}
+
+} // namespace
