@@ -9,6 +9,7 @@
 #include "core/Twips.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
+#include "ir/frmPressAtm.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
@@ -324,9 +325,10 @@ void frmRizuZA2ch_lumen::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onRange);
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onZeroShift);
-    // NTC calibration, drift and pressure compensation come later.
-    for (QPushButton* later : {Command19, Command20, Command28})
+    // NTC calibration and drift come later.
+    for (QPushButton* later : {Command19, Command20})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
+    connect(Command28, &QPushButton::clicked, this, [this] { frmPressAtm::Run(*this); });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::Command7_Click);
     connect(Command1, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::close);

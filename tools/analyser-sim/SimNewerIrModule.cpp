@@ -1,5 +1,7 @@
 #include "SimNewerIrModule.h"
 
+#include "SimPressureCompensation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -90,6 +92,7 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
         module.setCell(std::uint16_t(512 + entry), offset24Cell(exampleAt(entry / 250.0) + 2000));
     }
     module.setCell(24, offset16Cell(PressureTenthsHpa), 2);
+    SimPressureCompensation::install(module);
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return mainUnit ? std::nullopt : ir->answer(m, frame);
     };
