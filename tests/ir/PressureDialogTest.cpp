@@ -1,5 +1,7 @@
 #include "ir/NewerIrFixture.h"
 
+#include "ir/MouseClick.h"
+
 #include "SimPressureCompensation.h"
 #include "core/CoreState.h"
 #include "core/Waits.h"
@@ -15,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,16 +88,7 @@ protected:
     QTimer* timer() const { return control<QTimer>("Timer1"); }
     QColor colour(const QString& name) const { return box(name)->palette().color(QPalette::Text); }
 
-    void mouseClick(const QString& name) {
-        auto* option = control<QRadioButton>(name);
-        const QPointF at(4, option->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, option->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, option->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(option, &press);
-        QCoreApplication::sendEvent(option, &release);
-    }
+    void mouseClick(const QString& name) { MouseClick(control<QRadioButton>(name)); }
     void focus(const QString& name, QEvent::Type type = QEvent::FocusIn) {
         QFocusEvent event(type, Qt::MouseFocusReason);
         QCoreApplication::sendEvent(box(name), &event);
