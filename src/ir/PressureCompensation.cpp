@@ -50,10 +50,12 @@ double sortKey(const QString& text) {
     return modMain::NumberBoxValue(text).value_or(std::numeric_limits<double>::infinity());
 }
 
-// Selection sort by the numbers in `texts`: the smallest remaining (the first of equal ones) is
-// swapped into each position, with `swap` moving what belongs to it.
-void sortBy(std::array<QString, CompensationPoints>& texts, const std::function<void(int, int)>& swap,
-            const std::function<void()>& step) {
+// Selection sort of one side of the table by the numbers in `texts`: the smallest remaining (the
+// first of equal ones) is swapped into each position with its flag and the readings at
+// reading(position, k), k = 0..4.
+void sortSide(std::array<QString, CompensationPoints>& texts, std::array<bool, CompensationPoints>& flags,
+              std::array<QString, CompensationReadings>& readings, int (*reading)(int, int),
+              const std::function<void()>& step) {
     for (int at = 0; at < CompensationPoints; ++at) {
         int smallest = at;
         for (int k = at + 1; k < CompensationPoints; ++k)
@@ -61,7 +63,9 @@ void sortBy(std::array<QString, CompensationPoints>& texts, const std::function<
                 smallest = k;
         if (smallest != at) {
             std::swap(texts[std::size_t(at)], texts[std::size_t(smallest)]);
-            swap(at, smallest);
+            std::swap(flags[std::size_t(at)], flags[std::size_t(smallest)]);
+            for (int k = 0; k < CompensationPoints; ++k)
+                std::swap(readings[std::size_t(reading(at, k))], readings[std::size_t(reading(smallest, k))]);
         }
         if (step)
             step();
@@ -123,22 +127,10 @@ std::vector<int> FallingReadings(const CompensationTable& table) {
 }
 
 void SortCompensationTable(TypedCompensationTable& t, const std::function<void()>& step) {
-    sortBy(
-        t.pressures,
-        [&t](int a, int b) {
-            std::swap(t.pressureInUse[std::size_t(a)], t.pressureInUse[std::size_t(b)]);
-            for (int g = 0; g < CompensationPoints; ++g)
-                std::swap(t.readings[std::size_t(5 * a + g)], t.readings[std::size_t(5 * b + g)]);
-        },
-        step);
-    sortBy(
-        t.gases,
-        [&t](int a, int b) {
-            std::swap(t.gasInUse[std::size_t(a)], t.gasInUse[std::size_t(b)]);
-            for (int p = 0; p < CompensationPoints; ++p)
-                std::swap(t.readings[std::size_t(5 * p + a)], t.readings[std::size_t(5 * p + b)]);
-        },
-        step);
+    sortSide(
+        t.pressures, t.pressureInUse, t.readings, [](int p, int g) { return 5 * p + g; }, step);
+    sortSide(
+        t.gases, t.gasInUse, t.readings, [](int g, int p) { return 5 * p + g; }, step);
 }
 
 std::optional<std::vector<CellWrite>> CompensationCells(const TypedCompensationTable& t,

@@ -1,76 +1,29 @@
 // The pressure-compensation dialog of the newer IR window through a real pseudo-terminal against
 // the simulator program's demo analyser with the newer IR module in slot 3, as a person trying
 // the program with ORVIX_SIM_OPTIONS="--slots ir,elch,ir-newer" scripts/run.sh reaches it.
-#include "SimProcess.h"
-#include "common/ScriptedPrompter.h"
-#include "core/AppState.h"
-#include "core/CoreState.h"
-#include "core/DialogOpener.h"
-#include "ir/IrState.h"
+#include "ir/DemoAnalyserFixture.h"
 #include "ir/MouseClick.h"
 #include "ir/NewerIrSettings.h"
 #include "ir/frmRizuZA2ch_lumen.h"
-#include "link/DeviceIdentity.h"
-#include "link/LinkIo.h"
-#include "link/LinkState.h"
-#include "link/QtSerialLine.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleState.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DemoNewerIr : public ::testing::Test {
+class DemoNewerIr : public DemoAnalyserFixture {
 protected:
+    DemoNewerIr()
+        : DemoAnalyserFixture({QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")},
+                              {3, 21, {3, 2, 0}}) {}
     void SetUp() override {
-        ASSERT_FALSE(sim.path().isEmpty()) << "no simulator at " << sim::SimProcess::program().toStdString();
-        resetLinkState();
-        resetIrState();
-        ir::resetNewerIrSettings();
-        resetModuleState();
-        coreState() = CoreState{};
-        coreState().ServiceMode = true;
-        appState().DataFolder = folder.path();
-        appState().IniFileName = QStringLiteral("velor.ini");
-        linkIo().setSerialLine(std::make_unique<QtSerialLine>());
-        LinkState& s = linkState();
-        s.ComPort = sim.path();
-        s.ModuleTable[0][3] = {21, 5, 0};
-        s.ModuleVersion[0][3] = {3, 2, 0};
-        s.ModuleType = 21;
-        s.Slot = 3;
-        modMain::ComputeDeviceAddress();
-        s.NoAnswer = false; // the last command before the window was answered
+        DemoAnalyserFixture::SetUp();
+        linkState().NoAnswer = false; // the last command before the window was answered
     }
-    void TearDown() override {
-        modulewindow::dialogRunner() = nullptr;
-        dialogOpener() = DialogOpener{};
-        linkIo().line().close();
-        resetLinkState();
-        resetIrState();
-        ir::resetNewerIrSettings();
-        resetModuleState();
-        resetAppState();
-        coreState() = CoreState{};
-    }
-    static QString text(QWidget& w, const char* name) {
-        return modulewindow::ControlText(&w, QString::fromLatin1(name));
-    }
-    static void click(QWidget& w, const char* name) {
-        w.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-    }
-
-    sim::SimProcess sim{QStringList{QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")}};
-    QTemporaryDir folder;
-    ScriptedPrompter prompts;
 };
 
 TEST_F(DemoNewerIr, PressureDialogSavesTheReferenceThenAMultipointTableSortedAndTheWindowShowsLock) {
