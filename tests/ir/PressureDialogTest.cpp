@@ -310,6 +310,7 @@ TEST_F(PressureDialog, OnePointSaveTakes500To1200HectopascalsInTenths) {
         EXPECT_FALSE(coreState().Busy);
         bus.module(1).readOnly.clear();
         bus.module(1).silentAfterFrames = -1;
+        module->corruptEchoes = 0;
     }
 }
 
@@ -390,14 +391,17 @@ TEST_F(MultipointSave, AGasBoxLeftBlankIsWrittenWithoutANumberAndSortedLast) {
     EXPECT_EQ(written(179), data(1013));
 }
 
-TEST_F(MultipointSave, AFailedFifthCellEndsTheSaveWithoutStoreKeepingTheTypedBoxes) {
+TEST_F(MultipointSave, AFailedCellEndsTheSaveWithoutStoreKeepingTheTypedBoxes) {
     struct Case {
         const char* fault;
         std::function<void(sim::SimModule&)> set;
+        QList<int> cells; // written, the failed one last
     };
+    const QList<int> toFifth{160, 165, 170, 171, 172};
     const Case cases[] = {
-        {"wrong echo", [](sim::SimModule& m) { m.readOnly[172] = true; }},
-        {"silence", [](sim::SimModule& m) { m.silentAfterFrames = m.framesHeard + 4; }},
+        {"refusal at the fifth", [](sim::SimModule& m) { m.readOnly[172] = true; }, toFifth},
+        {"silence at the fifth", [](sim::SimModule& m) { m.silentAfterFrames = m.framesHeard + 4; }, toFifth},
+        {"wrong echo at the first", [this](sim::SimModule&) { module->corruptEchoes = 1; }, {160}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -410,7 +414,7 @@ TEST_F(MultipointSave, AFailedFifthCellEndsTheSaveWithoutStoreKeepingTheTypedBox
         for (const QByteArray& f : framesOf(19))
             if (cells.isEmpty() || cells.last() != std::uint8_t(f.at(2))) // tries of one frame count once
                 cells << std::uint8_t(f.at(2));
-        EXPECT_EQ(cells, (QList<int>{160, 165, 170, 171, 172}));
+        EXPECT_EQ(cells, c.cells);
         EXPECT_FALSE(writes().contains(store()));
         EXPECT_EQ(bus.module(1).storeCount, 0);
         ASSERT_EQ(prompts.shown.size(), 1);
@@ -421,6 +425,7 @@ TEST_F(MultipointSave, AFailedFifthCellEndsTheSaveWithoutStoreKeepingTheTypedBox
         EXPECT_FALSE(coreState().Busy);
         bus.module(1).readOnly.clear();
         bus.module(1).silentAfterFrames = -1;
+        module->corruptEchoes = 0;
     }
 }
 
