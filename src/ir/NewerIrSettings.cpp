@@ -133,6 +133,7 @@ bool CzytajNastawyIR() {
     if (const auto pressure = cellOf(62)) {
         read.referencePressure = word(*pressure, 0) - 32768;
         read.pressureModeByte = (*pressure)[2];
+        read.pressureCompensationLock = (*pressure)[2] == 85;
     }
     ModuleState& m = moduleState();
     for (int ch = 0; ch <= 9; ++ch) {

@@ -32,7 +32,7 @@ struct NewerIrSettings {
     std::optional<std::int32_t> o2Correction;      // its magnitude
     std::optional<std::int32_t> x20;               // 80, the zero point's Ch2
     std::optional<std::int32_t> referencePressure; // 62, 0.1 hPa
-    std::optional<std::uint8_t> pressureModeByte;  // 62 byte 2; 85 = "Lock"
+    std::optional<std::uint8_t> pressureModeByte;  // 62 byte 2
     std::optional<std::uint8_t> potBase;           // 7
     std::optional<std::uint8_t> potAux;
     std::optional<std::int32_t> amplitudeBase;  // 8
@@ -42,7 +42,11 @@ struct NewerIrSettings {
     std::optional<std::uint8_t> lampDuty;       // 61 byte 1
     std::optional<std::uint8_t> calibrationGas; // 268 byte 1
 
-    bool pressureLock() const { return pressureModeByte == std::uint8_t(85); }
+    // Set when cell 62 byte 2 reads 85 (the board compensates); the pressure dialog's Close sets it
+    // to whether the mode is multipoint. The window then shows "Lock" for the pressure.
+    bool pressureCompensationLock = false;
+
+    bool pressureLock() const { return pressureCompensationLock; }
 };
 
 NewerIrSettings& newerIrSettings();

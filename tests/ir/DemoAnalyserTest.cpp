@@ -1,12 +1,7 @@
 // The two-point window and a parameter dialog through a real pseudo-terminal against the
 // simulator program's demo analyser (its IR module in slot 1: CO2 in %, two decimals), as a
 // person trying the program with scripts/run.sh reaches them.
-#include "SimProcess.h"
-#include "common/ScriptedPrompter.h"
-#include "core/AppState.h"
-#include "core/CoreState.h"
-#include "core/DialogOpener.h"
-#include "ir/IrState.h"
+#include "ir/DemoAnalyserFixture.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmMiniOrvixRizuZA.h"
 #include "ir/frmRizuZA2ch.h"
@@ -22,7 +17,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <array>
 #include <functional>
@@ -32,46 +26,10 @@
 
 namespace {
 
-class DemoAnalyser : public ::testing::Test {
+// Its IR module in slot 1.
+class DemoAnalyser : public DemoAnalyserFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(sim.path().isEmpty()) << "no simulator at " << sim::SimProcess::program().toStdString();
-        resetLinkState();
-        resetIrState();
-        resetModuleState();
-        coreState() = CoreState{};
-        coreState().ServiceMode = true;
-        appState().DataFolder = folder.path();
-        appState().IniFileName = QStringLiteral("velor.ini");
-        linkIo().setSerialLine(std::make_unique<QtSerialLine>());
-        LinkState& s = linkState();
-        s.ComPort = sim.path();
-        s.ModuleTable[0][1] = {19, 5, 0};
-        s.ModuleVersion[0][1] = {2, 7, 0};
-        s.ModuleType = 19;
-        s.Slot = 1;
-        modMain::ComputeDeviceAddress();
-    }
-    void TearDown() override {
-        modulewindow::dialogRunner() = nullptr;
-        dialogOpener() = DialogOpener{};
-        linkIo().line().close();
-        resetLinkState();
-        resetIrState();
-        resetModuleState();
-        resetAppState();
-        coreState() = CoreState{};
-    }
-    static QString text(QWidget& w, const char* name) {
-        return modulewindow::ControlText(&w, QString::fromLatin1(name));
-    }
-    static void click(QWidget& w, const char* name) {
-        w.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
-    }
-
-    sim::SimProcess sim{QStringList{}};
-    QTemporaryDir folder;
-    ScriptedPrompter prompts;
+    DemoAnalyser() : DemoAnalyserFixture({}, {1, 19, {2, 7, 0}}) {}
 };
 
 TEST_F(DemoAnalyser, TheTwoPointWindowReadsTheModuleAndZeroesIt) {

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -527,6 +528,26 @@ TEST_F(NewerIrWindow, AnUnansweredGasWriteGivesBothBoxesAndDashes) {
     EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_086", "TxtMsg_006", "TxtMsg_087"}));
     EXPECT_EQ(text("Text6"), "---");
     EXPECT_FALSE(ir::newerIrSettings().gas.has_value());
+}
+
+TEST_F(NewerIrWindow, PressureButtonOpensTheCompensationDialogAndText25ShowsLockAfterAMultipointClose) {
+    sim::Cell mode = bus.module(1).cell(62);
+    mode[3] = 90; // multipoint
+    bus.module(1).setCell(62, mode);
+    open();
+    EXPECT_EQ(text("Text25"), "1013.2");
+    QString opened;
+    modulewindow::dialogRunner() = [&opened](QDialog& dialog) {
+        opened = dialog.objectName();
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label1_3")->text(), "ppm");
+        dialog.findChild<QPushButton*>("cmdClose")->click();
+        return dialog.result();
+    };
+    click("Command28");
+    EXPECT_EQ(opened, "frmPressAtm");
+    EXPECT_EQ(text("Text25"), "Lock");
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
 // ---- serial and averaging-time dialogs ----

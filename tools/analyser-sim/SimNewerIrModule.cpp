@@ -1,6 +1,7 @@
 #include "SimNewerIrModule.h"
 
 #include "SimDriftTable.h"
+#include "SimPressureCompensation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,7 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
     module.setCell(24, offset16Cell(PressureTenthsHpa), 2);
     loadDriftTable(module);
     loadDriftCorrectionSwitch(module);
+    SimPressureCompensation::install(module);
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return mainUnit ? std::nullopt : ir->answer(m, frame);
     };

@@ -17,10 +17,10 @@ namespace sim {
 // gas 268 byte 1), the user points 20..30, 40..50, 80..90 and the factory points 100..150 filled
 // with the example data (0 .. 10000 ppm in steps of 40 ppm), the factory (512..767) and active
 // (768..1023) characteristics along the example curve, the current atmospheric pressure (memory
-// type 2, cell 24) and the thermostat pages 0, 6, 10, 29, 35 (memory type 3, six data bytes).
-// Live: channel 0 Ch1 follows the test gas, channel 1 the reference, 2 and 3 the NTCs with
-// their temperatures, 4 and 5 the lamp's sine signals (channel 5 low). Zeroing (5) and its
-// removal (20) are echoed.
+// type 2, cell 24) with the pressure compensation beside it (SimPressureCompensation.h) and the thermostat
+// pages 0, 6, 10, 29, 35 (memory type 3, six data bytes). Live: channel 0 Ch1 follows the test gas, channel 1
+// the reference, 2 and 3 the NTCs with their temperatures, 4 and 5 the lamp's sine signals (channel 5 low).
+// Zeroing (5) and its removal (20) are echoed.
 class SimNewerIrModule {
 public:
     static std::shared_ptr<SimNewerIrModule> install(SimModule& module, std::uint8_t type = 21);

@@ -1,0 +1,164 @@
+// What the dialog writes (the mode, the one-point reference, the multipoint table) and its live
+// reading.
+#include "ir/frmPressAtm.h"
+
+#include "core/NumberText.h"
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
+#include "core/Waits.h"
+#include "ir/NewerIrSettings.h"
+#include "modules/ModuleCells.h"
+#include "modules/WindowParts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+using modulewindow::Text;
+
+constexpr int SaveWaitTicks = 3;
+constexpr int OnePointSteps = 4;
+constexpr int MultipointSteps = 2 * ir::CompensationPoints + ir::CompensationReadings;
+constexpr std::int32_t LowestReference = 5000; // 0.1 hPa
+constexpr std::int32_t HighestReference = 12000;
+
+} // namespace
+
+void frmPressAtm::ReadLiveValues() {
+    if (liveRunning_)
+        return;
+    liveRunning_ = true;
+    const QPointer<frmPressAtm> self(this);
+    modulewindow::SetBusy(true);
+    const auto concentration = pressurecompensation::ReadConcentration();
+    // A write or the closing may have stopped the reading while the command waited.
+    if (self && Timer1->isActive()) {
+        Text10->setText(
+            modulewindow::shown(concentration, [s = scale()](std::int32_t v) { return s.text(v); }));
+        const auto pressure = pressurecompensation::ReadCurrentPressure();
+        if (self && Timer1->isActive())
+            Text1->setText(modulewindow::shown(pressure, ir::PressureText));
+    }
+    modulewindow::SetBusy(false);
+    if (!self)
+        return;
+    liveRunning_ = false;
+    if (pending_)
+        QTimer::singleShot(0, this, std::exchange(pending_, {}));
+}
+
+void frmPressAtm::afterLiveReading(std::function<void()> action) {
+    Timer1->stop();
+    if (liveRunning_)
+        pending_ = std::move(action);
+    else
+        action();
+}
+
+void frmPressAtm::onModeClicked(int option) {
+    afterLiveReading([this, option] {
+        setSaving(true);
+        const ir::CompensationMode mode = ir::ModeOfOption(option);
+        if (pressurecompensation::WriteMode(mode)) {
+            ir::newerIrSettings().pressureModeByte = mode.computedBy;
+            onePointMode_ = mode.kind == ir::OnePointCode;
+            shownOption_ = option;
+        } else {
+            writeFailed();
+        }
+        Option1[std::size_t(shownOption_)]->setChecked(true);
+        setSaving(false);
+        UpdateModeControls();
+        Timer1->start();
+    });
+}
+
+void frmPressAtm::onSave() {
+    Command2->setEnabled(false);
+    cmdClose->setEnabled(false);
+    afterLiveReading([this] {
+        setSaving(true);
+        modMain::WaitTicks(SaveWaitTicks);
+        ProgressBar1->setValue(0);
+        if (onePointMode_ ? saveOnePoint() : saveMultipoint())
+            storeAndReread();
+        endWrite();
+    });
+}
+
+bool frmPressAtm::saveOnePoint() {
+    Label5->setText(Text("frmSIR2_036"));
+    ProgressBar1->setRange(0, OnePointSteps);
+    const auto typed = modMain::NumberBoxValue(Text2->text());
+    if (!typed)
+        return false;
+    const auto tenths = ir::PressureTenths(*typed);
+    if (!tenths || *tenths < LowestReference || *tenths > HighestReference) {
+        prompter().error(modMain::DefaultTitle(), Text("frmSIR2_030") + u'\n' + Text("frmSIR2_031") +
+                                                      QStringLiteral(" 500 - 1200 hPa"));
+        return false;
+    }
+    if (!pressurecompensation::WriteReferencePressure(*tenths)) {
+        writeFailed();
+        return false;
+    }
+    ir::NewerIrSettings& settings = ir::newerIrSettings();
+    settings.pressureCompensationLock = false;
+    settings.referencePressure = *tenths;
+    return true;
+}
+
+bool frmPressAtm::saveMultipoint() {
+    ProgressBar1->setRange(0, MultipointSteps);
+    if (!stored_.complete()) {
+        prompter().error(modMain::DefaultTitle(), Text("frmPressAtm_001"));
+        return false;
+    }
+    ir::TypedCompensationTable table = typedTable();
+    const ir::CompensationScale s = scale();
+    if (!ir::CompensationCells(table, s)) {
+        prompter().error(modMain::DefaultTitle(), Text("frmPressAtm_002"));
+        return false;
+    }
+    const auto step = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    ir::SortCompensationTable(table, step);
+    showTyped(table);
+    Label5->setText(Text("frmSIR2_036"));
+    const auto cells = ir::CompensationCells(table, s);
+    if (pressurecompensation::WriteCells(*cells, step) < int(cells->size())) {
+        writeFailed();
+        return false;
+    }
+    return true;
+}
+
+bool frmPressAtm::storeAndReread() {
+    if (!modulecells::store()) {
+        writeFailed();
+        return false;
+    }
+    prompter().information(Text("frmSIR2_029"), Text("frmSIR2_035"));
+    ReadPressureTables();
+    ShowPressureTables();
+    return true;
+}
+
+void frmPressAtm::writeFailed() {
+    prompter().error(modMain::DefaultTitle(), Text("txtFlashEE_008"));
+}
+
+void frmPressAtm::endWrite() {
+    setSaving(false);
+    Command2->setEnabled(true);
+    cmdClose->setEnabled(true);
+    Timer1->start();
+}
