@@ -8,6 +8,7 @@
 #include "ir/IrPointGridPanel.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
+#include "ir/diaRizuZANTCCalib.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -196,8 +197,9 @@ void frmRizuZA2ch::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch::onRange);
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroShift);
+    connect(Command19, &QPushButton::clicked, this, [this] { diaRizuZANTCCalib::ShowFor(*this); });
     // The NTC and drift dialogs come later.
-    for (QPushButton* later : {Command19, Command20})
+    for (QPushButton* later : {Command20})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, &frmRizuZA2ch::onErrorMessagesBox);
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });

@@ -9,6 +9,7 @@
 #include "core/Twips.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
+#include "ir/frmRizuZANTCCalib.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
@@ -324,8 +325,9 @@ void frmRizuZA2ch_lumen::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onRange);
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onZeroShift);
+    connect(Command19, &QPushButton::clicked, this, [this] { frmRizuZANTCCalib::ShowFor(*this); });
     // NTC calibration, drift and pressure compensation come later.
-    for (QPushButton* later : {Command19, Command20, Command28})
+    for (QPushButton* later : {Command20, Command28})
         connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::Command7_Click);
