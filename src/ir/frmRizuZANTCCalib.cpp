@@ -141,10 +141,11 @@ bool frmRizuZANTCCalib::storeAndReread() {
 }
 
 void frmRizuZANTCCalib::OKButton_Click(std::size_t index) {
-    const auto reference = referenceIn(Text1[index]);
+    // Cancelled, the module still stores and is read again, whatever the box holds.
+    const bool calibrate = confirmed("frmSIRCal_002");
+    const auto reference = calibrate ? referenceIn(Text1[index]) : std::optional<int>(0);
     if (!reference)
         return;
-    const bool calibrate = confirmed("frmSIRCal_002");
     bool done = false;
     const bool open = runWrite([this, &done, calibrate, index, reference] {
         const QPointer<frmRizuZANTCCalib> self(this);

@@ -95,8 +95,10 @@ TEST_F(NtcTwoChannels, CalibrateNtc1ClearsTheZeroSignalAndMeasuresAgainCancelled
     click("Command2");
     bus.clearReceived();
     prompts.replies = {Prompter::Reply::Cancel};
+    setText("Text1_2", "no number");
     click("OKButton_2");
     EXPECT_EQ(writes(), QList<QByteArray>{store()});
+    EXPECT_EQ(text("Text1_2"), "2650");
     EXPECT_EQ(framesOf(17), settingsReads());
     EXPECT_TRUE(d.measuring()) << "measuring again after Cancel too";
 }
@@ -128,7 +130,7 @@ TEST_F(NtcTwoChannels, AnUnreadTypeIsNotToggledAndUnreadSettingsCannotBeSent) {
     click("Command3_1");
     click("OKButton_1");
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_010", "TxtIRNTC_009"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_010", "frmSIRCal_001", "TxtIRNTC_009"}));
 }
 
 TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBoxes) {
