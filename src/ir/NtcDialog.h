@@ -20,7 +20,7 @@ public:
 
     // One live reading of every channel into its boxes; unanswered reads leave them as they were.
     void OdczytCykliczny();
-    // Enabling by the measurements: writing controls and "Close" while stopped, the live boxes
+    // Enabling by the measurements: the write buttons and "Close" while stopped, the live boxes
     // while measuring.
     void UstalAktywnoscWFormie();
 
@@ -44,7 +44,7 @@ protected:
         QLineEdit* temperature; // Text5
     };
     void setLiveBoxes(std::vector<LiveBoxes> boxes) { live_ = std::move(boxes); }
-    // Controls enabled only while stopped (besides "Close").
+    // The calibrate, default and type buttons: enabled only while stopped, as "Close" is.
     void setWriteControls(std::vector<QWidget*> controls) { writeControls_ = std::move(controls); }
     void setButtons(QPushButton* measurements, QPushButton* close);
 

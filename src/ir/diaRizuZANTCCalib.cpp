@@ -62,7 +62,7 @@ diaRizuZANTCCalib::diaRizuZANTCCalib(int channel, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setLiveBoxes({{channel_, Text3, Text4, Text5}});
-    setWriteControls({OKButton, Text1});
+    setWriteControls({OKButton});
     setButtons(Command2, CancelButton);
     connect(OKButton, &QPushButton::clicked, this, &diaRizuZANTCCalib::OKButton_Click);
     ApplyLanguage();

@@ -59,7 +59,7 @@ frmRizuZANTCCalib::frmRizuZANTCCalib(QWidget* parent)
         for (std::size_t row = 0; row < cells.size(); ++row)
             grid->addWidget(cells[row], int(row < 3 ? row : row + 1), k);
         live.push_back({channelOf(i), Text3[i], Text4[i], Text5[i]});
-        writing.insert(writing.end(), {Command3[i - 1], Text1[i], OKButton[i], Command1[i]});
+        writing.insert(writing.end(), {Command3[i - 1], OKButton[i], Command1[i]});
         connect(OKButton[i], &QPushButton::clicked, this, [this, i] { OKButton_Click(i); });
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(Command3[i - 1], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });

@@ -51,7 +51,7 @@ TEST_F(NtcOneChannel, OpensMeasuringOnTheChannelOfItsModuleTypeWithOneReadingAtO
             EXPECT_TRUE(coreState().Busy);
             for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Command2"})
                 seen << modulewindow::ControlText(&d, QString::fromLatin1(name));
-            for (const char* name : {"OKButton", "CancelButton", "Text1"})
+            for (const char* name : {"OKButton", "CancelButton"})
                 EXPECT_FALSE(d.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
             EXPECT_TRUE(d.findChild<QWidget*>(QStringLiteral("Text5"))->isEnabled());
             return int(QDialog::Rejected);
@@ -87,7 +87,7 @@ TEST_F(NtcOneChannel, CalibratesRemovesTheZeroingStoresAndShowsTheNewSettings) {
     EXPECT_FALSE(d.measuring());
     EXPECT_FALSE(coreState().Busy);
     EXPECT_EQ(text("Command2"), "TxtMult_003");
-    for (const char* name : {"OKButton", "CancelButton", "Text1"})
+    for (const char* name : {"OKButton", "CancelButton"})
         EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(enabled("Text3"));
 
