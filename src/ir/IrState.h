@@ -69,6 +69,8 @@ struct IrState {
     bool TwoPointCharacteristicRead = false;
     QDate IrCalibrationDate;
     std::uint8_t IrDeviceIndex = 0;
+    // The channel of the stand-alone sensor's last NTC "calib" button (4 or 5); 0 before any.
+    int NtcChannel = 0;
 
     // Settings the calibration record prints.
     std::int32_t IrDivider = 1;

@@ -13,6 +13,7 @@
 #include "ir/StandAloneIrCells.h"
 #include "ir/StandAloneIrHardware.h"
 #include "ir/diaDryftTermiczny.h"
+#include "ir/diaRizuZANTCCalib.h"
 #include "link/LinkState.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowCaptions.h"
@@ -265,11 +266,14 @@ void frmMiniOrvixRizuZA::connectHandlers() {
     connect(Command24, &QPushButton::clicked, this, &frmMiniOrvixRizuZA::onHeater);
     connect(heaterModes_, &QButtonGroup::idClicked, this, &frmMiniOrvixRizuZA::onHeaterOption);
     connect(Command23, &QPushButton::clicked, this, [this] { frmPressCal::ShowFor(*this); });
-    // The NTC and drift dialogs come later.
+    connect(m_.Command19, &QPushButton::clicked, this, [this] { diaRizuZANTCCalib::ShowFor(*this); });
+    for (int k = 0; k < 2; ++k)
+        connect(Command13[std::size_t(k)], &QPushButton::clicked, this, [this, k] {
+            irState().NtcChannel = 4 + k;
+            diaRizuZANTCCalib::ShowFor(*this);
+        });
     for (QPushButton* drift : {m_.Command20, Command8})
         connect(drift, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
-    for (QPushButton* later : {m_.Command19, Command13[0], Command13[1]})
-        connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, [](bool disabled) {
         modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));
     });

@@ -9,6 +9,7 @@
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
 #include "ir/diaDryftTermiczny.h"
+#include "ir/diaRizuZANTCCalib.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -197,10 +198,8 @@ void frmRizuZA2ch::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch::onRange);
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroShift);
-    // The NTC and drift dialogs come later.
+    connect(Command19, &QPushButton::clicked, this, [this] { diaRizuZANTCCalib::ShowFor(*this); });
     connect(Command20, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
-    for (QPushButton* later : {Command19})
-        connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Check1, &QCheckBox::clicked, this, &frmRizuZA2ch::onErrorMessagesBox);
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch::Command7_Click);

@@ -11,6 +11,7 @@
 #include "ir/IrWindowParts.h"
 #include "ir/frmDryftTermiczny.h"
 #include "ir/frmPressAtm.h"
+#include "ir/frmRizuZANTCCalib.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 #include "modules/WindowCaptions.h"
@@ -326,10 +327,8 @@ void frmRizuZA2ch_lumen::connectHandlers() {
     connect(Command6, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onRange);
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onZeroShift);
+    connect(Command19, &QPushButton::clicked, this, [this] { frmRizuZANTCCalib::ShowFor(*this); });
     connect(Command20, &QPushButton::clicked, this, [this] { frmDryftTermiczny::OpenFor(*this); });
-    // NTC calibration comes later.
-    for (QPushButton* later : {Command19})
-        connect(later, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Command28, &QPushButton::clicked, this, [this] { frmPressAtm::Run(*this); });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::Command7_Click);

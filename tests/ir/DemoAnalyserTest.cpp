@@ -127,4 +127,77 @@ TEST_F(DemoAnalyser, TheDriftButtonsOpenTheirTables) {
     }
 }
 
+// The NTC calibration as scripts/run.sh reaches it, also with other simulator flags: the newer
+// module's window (--slots ir,elch,ir-newer) and a type-28 stand-alone sensor (--main-type 28).
+class NtcOnTheDemoAnalyser : public DemoAnalyser {
+protected:
+    // The line on a simulator started with these flags, its module of `type` at `slot` addressed.
+    bool start(const QStringList& flags, int slot, std::uint8_t type) {
+        linkIo().line().close();
+        other = std::make_unique<sim::SimProcess>(flags);
+        if (other->path().isEmpty())
+            return false;
+        LinkState& s = linkState();
+        s.ComPort = other->path();
+        s.Slot = slot;
+        s.ModuleType = type;
+        s.ModuleTable[0][slot] = {type, 5, 0};
+        s.ModuleVersion[0][slot] = {std::uint8_t(slot == 0 ? 20 : 3), std::uint8_t(slot == 0 ? 1 : 2), 0};
+        modMain::ComputeDeviceAddress();
+        return true;
+    }
+
+    std::unique_ptr<sim::SimProcess> other;
+};
+
+// Stops the dialog's measurements, calibrates at 2700 ohm and notes the reference shown after,
+// then closes it.
+modulewindow::DialogRunner calibrateAt2700(QString& name, QString& shown) {
+    return [&name, &shown](QDialog& d) {
+        name = d.objectName();
+        const bool two = d.findChild<QLineEdit*>(QStringLiteral("Text1_1"));
+        const QString box = two ? QStringLiteral("Text1_1") : QStringLiteral("Text1");
+        d.findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+        d.findChild<QLineEdit*>(box)->setText(QStringLiteral("2700"));
+        d.findChild<QAbstractButton*>(two ? QStringLiteral("OKButton_1") : QStringLiteral("OKButton"))
+            ->click();
+        shown = modulewindow::ControlText(&d, box);
+        d.findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+        d.findChild<QAbstractButton*>(QStringLiteral("CancelButton"))->click();
+        return d.result();
+    };
+}
+
+template <typename Window> void openAndPress(const char* button, QString& name, QString& shown) {
+    Window window;
+    window.show();
+    window.template findChild<QAbstractButton*>(QStringLiteral("Command7"))->click(); // stop
+    modulewindow::dialogRunner() = calibrateAt2700(name, shown);
+    window.template findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    window.close();
+}
+
+TEST_F(NtcOnTheDemoAnalyser, EachIrKindCalibratesItsTemperatureChannel) {
+    QString name, shown;
+    openAndPress<frmRizuZA2ch>("Command19", name, shown);
+    EXPECT_EQ(name, "diaRizuZANTCCalib");
+    EXPECT_EQ(shown, "2700");
+
+    ASSERT_TRUE(start({QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")}, 3, 21));
+    name.clear();
+    shown.clear();
+    openAndPress<frmRizuZA2ch_lumen>("Command19", name, shown);
+    EXPECT_EQ(name, "frmRizuZANTCCalib");
+    EXPECT_EQ(shown, "2700");
+
+    ASSERT_TRUE(start({QStringLiteral("--main-type"), QStringLiteral("28")}, 0, 28));
+    name.clear();
+    shown.clear();
+    openAndPress<frmMiniOrvixRizuZA>("Command13_5", name, shown);
+    EXPECT_EQ(name, "diaRizuZANTCCalib");
+    EXPECT_EQ(shown, "2700");
+    EXPECT_EQ(irState().NtcChannel, 5);
+    EXPECT_EQ(prompts.shown.size(), 3) << "the three questions, no error box";
+}
+
 } // namespace

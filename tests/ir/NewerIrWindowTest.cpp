@@ -1,4 +1,5 @@
 #include "ir/NewerIrFixture.h"
+#include "ir/NtcOpening.h"
 
 #include "core/CodeTables.h"
 #include "core/DialogOpener.h"
@@ -596,6 +597,17 @@ TEST_F(NewerIrDialogs, TheSameTimeOutOfARowsRangeBlocksTheSave) {
     EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_001");
     EXPECT_EQ(prompts.shown.last().title, "TxtMsg_p_0022");
     EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(NewerIrWindow, NtcCalibrationOpensTheTwoChannelDialog) {
+    open();
+    QList<NtcOpened> opened;
+    modulewindow::dialogRunner() = RecordAndCloseNtcDialog(opened);
+    click("Command19");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().name, "frmRizuZANTCCalib");
+    EXPECT_EQ(opened.first().reference, "2650");
+    EXPECT_FALSE(opened.first().busyAfterClose);
 }
 
 } // namespace

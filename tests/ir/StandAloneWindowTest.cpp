@@ -1,6 +1,7 @@
 // The stand-alone IR sensor window, offscreen on the simulated sensor of types 27 and 28, by its
 // controls' names: layout by type, what it shows, its reading, recording, stop and close, and
 // the hardware panels.
+#include "ir/NtcOpening.h"
 #include "ir/StandAloneFixture.h"
 
 #include "ir/DriftDialogProbe.h"
@@ -308,6 +309,28 @@ TEST_F(StandAloneWindow, ADecimalsCodeAbove4IsShownAsReadAndLeftInTheState) {
     EXPECT_EQ(window->displayDecimals(), 0);
     // The raw result, 5000 ppm in tens.
     EXPECT_EQ(text("Text10"), "500");
+}
+
+TEST_F(StandAloneWindow, NtcButtonsOpenTheDialogOnTheTemperatureChannelTheyName) {
+    const struct {
+        std::uint8_t type;
+        const char* button;
+        int channel;
+    } cases[] = {
+        {27, "Command19", 2}, {28, "Command13_4", 4}, {28, "Command13_5", 5}, {29, "Command13_5", 5}};
+    for (const auto& c : cases) {
+        open(c.type);
+        QList<NtcOpened> opened;
+        modulewindow::dialogRunner() = RecordAndCloseNtcDialog(opened);
+        click(QString::fromLatin1(c.button));
+        ASSERT_EQ(opened.size(), 1) << c.button;
+        EXPECT_EQ(opened.first().name, "diaRizuZANTCCalib");
+        EXPECT_EQ(opened.first().channel, c.channel) << int(c.type) << c.button;
+        EXPECT_EQ(irState().NtcChannel, c.channel == 2 ? 0 : c.channel);
+        EXPECT_EQ(opened.first().reference, "2650");
+        EXPECT_FALSE(opened.first().busyAfterClose);
+        irState().NtcChannel = 0;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // shows, its live reading and close, the calibration from its grid, the corrections, zeroing and
 // the dialogs it shares.
 #include "ir/IrWindowFixture.h"
+#include "ir/NtcOpening.h"
 
 #include "core/SettingsFile.h"
 #include "ir/IrFileNames.h"
@@ -361,6 +362,19 @@ TEST_F(IrWindow, TheAveragingAndSerialDialogsReadAndFillTheWindow) {
     click("Command16");
     EXPECT_EQ(serialShown, "19000123");
     EXPECT_EQ(text("Text13"), "00000123");
+}
+
+TEST_F(IrWindow, NtcCalibrationOpensTheDialogOnChannelNine) {
+    open();
+    QList<NtcOpened> opened;
+    modulewindow::dialogRunner() = RecordAndCloseNtcDialog(opened);
+    click("Command19");
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().name, "diaRizuZANTCCalib");
+    EXPECT_EQ(opened.first().channel, 9);
+    EXPECT_EQ(opened.first().reference, "2650");
+    EXPECT_FALSE(opened.first().busyAfterClose);
+    EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
 } // namespace

@@ -119,6 +119,7 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return ir->answer(m, mainUnit, frame);
     };
+    ir->ntc = SimNtcChannels::install(module);
     return ir;
 }
 

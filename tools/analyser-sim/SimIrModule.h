@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimModule.h"
+#include "SimNtcChannels.h"
 
 #include <QByteArray>
 
@@ -53,6 +54,9 @@ public:
     IrModuleKind kind = IrModuleKind::Slot;
     // Stand-alone sensors: detector health (status page 1 byte 4; 0 best .. 10 worst, 11, 255).
     std::uint8_t health = 2;
+
+    // Its temperature channels (SimNtcChannels.h).
+    std::shared_ptr<SimNtcChannels> ntc;
 
     // Live values as the module would send them now.
     std::int32_t ch1(const SimModule& module) const;

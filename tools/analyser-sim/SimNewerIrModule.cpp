@@ -99,6 +99,7 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
         return mainUnit ? std::nullopt : ir->answer(m, frame);
     };
+    ir->ntc = SimNtcChannels::install(module);
     return ir;
 }
 

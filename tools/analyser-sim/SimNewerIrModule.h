@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimModule.h"
+#include "SimNtcChannels.h"
 
 #include <QByteArray>
 
@@ -32,6 +33,9 @@ public:
     int corruptEchoes = 0;
     bool refuseWrites = false;
     int wholeCellWrites = 0; // every command 19 heard
+
+    // Its temperature channels (SimNtcChannels.h).
+    std::shared_ptr<SimNtcChannels> ntc;
 
     std::int32_t ch1(const SimModule& module) const;
 

@@ -1,0 +1,169 @@
+#include "ir/NtcDialog.h"
+
+#include "core/Prompter.h"
+#include "ir/NtcCalibration.h"
+#include "modules/WindowParts.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+constexpr int TickMs = 2000;
+}
+
+NtcDialog::NtcDialog(const QString& name, const char* haltKey, const char* readKey, QWidget* parent)
+    : QDialog(parent), haltKey_(haltKey), readKey_(readKey) {
+    setObjectName(name);
+    setModal(true);
+    Timer1.setInterval(TickMs);
+    connect(&Timer1, &QTimer::timeout, this, &NtcDialog::onTick);
+}
+
+NtcDialog::~NtcDialog() {
+    Timer1.stop();
+    if (busy_)
+        modulewindow::SetBusy(false);
+}
+
+void NtcDialog::setButtons(QPushButton* measurements, QPushButton* close) {
+    Command2 = measurements;
+    CancelButton = close;
+    connect(Command2, &QPushButton::clicked, this, &NtcDialog::Command2_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &NtcDialog::reject);
+}
+
+void NtcDialog::load() {
+    if (!reread())
+        return;
+    setMeasuring(true);
+    onTick();
+}
+
+bool NtcDialog::reread() {
+    const QPointer<NtcDialog> self(this);
+    CzytajNastawyIRNTC();
+    if (!self)
+        return false;
+    WypelnijForme();
+    return true;
+}
+
+std::optional<int> NtcDialog::referenceIn(QLineEdit* box) {
+    const auto reference = ntc::ReferenceToSend(box->text());
+    if (!reference) {
+        prompter().warning(windowTitle(), modulewindow::Text("TxtIRNTC_009"));
+        box->setFocus();
+        box->selectAll();
+    }
+    return reference;
+}
+
+void NtcDialog::showSetting(QLineEdit* box, std::optional<int> value) {
+    box->setText(modulewindow::shown(value, [](int v) { return QString::number(v); }));
+}
+
+void NtcDialog::setMeasuring(bool on) {
+    if (on)
+        Timer1.start();
+    else
+        Timer1.stop();
+    refreshBusy();
+    UstalAktywnoscWFormie();
+}
+
+void NtcDialog::refreshBusy() {
+    const bool busy = measuring() || working_;
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    modulewindow::SetBusy(busy);
+}
+
+void NtcDialog::UstalAktywnoscWFormie() {
+    const bool on = measuring();
+    for (QWidget* w : writeControls_)
+        w->setEnabled(!on && !working_);
+    for (const LiveBoxes& b : live_)
+        for (QLineEdit* box : {b.resistance, b.signal, b.temperature})
+            box->setEnabled(on);
+    CancelButton->setEnabled(!on && !working_);
+    Command2->setEnabled(on || !working_);
+    Command2->setText(modulewindow::Text(on ? haltKey_ : readKey_));
+}
+
+void NtcDialog::Command2_Click() {
+    setMeasuring(!measuring());
+}
+
+void NtcDialog::OdczytCykliczny() {
+    const QPointer<NtcDialog> self(this);
+    for (const LiveBoxes& b : live_) {
+        const ntc::LiveReading reading = ntc::ReadLive(b.channel);
+        if (!self)
+            return;
+        if (reading.signal)
+            b.signal->setText(QString::number(*reading.signal));
+        if (!reading.result)
+            return;
+        b.temperature->setText(channelblock::resultText(*reading.result, 2));
+        b.resistance->setText(ntc::ResistanceText(*reading.result));
+    }
+}
+
+void NtcDialog::onTick() {
+    // A reading that outlasts the interval, or a write, is not entered again.
+    if (working_ || !measuring())
+        return;
+    const QPointer<NtcDialog> self(this);
+    working_ = true;
+    ++ticksRun_;
+    OdczytCykliczny();
+    if (self)
+        finishWork();
+}
+
+bool NtcDialog::runWrite(const std::function<void()>& sequence) {
+    const QPointer<NtcDialog> self(this);
+    working_ = true;
+    refreshBusy();
+    UstalAktywnoscWFormie();
+    sequence();
+    if (!self)
+        return false;
+    finishWork();
+    return !closed_;
+}
+
+void NtcDialog::finishWork() {
+    working_ = false;
+    refreshBusy();
+    UstalAktywnoscWFormie();
+    if (closePending_)
+        reject();
+}
+
+void NtcDialog::reject() {
+    Timer1.stop();
+    // A close during a command happens once it has wound up.
+    if (working_) {
+        closePending_ = true;
+        return;
+    }
+    closePending_ = false;
+    closed_ = true;
+    refreshBusy();
+    QDialog::reject();
+}
+
+void NtcDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && measuring()) {
+        // While measuring, Esc answers "Measurements".
+        Command2_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && working_)
+        return;
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,128 @@
+#include "ir/diaRizuZANTCCalib.h"
+
+#include "core/Prompter.h"
+#include "core/StandardBoxes.h"
+#include "ir/IrState.h"
+#include "link/LinkState.h"
+#include "modules/DialogSeam.h"
+#include "modules/WindowCaptions.h"
+#include "modules/WindowParts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using modulewindow::Box;
+using modulewindow::Label;
+using modulewindow::Text;
+
+} // namespace
+
+diaRizuZANTCCalib::diaRizuZANTCCalib(int channel, QWidget* parent)
+    : NtcDialog(QStringLiteral("diaRizuZANTCCalib"), "Txt_Halt", "TxtMult_003", parent), channel_(channel) {
+    setWindowTitle(QStringLiteral("RizuZA NTC channel calibration"));
+    Text1 = Box(QStringLiteral("Text1"), this, "-32768", false);
+    Text2 = Box(QStringLiteral("Text2"), this, "-8388608");
+    Text3 = Box(QStringLiteral("Text3"), this, "65535");
+    Text4 = Box(QStringLiteral("Text4"), this, "-8388608");
+    Text5 = Box(QStringLiteral("Text5"), this, "-327.68");
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(QStringLiteral("Label1"), QStringLiteral("Reference resistance:"), this), 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(Label(QStringLiteral("Label3"), QStringLiteral("Signal at the reference:"), this), 1, 0);
+    grid->addWidget(Text2, 1, 1);
+    grid->addWidget(Label(QStringLiteral("Label2"), QStringLiteral("uV"), this), 1, 2);
+    grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Signal (uV)"), this), 2, 1);
+    grid->addWidget(Label(QStringLiteral("Label5"), QStringLiteral("Resistance:"), this), 0, 3);
+    grid->addWidget(Text3, 0, 4);
+    grid->addWidget(Label(QStringLiteral("Label7"), QStringLiteral("Signal:"), this), 1, 3);
+    grid->addWidget(Text4, 1, 4);
+    grid->addWidget(Label(QStringLiteral("Label6"), QStringLiteral("uV"), this), 1, 5);
+    grid->addWidget(Label(QStringLiteral("Label8"), QStringLiteral("Signal (uV)"), this), 2, 4);
+    grid->addWidget(Label(QStringLiteral("Label10"), QStringLiteral("Temperature:"), this), 3, 3);
+    grid->addWidget(Text5, 3, 4);
+
+    OKButton = modulewindow::Button(QStringLiteral("OKButton"), QStringLiteral("Calibrate"), this);
+    Command2 = modulewindow::Button(QStringLiteral("Command2"), QStringLiteral("Measurements"), this);
+    CancelButton = modulewindow::Button(QStringLiteral("CancelButton"), QStringLiteral("Close"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setLiveBoxes({{channel_, Text3, Text4, Text5}});
+    setWriteControls({OKButton});
+    setButtons(Command2, CancelButton);
+    connect(OKButton, &QPushButton::clicked, this, &diaRizuZANTCCalib::OKButton_Click);
+    ApplyLanguage();
+    load();
+}
+
+int diaRizuZANTCCalib::ShowFor(QWidget& opener) {
+    const auto channel = ntc::ChannelFor(linkState().ModuleType, irState().NtcChannel);
+    if (!channel) {
+        prompter().warning(modMain::DefaultTitle(), Text("TxtIRNTC_008"));
+        return QDialog::Rejected;
+    }
+    diaRizuZANTCCalib dialog(*channel, &opener);
+    return modulewindow::RunDialog(dialog);
+}
+
+void diaRizuZANTCCalib::ApplyLanguage() {
+    using modulewindow::Fixed;
+    using modulewindow::Key;
+    modulewindow::ApplyCaptions(*this, {{objectName(), {Key("TxtIRNTC_001")}},
+                                        {"OKButton", {Key("TxtMult_005")}},
+                                        {"Command2", {Key("TxtMult_003")}},
+                                        {"CancelButton", {Key("Txt_Close")}},
+                                        {"Label1", {Key("TxtIRNTC_002"), Fixed(":")}},
+                                        {"Label3", {Key("TxtIRNTC_003"), Fixed(":")}},
+                                        {"Label5", {Key("TxtIRNTC_004"), Fixed(":")}},
+                                        {"Label7", {Key("TxtIRNTC_005"), Fixed(":")}},
+                                        {"Label10", {Key("TxtIRNTC_006"), Fixed(":")}},
+                                        {"Label2", {Key("TxtMult_014")}},
+                                        {"Label6", {Key("TxtMult_014")}},
+                                        {"Label4", {Key("TxtCpu_022"), Key("frmRel_019")}},
+                                        {"Label8", {Key("TxtCpu_022"), Key("frmRel_019")}}});
+}
+
+void diaRizuZANTCCalib::CzytajNastawyIRNTC() {
+    const QPointer<diaRizuZANTCCalib> self(this);
+    const ntc::Calibration read = ntc::ReadCalibration(channel_);
+    if (self)
+        settings_ = read;
+}
+
+void diaRizuZANTCCalib::WypelnijForme() {
+    showSetting(Text1, settings_.reference);
+    showSetting(Text2, settings_.signal);
+}
+
+void diaRizuZANTCCalib::OKButton_Click() {
+    const auto reference = referenceIn(Text1);
+    if (!reference)
+        return;
+    if (prompter().message(Prompter::Icon::Question, Text("TxtIRNTC_001"), Text("TxtIRNTC_007"),
+                           Prompter::Buttons::OkCancel) != Prompter::Reply::Ok)
+        return;
+    bool done = false;
+    const bool open = runWrite([this, &done, reference] {
+        const QPointer<diaRizuZANTCCalib> self(this);
+        done = ntc::Calibrate(channel_, *reference);
+        if (done && self)
+            reread();
+    });
+    if (open && !done)
+        modulewindow::ShowWriteFailed();
+}
