@@ -19,16 +19,16 @@
 #include "data/frmFlashCardReports.h"
 #include "data/frmFlashCardSettings.h"
 #include "data/frmFlashEE.h"
-#include "data/frmRaportROM.h"
 #include "data/frmModulDKM.h"
+#include "data/frmRaportROM.h"
 #include "data/frmResults.h"
 #include "data/frmResultsService.h"
 #include "io/frmAnaOutUser.h"
 #include "io/frmDisplays.h"
 #include "io/frmRelays.h"
 #include "io/frmServiceAnaOut.h"
-#include "ir/diaSensHealth.h"
 #include "io/frmServiceStatus.h"
+#include "ir/diaSensHealth.h"
 #include "link/AnalyserClock.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
@@ -297,7 +297,7 @@ void MDIGlowne::openDeviceWindow(bool needsAnalyser, const std::function<void()>
     if (needsAnalyser && linkState().NoAnswer)
         return;
     modMain::BeginFormSession();
-    show ? show() : ShowPlaceholder();
+    show();
 }
 
 void MDIGlowne::openConnectionSettings() {
@@ -308,11 +308,6 @@ void MDIGlowne::openConnectionSettings() {
         settings->exec();
     else
         settings->show();
-}
-
-void MDIGlowne::ShowPlaceholder() {
-    modMain::ShowNotImplemented();
-    modMain::EndFormSession(true);
 }
 
 void MDIGlowne::PopupColumnMenu(ColumnMenuClient& grid, int column, const QPoint& globalPos) {
@@ -370,8 +365,8 @@ void MDIGlowne::connectHandlers() {
     });
     on("mnuDisplays", [this] {
         // The display/recorder module, when it answered detection, serves in place of the displays.
-        openDeviceWindow(true,
-                         [this] { linkState().DkmDisplay ? frmDisplayDKM::Open(this) : frmDisplays::Open(this); });
+        openDeviceWindow(
+            true, [this] { linkState().DkmDisplay ? frmDisplayDKM::Open(this) : frmDisplays::Open(this); });
     });
     onService("mnuServiceAnaOut", [this] { modIo::OpenServiceAnaOut(this); });
     on("mnuSensorStatus", [this] {

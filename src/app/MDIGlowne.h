@@ -41,8 +41,6 @@ public:
     // Selects item `index` of the RS485 device box and changes to its device, as a click does.
     void ChooseRs485Device(int index);
 
-    // The window opened for a neighbour's menu item, until that window is built.
-    static void ShowPlaceholder();
     // The column menu (mnuKolumny) for a grid: its items hide the column under the mouse or
     // show or hide them all. Returns when the menu closes.
     void PopupColumnMenu(ColumnMenuClient& grid, int column, const QPoint& globalPos);
@@ -59,8 +57,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& shortcut = {});
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     void switchAccessMode();
-    // Opens a device window in a window session; without `show`, the placeholder.
-    void openDeviceWindow(bool needsAnalyser, const std::function<void()>& show = {});
+    // Opens a device window in a window session; nothing while a needed analyser does not answer.
+    void openDeviceWindow(bool needsAnalyser, const std::function<void()>& show);
     void openConnectionSettings();
     void runDisabled(const std::function<void()>& action);
     // The link's upward calls (status bar, menus, RS485 box, catalogue, settings window) come

@@ -30,13 +30,6 @@ void show(QDialog* window) {
     modulewindow::ShowDeviceWindow(window);
 }
 
-// The module windows are built subsystem by subsystem; until a window exists its opener
-// says so and hands the program back to the main unit.
-void showPlaceholder() {
-    modMain::ShowNotImplemented();
-    modMain::EndFormSession(true);
-}
-
 void showWindow(ModuleWindow window) {
     switch (window) {
     case ModuleWindow::CpuGenerationIII:
@@ -66,8 +59,8 @@ void showWindow(ModuleWindow window) {
     case ModuleWindow::AnalogueInputs:
         show(new frmAnaInUser(mainWindow()));
         return;
-    default:
-        showPlaceholder();
+    case ModuleWindow::None: // refused before a session begins
+        return;
     }
 }
 
@@ -165,8 +158,6 @@ void OpenCalibrationForm(std::uint8_t slot) {
         show(new frm1PointCalibration(mainWindow()));
     else if (window == CalibrationWindow::MiniAnalyserTwoPoint)
         show(new frm2PointCalibration_miniOrvix(mainWindow()));
-    else
-        showPlaceholder();
 }
 
 } // namespace modMain

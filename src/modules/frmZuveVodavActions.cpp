@@ -59,8 +59,8 @@ void frmZuveVodav::connectHandlers() {
     connect(Command9, &QPushButton::clicked, this, &frmZuveVodav::onRestore);
     connect(Command5, &QPushButton::clicked, this, &frmZuveVodav::onAveragingTimes);
     connect(Command16, &QPushButton::clicked, this, &frmZuveVodav::onSerialNumber);
-    for (QPushButton* unfinished : {cmdDefault, Command10})
-        connect(unfinished, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
+    connect(cmdDefault, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
+    // The baud rate's Change button has no action.
     connect(Command7, &QPushButton::clicked, this, &frmZuveVodav::Reload);
     connect(Command1, &QPushButton::clicked, this, &frmZuveVodav::close);
 }

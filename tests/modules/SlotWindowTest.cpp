@@ -206,6 +206,16 @@ TEST_F(MultiWindow, ManualCalibrationWithABadTextAtChannel3WritesNothing) {
     EXPECT_EQ(boxTexts(), QStringList{"Range Error, Slot: 3"});
 }
 
+TEST_F(MultiWindow, DefaultsSayNotImplementedAndTheBaudRateChangeDoesNothing) {
+    click("cmdDefault");
+    EXPECT_EQ(boxTexts(), QStringList{"Not implemented yet"});
+    prompts.shown.clear();
+    bus.clearReceived();
+    click("Command10");
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_TRUE(frames().isEmpty());
+}
+
 TEST_F(MultiWindow, Channel4CalibratesItsTwoPointsWithCommands7And8) {
     setText("RefSig_4", "1000");
     click("cmdKal_4");
