@@ -402,6 +402,12 @@ TEST_F(MultipointSave, AFailedCellEndsTheSaveWithoutStoreKeepingTheTypedBoxes) {
         {"refusal at the fifth", [](sim::SimModule& m) { m.readOnly[172] = true; }, toFifth},
         {"silence at the fifth", [](sim::SimModule& m) { m.silentAfterFrames = m.framesHeard + 4; }, toFifth},
         {"wrong echo at the first", [this](sim::SimModule&) { module->corruptEchoes = 1; }, {160}},
+        {"wrong echo at the fifth",
+         [this](sim::SimModule&) {
+             module->goodEchoesFirst = 4;
+             module->corruptEchoes = 1;
+         },
+         toFifth},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -426,6 +432,7 @@ TEST_F(MultipointSave, AFailedCellEndsTheSaveWithoutStoreKeepingTheTypedBoxes) {
         bus.module(1).readOnly.clear();
         bus.module(1).silentAfterFrames = -1;
         module->corruptEchoes = 0;
+        module->goodEchoesFirst = 0;
     }
 }
 

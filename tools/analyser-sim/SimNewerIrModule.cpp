@@ -200,6 +200,10 @@ std::optional<QByteArray> SimNewerIrModule::answer(SimModule& module, const QByt
             out[3] = char(162);
             return out;
         }
+        if (corruptEchoes != 0 && goodEchoesFirst > 0) {
+            --goodEchoesFirst;
+            return std::nullopt;
+        }
         if (corruptEchoes != 0) {
             if (corruptEchoes > 0)
                 --corruptEchoes;

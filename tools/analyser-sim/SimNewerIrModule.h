@@ -31,6 +31,8 @@ public:
     // Faults on request: the next n whole-cell writes (-1 every one) store nothing and echo
     // data byte 0 changed; writes answered with 162 in byte 3.
     int corruptEchoes = 0;
+    // Whole-cell writes stored and echoed right before the corrupt echoes begin.
+    int goodEchoesFirst = 0;
     bool refuseWrites = false;
     int wholeCellWrites = 0; // every command 19 heard
 
