@@ -1,6 +1,9 @@
 #include "ir/IrWindowParts.h"
 
 #include "blocks/ChannelBlockCodec.h"
+#include "link/DetectionHooks.h"
+#include "link/LinkIo.h"
+#include "modules/ModuleForm.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
 
@@ -9,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -24,6 +28,17 @@ using modulewindow::Label;
 
 QString Name(const char* text) {
     return QString::fromLatin1(text);
+}
+
+void ToggleReadingFromStopButton(ModuleForm& window) {
+    constexpr int StopButtonTickMs = 200;
+    const QPointer<ModuleForm> self(&window);
+    window.toggleReading();
+    if (!self)
+        return;
+    linkIo().startCommandTimer(StopButtonTickMs);
+    if (!window.reading())
+        callHook(detectionHooks().refreshStatusBar, false);
 }
 
 QPushButton* ChangeButton(const QString& buttonName, QWidget* parent) {

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ModuleForm;
 class QEvent;
 class QWidget;
 
@@ -23,6 +24,10 @@ class QWidget;
 namespace irwindow {
 
 QString Name(const char* text);
+
+// The Read/Stop button of the older IR windows: toggles the reading, runs the command timer at
+// its short tick and, once the reading stopped, refreshes the status bar.
+void ToggleReadingFromStopButton(ModuleForm& window);
 
 // A settings frame of labelled boxes, one grid row each, with its Change button (when named)
 // beside them.

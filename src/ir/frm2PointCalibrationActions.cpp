@@ -24,10 +24,6 @@ using modulewindow::Text;
 const QString SpanTitle = QStringLiteral("Single Point Calibration");
 const QString RestoreTitle = QStringLiteral("Factory Calibration Restoring...");
 
-void showNoAnswer() {
-    prompter().error(modMain::DefaultTitle(), Text("TxtMsg_006"));
-}
-
 bool confirmed(const QString& title) {
     return prompter().message(Prompter::Icon::Warning, title, QStringLiteral("Are you sure?"),
                               Prompter::Buttons::YesNoCancel) == Prompter::Reply::Yes;
@@ -40,7 +36,7 @@ void frm2PointCalibration::onZero() {
     if (device_.ZeroChannel(0))
         prompter().information(modMain::DefaultTitle(), Text("TxtMsg_026"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed();
 }
 
 void frm2PointCalibration::onRemoveZero() {
@@ -48,7 +44,7 @@ void frm2PointCalibration::onRemoveZero() {
     if (UsuwajZerowanie(0))
         prompter().information(QStringLiteral("Zeroing Removal"), Text("TxtMsg_046"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed();
 }
 
 void frm2PointCalibration::onCalibrate() {
@@ -72,7 +68,7 @@ void frm2PointCalibration::onCalibrate() {
         Job job(*this);
         modRozkazy::CalibrateChannel(0, float(*span.value));
         if (linkState().NoAnswer) {
-            showNoAnswer();
+            modulewindow::ShowWriteFailed();
             return;
         }
         prompter().information(QStringLiteral("Single Point Calibration..."), QStringLiteral("Done!"));
@@ -116,7 +112,7 @@ void frm2PointCalibration::onFactoryRestore() {
             prompter().information(RestoreTitle, QStringLiteral("Done!"));
         } else if (restore.entriesCopied == ir::CharacteristicEntries) {
             // Every entry was copied; the zeroing's removal went unanswered.
-            showNoAnswer();
+            modulewindow::ShowWriteFailed();
         } else {
             showStatus(QStringLiteral("ERROR!"));
             prompter().error(RestoreTitle,

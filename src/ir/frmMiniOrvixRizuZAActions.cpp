@@ -25,10 +25,6 @@ namespace {
 
 using modulewindow::Text;
 
-void showNoAnswer() {
-    prompter().error(modMain::DefaultTitle(), Text("TxtMiniIr_001"));
-}
-
 void showRange(const QString& range) {
     prompter().error(modMain::DefaultTitle(), Text("TxtMod_001") + u' ' + range);
 }
@@ -50,7 +46,7 @@ void frmMiniOrvixRizuZA::onZeroing() {
     if (device_.ZeroChannel(device_.variant().zeroingChannel))
         prompter().information(modMain::DefaultTitle(), Text("TxtMsg_026"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtMiniIr_001");
 }
 
 void frmMiniOrvixRizuZA::onRemoveZero() {
@@ -58,7 +54,7 @@ void frmMiniOrvixRizuZA::onRemoveZero() {
     if (device_.UsuwajZerowanie(device_.variant().zeroingChannel))
         prompter().information(modMain::DefaultTitle(), Text("TxtMsg_046"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtMiniIr_001");
 }
 
 void frmMiniOrvixRizuZA::onGasType() {

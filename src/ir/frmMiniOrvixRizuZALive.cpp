@@ -8,9 +8,7 @@
 #include "ir/IrState.h"
 #include "ir/StandAloneIrHardware.h"
 #include "ir/StandAloneRecording.h"
-#include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
-#include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
 
@@ -25,7 +23,6 @@ namespace {
 const QString NoValue = QStringLiteral("---");
 
 // The command timer's interval the stop button sets, as the other IR windows do.
-constexpr int StopButtonTickMs = 200;
 
 QString signalText(const std::optional<std::int32_t>& value) {
     return value ? channelblock::formatSignal(*value) : NoValue;
@@ -172,11 +169,5 @@ void frmMiniOrvixRizuZA::SprawdzStatusBis() {
 }
 
 void frmMiniOrvixRizuZA::Command7_Click() {
-    const QPointer<frmMiniOrvixRizuZA> self(this);
-    toggleReading();
-    if (!self)
-        return;
-    linkIo().startCommandTimer(StopButtonTickMs);
-    if (!reading())
-        callHook(detectionHooks().refreshStatusBar, false);
+    irwindow::ToggleReadingFromStopButton(*this);
 }

@@ -46,10 +46,6 @@ CorrectionTexts textsOf(ir::Correction correction) {
             QStringLiteral("-65535 .. 0")};
 }
 
-void showNoAnswer() {
-    prompter().error(modMain::DefaultTitle(), Text("TxtMsg_006"));
-}
-
 } // namespace
 
 void frmRizuZA2ch::onZeroing() {
@@ -57,7 +53,7 @@ void frmRizuZA2ch::onZeroing() {
     if (device_.ZeroChannel(device_.variant().zeroingChannel))
         prompter().information(modMain::DefaultTitle(), Text("TxtMsg_026"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed();
 }
 
 void frmRizuZA2ch::onRemoveZero() {
@@ -66,7 +62,7 @@ void frmRizuZA2ch::onRemoveZero() {
         prompter().message(Prompter::Icon::None, modMain::DefaultTitle(), Text("TxtMsg_046"),
                            Prompter::Buttons::Ok);
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed();
 }
 
 void frmRizuZA2ch::onCorrection(ir::Correction correction) {

@@ -7,21 +7,17 @@
 #include "ir/IrLiveReading.h"
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
-#include "link/DetectionHooks.h"
-#include "link/LinkIo.h"
 #include "link/LinkState.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
 const QString NoValue = QStringLiteral("---");
 
 // The command timer's interval the stop button sets, as the other IR windows do.
-constexpr int StopButtonTickMs = 200;
 
 } // namespace
 
@@ -74,11 +70,5 @@ void frmRizuZA2ch::recordReading() {
 }
 
 void frmRizuZA2ch::Command7_Click() {
-    const QPointer<frmRizuZA2ch> self(this);
-    toggleReading();
-    if (!self)
-        return;
-    linkIo().startCommandTimer(StopButtonTickMs);
-    if (!reading())
-        callHook(detectionHooks().refreshStatusBar, false);
+    irwindow::ToggleReadingFromStopButton(*this);
 }

@@ -37,11 +37,6 @@ void showFailed() {
     prompter().error(modMain::DefaultTitle(), text("TxtMsg_p_006"));
 }
 
-// A command the module left unanswered: nothing is reported as done.
-void showNoAnswer() {
-    prompter().error(modMain::DefaultTitle(), text("TxtIrLumen_001"));
-}
-
 const std::array<const char*, 5> CalibrationGases{"CH4 (metan)", "C2H6 (etan)", "C3H8 (propan)",
                                                   "C4H10 (butan)", "C5H12 (pentan)"};
 
@@ -152,7 +147,7 @@ bool frmRizuZA2ch_lumen::ZapiszNastAmplitudy(const QString& typed, int index) {
     if (!self)
         return false;
     if (!answered) {
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtIrLumen_001");
         return false;
     }
     ProgressBar1->setValue(0);
@@ -232,7 +227,7 @@ void frmRizuZA2ch_lumen::onZeroing() {
     if (answered)
         prompter().information(modMain::DefaultTitle(), text("TxtMsg_p_035"));
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtIrLumen_001");
 }
 
 void frmRizuZA2ch_lumen::onRemoveZero() {
@@ -248,7 +243,7 @@ void frmRizuZA2ch_lumen::onRemoveZero() {
         prompter().message(Prompter::Icon::None, modMain::DefaultTitle(), text("TxtMsg_p_062"),
                            Prompter::Buttons::Ok);
     else
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtIrLumen_001");
 }
 
 void frmRizuZA2ch_lumen::FillCalibrationGasList() {
@@ -286,7 +281,7 @@ void frmRizuZA2ch_lumen::onCalibrationGas(int item) {
     if (!self)
         return;
     if (!answered) {
-        showNoAnswer();
+        modulewindow::ShowWriteFailed("TxtIrLumen_001");
         back();
         return;
     }

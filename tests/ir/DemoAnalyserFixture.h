@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // The simulator program's demo analyser on a real pseudo-terminal, started with the given
 // options, and the link addressed to the IR module of one slot, in service mode, as a person
@@ -47,13 +48,7 @@ protected:
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         linkIo().setSerialLine(std::make_unique<QtSerialLine>());
-        LinkState& s = linkState();
-        s.ComPort = sim.path();
-        s.ModuleTable[0][std::size_t(module_.slot)] = {module_.type, 5, 0};
-        s.ModuleVersion[0][std::size_t(module_.slot)] = module_.version;
-        s.ModuleType = module_.type;
-        s.Slot = module_.slot;
-        modMain::ComputeDeviceAddress();
+        address(sim, module_);
     }
     void TearDown() override {
         modulewindow::dialogRunner() = nullptr;
@@ -73,10 +68,34 @@ protected:
         w.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
     }
 
+    // A second simulator, started with other options, serves from here on in place of the
+    // first; false when it did not start.
+    bool switchTo(const QStringList& options, SlotModule module) {
+        linkIo().line().close();
+        other_ = std::make_unique<sim::SimProcess>(options);
+        if (other_->path().isEmpty())
+            return false;
+        address(*other_, module);
+        return true;
+    }
+
     sim::SimProcess sim;
     QTemporaryDir folder;
     ScriptedPrompter prompts;
 
 private:
+    static void address(const sim::SimProcess& analyser, SlotModule module) {
+        LinkState& s = linkState();
+        const auto slot = std::size_t(module.slot);
+        s.ComPort = analyser.path();
+        s.ModuleTable[0][slot] = {module.type, 5, 0};
+        s.ModuleVersion[0][slot] = module.version;
+        s.ModuleVersionText[0][slot] = QStringLiteral("%1.%2").arg(module.version[0]).arg(module.version[1]);
+        s.ModuleType = module.type;
+        s.Slot = module.slot;
+        modMain::ComputeDeviceAddress();
+    }
+
     SlotModule module_;
+    std::unique_ptr<sim::SimProcess> other_;
 };

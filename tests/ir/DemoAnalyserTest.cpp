@@ -68,48 +68,30 @@ TEST_F(DemoAnalyser, TheRangeDialogOfTheTwoChannelWindowWritesTheStep) {
 TEST_F(DemoAnalyser, TheDriftButtonsOpenTheirTables) {
     struct Case {
         QStringList flags;
-        std::uint8_t slot;
-        std::uint8_t type;
-        std::array<std::uint16_t, 3> version;
+        SlotModule module;
         std::function<std::unique_ptr<QDialog>()> window;
         const char* button;
         const char* dialog;
     };
     const Case cases[] = {
         {{},
-         1,
-         19,
-         {2, 7, 0},
+         {1, 19, {2, 7, 0}},
          [] { return std::make_unique<frmRizuZA2ch>(); },
          "Command20",
          "diaDryftTermiczny"},
         {{QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")},
-         3,
-         21,
-         {3, 2, 0},
+         {3, 21, {3, 2, 0}},
          [] { return std::make_unique<frmRizuZA2ch_lumen>(); },
          "Command20",
          "frmDryftTermiczny"},
         {{QStringLiteral("--main-type"), QStringLiteral("28")},
-         0,
-         28,
-         {20, 1, 0},
+         {0, 28, {20, 1, 0}},
          [] { return std::make_unique<frmMiniOrvixRizuZA>(); },
          "Command8",
          "diaDryftTermiczny"},
     };
     for (const Case& c : cases) {
-        sim::SimProcess analyser{c.flags};
-        ASSERT_FALSE(analyser.path().isEmpty());
-        linkIo().line().close();
-        LinkState& s = linkState();
-        s.ComPort = analyser.path();
-        s.ModuleTable[0][c.slot] = {c.type, 5, 0};
-        s.ModuleVersion[0][c.slot] = c.version;
-        s.ModuleVersionText[0][c.slot] = QStringLiteral("%1.%2").arg(c.version[0]).arg(c.version[1]);
-        s.ModuleType = c.type;
-        s.Slot = c.slot;
-        modMain::ComputeDeviceAddress();
+        ASSERT_TRUE(switchTo(c.flags, c.module));
         const std::unique_ptr<QDialog> window = c.window();
         window->show();
         click(*window, "Command7"); // stop
@@ -121,34 +103,11 @@ TEST_F(DemoAnalyser, TheDriftButtonsOpenTheirTables) {
             return int(QDialog::Rejected);
         };
         click(*window, c.button);
-        EXPECT_EQ(opened, c.dialog) << c.type;
-        EXPECT_EQ(reference, "10000") << c.type;
+        EXPECT_EQ(opened, c.dialog) << int(c.module.type);
+        EXPECT_EQ(reference, "10000") << int(c.module.type);
         window->close();
     }
 }
-
-// The NTC calibration as scripts/run.sh reaches it, also with other simulator flags: the newer
-// module's window (--slots ir,elch,ir-newer) and a type-28 stand-alone sensor (--main-type 28).
-class NtcOnTheDemoAnalyser : public DemoAnalyser {
-protected:
-    // The line on a simulator started with these flags, its module of `type` at `slot` addressed.
-    bool start(const QStringList& flags, int slot, std::uint8_t type) {
-        linkIo().line().close();
-        other = std::make_unique<sim::SimProcess>(flags);
-        if (other->path().isEmpty())
-            return false;
-        LinkState& s = linkState();
-        s.ComPort = other->path();
-        s.Slot = slot;
-        s.ModuleType = type;
-        s.ModuleTable[0][slot] = {type, 5, 0};
-        s.ModuleVersion[0][slot] = {std::uint8_t(slot == 0 ? 20 : 3), std::uint8_t(slot == 0 ? 1 : 2), 0};
-        modMain::ComputeDeviceAddress();
-        return true;
-    }
-
-    std::unique_ptr<sim::SimProcess> other;
-};
 
 // Stops the dialog's measurements, calibrates at 2700 ohm and notes the reference shown after,
 // then closes it.
@@ -177,20 +136,23 @@ template <typename Window> void openAndPress(const char* button, QString& name, 
     window.close();
 }
 
-TEST_F(NtcOnTheDemoAnalyser, EachIrKindCalibratesItsTemperatureChannel) {
+// The NTC calibration as scripts/run.sh reaches it, also with other simulator flags: the newer
+// module's window (--slots ir,elch,ir-newer) and a type-28 stand-alone sensor (--main-type 28).
+TEST_F(DemoAnalyser, EachIrKindCalibratesItsTemperatureChannel) {
     QString name, shown;
     openAndPress<frmRizuZA2ch>("Command19", name, shown);
     EXPECT_EQ(name, "diaRizuZANTCCalib");
     EXPECT_EQ(shown, "2700");
 
-    ASSERT_TRUE(start({QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")}, 3, 21));
+    ASSERT_TRUE(
+        switchTo({QStringLiteral("--slots"), QStringLiteral("ir,elch,ir-newer")}, {3, 21, {3, 2, 0}}));
     name.clear();
     shown.clear();
     openAndPress<frmRizuZA2ch_lumen>("Command19", name, shown);
     EXPECT_EQ(name, "frmRizuZANTCCalib");
     EXPECT_EQ(shown, "2700");
 
-    ASSERT_TRUE(start({QStringLiteral("--main-type"), QStringLiteral("28")}, 0, 28));
+    ASSERT_TRUE(switchTo({QStringLiteral("--main-type"), QStringLiteral("28")}, {0, 28, {20, 1, 0}}));
     name.clear();
     shown.clear();
     openAndPress<frmMiniOrvixRizuZA>("Command13_5", name, shown);
