@@ -218,11 +218,9 @@ bool WriteReferencePressure(std::int32_t tenths) {
 int WriteCells(const std::vector<ir::CellWrite>& cells, const std::function<void()>& step) {
     int written = 0;
     for (const ir::CellWrite& c : cells) {
-        modRozkazy::WriteCell(c.cell, c.data[0], c.data[1], c.data[2], c.data[3]);
-        const LinkState& s = linkState();
-        for (std::size_t k = 0; k < 4; ++k)
-            if (s.NoAnswer || s.Answer[3 + k] != c.data[k])
-                return written;
+        // The module echoes the bytes it took; any other echo ends the save.
+        if (!modulecells::writeCell(c.cell, c.data))
+            return written;
         ++written;
         if (step && c.cell >= 170)
             step();
