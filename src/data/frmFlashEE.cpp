@@ -60,10 +60,11 @@ frmFlashEE::frmFlashEE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmFlashEE"));
     slot_ = linkState().Slot;
     moduleState().DeviceSerialText = modMain::ReadSerialNumber();
+    module_ = flashee::ModuleAt(slot_, moduleState().DeviceSerialText);
     buildWindow();
     applyCaptions();
     PodstawNazwyStron();
-    if (flashImageState().FlashImageComplete)
+    if (ownReadShown())
         showImage();
     updatePageView();
     updateControls();
@@ -206,9 +207,14 @@ void frmFlashEE::PodstawNazwyStron() {
     model_->setNames(names.names, Text("txtFlashEE_018"));
 }
 
+bool frmFlashEE::ownReadShown() const {
+    const FlashImageState& state = flashImageState();
+    return state.FlashImageComplete && state.Source.module && state.Source.module->sameModule(module_);
+}
+
 void frmFlashEE::updateControls() {
     const bool busy = coreState().Busy;
-    const bool complete = flashImageState().FlashImageComplete;
+    const bool complete = ownReadShown();
     Command1->setEnabled(!busy);
     Command3->setEnabled(!busy);
     Command2->setEnabled(complete && !imageFromFile_);
@@ -223,7 +229,7 @@ void frmFlashEE::updateControls() {
     QString status;
     if (complete)
         status = QStringLiteral("  ") + Text("txtFlashEE_002") + QStringLiteral(": #") +
-                 moduleState().DeviceSerialText;
+                 flashImageState().Source.module->serial;
     if (imageFromFile_) {
         if (!status.isEmpty())
             status += QStringLiteral(",  ");
@@ -241,6 +247,13 @@ int frmFlashEE::currentPage() const {
 }
 
 void frmFlashEE::updatePageView() {
+    if (!imageShown()) {
+        // Without an image on show the values would be another image's, or none.
+        for (const auto& labels : {Lbl100, Lbl200, Lbl300, Lbl400})
+            for (QLabel* label : labels)
+                label->clear();
+        return;
+    }
     const int page = currentPage();
     const ModuleMemoryImage::Cell bytes = flashImageState().FlashImage.cell(page);
     const flashee::PageViewTexts view = flashee::PageViewOf(bytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FlashImageSource.h"
+
 #include <QDialog>
 
 #include <array>
@@ -16,7 +18,8 @@ class QTableView;
 // The memory editor: reads cells 0..1023 of one module (the main unit or a slot module, as the
 // menu item set Slot) into FlashImage, shows them page by page with their names, writes single
 // cells, saves and loads image files and writes a loaded image back into the module. The
-// window keeps its module for all its commands.
+// window keeps its module for all its commands, and shows a read only to the module it came
+// from.
 class frmFlashEE : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +46,15 @@ private:
     void buildWindow();
     void applyCaptions();
     void updateControls();
+    // FlashImage holds a complete read of this window's module.
+    bool ownReadShown() const;
+    // An image is on show: this module's read, or a file loaded or saved here.
+    bool imageShown() const { return ownReadShown() || imageFromFile_; }
+    // Asks before "Save to sensor" sends a byte, naming the image's source and this module.
+    bool writeConfirmed();
+    // The module's cell 3 now holds these bytes: the module, and its read on show, go on under
+    // that serial number.
+    void serialWritten(const std::array<std::uint8_t, 4>& cell3);
     void updatePageView();
     void showImage();
     void goToPage(int page);
@@ -68,6 +80,7 @@ private:
     void cancel();
 
     std::uint8_t slot_ = 0;
+    flashee::ModuleIdentity module_;
     bool imageFromFile_ = false;
     QString imageFilePath_;
     bool transferRunning_ = false;

@@ -36,8 +36,13 @@ QString imageFolder() {
     return modMain::ReadIniValue(Section, DirKey, appState().DataFolder);
 }
 
-QString proposedName() {
-    return moduleState().DeviceSerialText + QStringLiteral("_FlashEE.bin");
+QString proposedName(const QString& serial) {
+    return serial + QStringLiteral("_FlashEE.bin");
+}
+
+// The serial number the image itself carries: its module's, or the one in its cell 3.
+QString imageSerial(const FlashImageState& state) {
+    return state.Source.module ? state.Source.module->serial : flashee::ImageSerial(state.FlashImage);
 }
 
 QString pageList(const QList<int>& pages) {
@@ -85,6 +90,8 @@ void frmFlashEE::readFromSensor() {
 void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
     FlashImageState& state = flashImageState();
     state.FlashImageComplete = false;
+    // The image is overwritten from here on: it is nobody's until the read completes.
+    state.Source = {};
     transferRunning_ = true;
     setBusy(true);
     updateControls();
@@ -101,6 +108,8 @@ void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
     if (outcome.cancelled)
         return;
     state.FlashImageComplete = outcome.complete;
+    if (outcome.complete)
+        state.Source.module = module_;
     updatePageView();
     imageFromFile_ = false;
     imageFilePath_.clear();
@@ -110,8 +119,25 @@ void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
     callHook(detectionHooks().refreshStatusBar, false);
 }
 
+void frmFlashEE::serialWritten(const std::array<std::uint8_t, 4>& cell3) {
+    const bool readShown = ownReadShown();
+    module_.serial = flashee::SerialOf(cell3);
+    if (readShown)
+        flashImageState().Source.module = module_;
+}
+
+bool frmFlashEE::writeConfirmed() {
+    const FlashImageState& state = flashImageState();
+    const bool mismatch = flashee::MismatchOf(state.FlashImage, state.Source, module_).any();
+    return prompter().message(mismatch ? Prompter::Icon::Warning : Prompter::Icon::Question, windowTitle(),
+                              flashee::WriteQuestion(state.FlashImage, state.Source, module_),
+                              Prompter::Buttons::YesNo) == Prompter::Reply::Yes;
+}
+
 void frmFlashEE::saveToSensor() {
     const QPointer<frmFlashEE> self(this);
+    if (!writeConfirmed() || !self)
+        return;
     transferRunning_ = true;
     setBusy(true);
     updateControls();
@@ -133,6 +159,8 @@ void frmFlashEE::saveToSensor() {
         reject();
         return;
     }
+    if (!outcome.failedCells.contains(3))
+        serialWritten(flashImageState().FlashImage.cell(3));
     if (outcome.stopped) {
         setBusy(false);
         transferRunning_ = false;
@@ -198,8 +226,16 @@ void frmFlashEE::saveOneCell() {
     }
     for (std::size_t k = 0; k < 4; ++k)
         txtEEData[k]->setText(flashee::ByteText((*readBack)[k], hex));
-    flashImageState().FlashImage.setCell(*page, *readBack);
-    model_->pageChanged(*page);
+    FlashImageState& state = flashImageState();
+    // Another editor may have replaced the image meanwhile; this module's cell goes only into
+    // this module's read.
+    if (ownReadShown()) {
+        state.FlashImage.setCell(*page, *readBack);
+        model_->pageChanged(*page);
+    }
+    if (*page == 3)
+        serialWritten(*readBack);
+    updateControls();
     prompter().information(windowTitle(), Text("txtFlashEE_009"));
 }
 
@@ -210,7 +246,7 @@ void frmFlashEE::saveToFile() {
     refreshMenus();
     Prompter::FileRequest request;
     request.filter = QStringLiteral(" (*.bin)|*.bin|");
-    request.proposedName = proposedName();
+    request.proposedName = proposedName(imageSerial(flashImageState()));
     request.startFolder = folder;
     request.confirmOverwrite = true;
     const Prompter::FileChoice choice = prompter().saveFile(request);
@@ -219,6 +255,7 @@ void frmFlashEE::saveToFile() {
                                                        ModuleMemoryImage::EditorFileTail);
         if (error.isEmpty()) {
             modMain::SaveIniValue(Section, DirKey, modMain::GetFolderOrDataFolder(choice.path));
+            flashImageState().Source.file = choice.path;
             prompter().information(windowTitle(),
                                    Text("txtFlashEE_005") + QStringLiteral(": ") + choice.path);
             imageFromFile_ = true;
@@ -238,7 +275,7 @@ void frmFlashEE::readFromFile() {
     imageFromFile_ = false;
     Prompter::FileRequest request;
     request.filter = QStringLiteral("Flash EE Files (*.bin)|*.bin");
-    request.proposedName = proposedName();
+    request.proposedName = proposedName(moduleState().DeviceSerialText);
     request.startFolder = imageFolder();
     request.defaultExtension = QStringLiteral("bin");
     const Prompter::FileChoice choice = prompter().openFile(request);
@@ -247,6 +284,11 @@ void frmFlashEE::readFromFile() {
         const memimage::ReadResult read = memimage::ReadImageFile(choice.path);
         if (read.image) {
             FlashImageState& state = flashImageState();
+            // A file of the very bytes of the image held is still that module's read; any other
+            // file's module is unknown.
+            if (*read.image != state.FlashImage)
+                state.Source.module.reset();
+            state.Source.file = choice.path;
             state.FlashImage = *read.image;
             state.FlashImageComplete = false;
             showImage();

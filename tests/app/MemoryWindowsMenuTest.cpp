@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -81,6 +82,35 @@ TEST_F(MemoryWindowsMenu, EachFlashMemoryItemOpensTheEditorOfItsModule) {
         EXPECT_EQ(moduleState().DeviceSerialText, serials[slot]);
         EXPECT_EQ(linkState().Slot, 0) << "the session ended";
     }
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+TEST_F(MemoryWindowsMenu, TheEditorOfAnotherSlotShowsNothingOfTheLastRead) {
+    openAndClose("mnuFlashEE1", [](QDialog& editor) {
+        editor.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    ASSERT_TRUE(flashImageState().FlashImageComplete);
+    struct Seen {
+        bool grid = false;
+        bool saveToFile = false;
+        bool writeOneCell = false;
+    };
+    const auto look = [](Seen& seen) {
+        return [&seen](QDialog& editor) {
+            seen.grid = editor.findChild<QTableView*>(QStringLiteral("MSFlexGrid1"))->isVisibleTo(&editor);
+            seen.saveToFile = editor.findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled();
+            seen.writeOneCell = editor.findChild<QPushButton*>(QStringLiteral("btnSaveEE"))->isEnabled();
+        };
+    };
+    Seen inSlot2, inSlot1;
+    openAndClose("mnuFlashEE2", look(inSlot2));
+    EXPECT_FALSE(inSlot2.grid);
+    EXPECT_FALSE(inSlot2.saveToFile);
+    EXPECT_FALSE(inSlot2.writeOneCell);
+    openAndClose("mnuFlashEE1", look(inSlot1));
+    EXPECT_TRUE(inSlot1.grid);
+    EXPECT_TRUE(inSlot1.saveToFile);
+    EXPECT_TRUE(inSlot1.writeOneCell);
     EXPECT_TRUE(prompts.shown.isEmpty());
 }
 

@@ -1,9 +1,8 @@
 // The memory editor offscreen against the simulated analyser: its reads, writes and files.
-#include "MemoryFixture.h"
+#include "FlashEEFixture.h"
 
 #include "SimIrModule.h"
 #include "data/FlashImageModel.h"
-#include "data/frmFlashEE.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,68 +14,6 @@
 #include <QTest>
 
 namespace {
-
-class FlashEEWindow : public MemoryFixture {
-protected:
-    void SetUp() override {
-        MemoryFixture::SetUp();
-        keysAsTexts({"txtFlashEE_001", "txtFlashEE_002", "txtFlashEE_003", "txtFlashEE_004", "txtFlashEE_005",
-                     "txtFlashEE_006", "txtFlashEE_007", "txtFlashEE_008", "txtFlashEE_009", "txtFlashEE_010",
-                     "txtFlashEE_011", "txtFlashEE_018", "txtFlashEE_021", "txtFlashEE_022", "txtFlashEE_023",
-                     "txtFlashEE_024", "txtFlashEE_025", "txtFlashEE_026"});
-        detectionHooks().setStatusPanel = [this](const QString&, const QString& text) {
-            statusTexts << text;
-            if (atStatus)
-                atStatus(text);
-        };
-    }
-    void TearDown() override {
-        window.reset();
-        MemoryFixture::TearDown();
-    }
-
-    // The editor of the module at slot, as the menu opens it.
-    void open(int slot) {
-        linkState().Slot = std::uint8_t(slot);
-        modMain::ComputeDeviceAddress();
-        window = std::make_unique<frmFlashEE>();
-        window->show();
-        bus.clearReceived();
-        prompts.shown.clear();
-    }
-    QString cell(int page, int column) const {
-        QAbstractItemModel* m = window->MSFlexGrid1->model();
-        return m->data(m->index(page, column)).toString();
-    }
-    QString status() const { return window->StatusBar2->text(); }
-    static QByteArray writeFrame(int address, int cell, std::array<std::uint8_t, 4> b) {
-        return bytes({19, address, cell & 0xFF, cell >> 8, b[0], b[1], b[2], b[3]});
-    }
-    void setBoxes(const QString& page, std::array<const char*, 4> data) {
-        window->txtEEAddr->setText(page);
-        for (int k = 0; k < 4; ++k)
-            window->txtEEData[k]->setText(QString::fromLatin1(data[k]));
-    }
-    // FlashImage filled with a pattern and loaded as a file, as "Read from file" leaves it. Cell 5
-    // keeps the main unit's RS485 address, which the simulated bus follows.
-    void loadPatternFile() {
-        ModuleMemoryImage image;
-        for (int i = 0; i < ModuleMemoryImage::Size; ++i)
-            image.setByte(i, std::uint8_t(i % 253));
-        image.setCell(5, bus.module(0).cell(5));
-        ASSERT_EQ(memimage::WriteImageFile(dataPath("pattern.bin"), image), "");
-        prompts.fileChoices = {{Prompter::FileOutcome::Chosen, dataPath("pattern.bin")}};
-        window->Command3->click();
-        ASSERT_TRUE(window->ImageFromFile());
-        ASSERT_EQ(flashImageState().FlashImage, image);
-        bus.clearReceived();
-        prompts.shown.clear();
-    }
-
-    std::unique_ptr<frmFlashEE> window;
-    QStringList statusTexts;
-    std::function<void(const QString&)> atStatus;
-};
 
 TEST_F(FlashEEWindow, ReadsTheMainUnitCellByCellFromAnswerByteTwo) {
     bus.module(0).setCell(1023, {0x0A, 0x0B, 0x0E, 0x0F});
@@ -292,9 +229,9 @@ TEST_F(FlashEEWindow, SaveToSensorWritesEveryPageStoresAndKeepsTheModule) {
     EXPECT_EQ(bus.module(1).storeCount, 1);
     EXPECT_EQ(framesOf(9), QList<QByteArray>{bytes({9, 0, 0, 0, 0, 0, 0, 0})}); // the main unit identified
     // The refused pages are named in place of the success message.
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Warning);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_023 40, 700");
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_023 40, 700");
     EXPECT_FALSE(coreState().Busy);
     EXPECT_FALSE(window->TransferRunning());
 
@@ -311,10 +248,13 @@ TEST_F(FlashEEWindow, SaveToSensorWithoutFailuresReportsSuccess) {
     window->Command4->click();
     EXPECT_EQ(framesOf(19).size(), 1024);
     EXPECT_EQ(bus.module(0).storeCount, 1);
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Information);
-    EXPECT_EQ(prompts.shown.first().title, "txtFlashEE_010");
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_009");
+    // The module's own image: a plain question first, then the result.
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Question);
+    EXPECT_EQ(prompts.shown.first().buttons, Prompter::Buttons::YesNo);
+    EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Information);
+    EXPECT_EQ(prompts.shown.last().title, "txtFlashEE_010");
+    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_009");
 }
 
 TEST_F(FlashEEWindow, TheFourthFailedPageStopsTheWriteWithoutAStore) {
@@ -330,9 +270,9 @@ TEST_F(FlashEEWindow, TheFourthFailedPageStopsTheWriteWithoutAStore) {
     EXPECT_EQ(bus.module(3).cell(41), before);
     EXPECT_TRUE(framesOf(0).isEmpty());
     EXPECT_EQ(bus.module(3).storeCount, 0);
-    ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Error);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_008\ntxtFlashEE_024 10, 20, 30, 40");
+    ASSERT_EQ(prompts.shown.size(), 2);
+    EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Error);
+    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_008\ntxtFlashEE_024 10, 20, 30, 40");
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(window->isVisible());
 }
@@ -349,7 +289,7 @@ TEST_F(FlashEEWindow, CancelDuringSaveToSensorClosesWithoutAStore) {
     EXPECT_TRUE(framesOf(0).isEmpty());
     EXPECT_EQ(bus.module(0).storeCount, 0);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(prompts.shown.size(), 1); // the question before the write, nothing after it
 }
 
 TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
