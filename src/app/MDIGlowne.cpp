@@ -13,6 +13,7 @@
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "core/frmPassword.h"
+#include "data/DkmProgramming.h"
 #include "data/frmCertificate.h"
 #include "data/frmDataLogger.h"
 #include "data/frmDisplayDKM.h"
@@ -467,6 +468,14 @@ void MDIGlowne::SaveSettings() {
 }
 
 void MDIGlowne::closeEvent(QCloseEvent* event) {
+    // The firmware loader goes on without the program; quitting meanwhile is the user's choice.
+    if (!modMain::ProgramEnding() && dkm::LoaderRunning() &&
+        prompter().message(Prompter::Icon::Question, windowTitle(),
+                           modMain::DictText(QStringLiteral("TxtMDIG_117")),
+                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes) {
+        event->ignore();
+        return;
+    }
     // A program ended for the analyser's sake keeps the old settings.
     if (!modMain::ProgramEnding())
         SaveSettings();

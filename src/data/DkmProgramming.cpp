@@ -6,6 +6,7 @@
 #include "core/SettingsFile.h"
 #include "core/StandardBoxes.h"
 #include "core/Waits.h"
+#include "data/DetachedProcess.h"
 #include "data/DkmModule.h"
 #include "data/FtpTransfer.h"
 #include "link/LinkIo.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 
 namespace dkm {
 
@@ -82,28 +82,35 @@ std::optional<QString> firmwarePath(RunTimeError& error) {
     return choice.path;
 }
 
-// Starts the loader on the lent port; the port comes back when the loader ends.
+QPointer<DetachedProcess>& loaderProcess() {
+    static QPointer<DetachedProcess> process;
+    return process;
+}
+
+// Starts the loader on the lent port, apart from this program: quitting must not stop it
+// halfway through, with the module's flash erased. The port comes back when it ends.
 bool startLoader(const QString& loader, const QStringList& arguments, RunTimeError& error) {
-    auto* process = new QProcess(QCoreApplication::instance());
-    QObject::connect(process, &QProcess::finished, process, [process] {
+    auto* process = new DetachedProcess(QCoreApplication::instance());
+    QString why;
+    if (!process->start(loader, arguments, &why)) {
+        delete process;
+        error = {1, Where, why};
+        return false;
+    }
+    QObject::connect(process, &DetachedProcess::finished, process, [process] {
         linkState().PortLentOut = false;
         process->deleteLater();
     });
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(loader, arguments);
-    const QPointer<QProcess> running(process);
-    modMain::WaitUntil([running] { return !running || running->state() != QProcess::Starting; },
-                       std::chrono::seconds(30));
-    // A loader that already ended did start.
-    if (running && running->state() == QProcess::NotRunning && running->error() == QProcess::FailedToStart) {
-        error = {1, Where, running->errorString()};
-        delete running.data();
-        return false;
-    }
+    loaderProcess() = process;
     return true;
 }
 
 } // namespace
+
+bool LoaderRunning() {
+    const QPointer<DetachedProcess>& process = loaderProcess();
+    return process && process->running();
+}
 
 QStringList LoaderArguments(const QString& portPath, const QString& firmwarePath) {
     return {QStringLiteral("-c"),

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <limits>
+#include <new>
 
 namespace {
 
@@ -22,6 +22,7 @@ const QString DirectoryKey = QStringLiteral("ReportDir");
 constexpr qint64 ChunkRecords = 4096;
 
 // The run-time error numbers the messages carry.
+constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
 constexpr int FileNotFound = 53;
 constexpr int PathFileAccessError = 75;
@@ -186,21 +187,35 @@ bool clsReportsOrvix::LoadReportValues() {
         return false;
     }
     // The file as it is now, whole records only.
-    const qint64 count = std::min<qint64>(report::RecordCount(file.size()), std::numeric_limits<int>::max());
+    const qint64 size = file.size();
+    if (size > MaxReportFileSize) {
+        prompter().message(
+            Prompter::Icon::Error, Title,
+            modMain::DictText(QStringLiteral("frm_flashMMC_050")).arg(MaxReportFileSize / (1024 * 1024)),
+            Prompter::Buttons::Ok);
+        return false;
+    }
+    const qint64 count = report::RecordCount(size);
     bool ok = true;
     const QByteArray header = readAt(file, 0, report::HeaderSize, &ok);
     std::vector<report::Record> records;
-    records.reserve(std::size_t(count));
-    while (ok && qint64(records.size()) < count) {
-        const qint64 chunk = std::min<qint64>(ChunkRecords, count - qint64(records.size()));
-        const QByteArray bytes = file.read(chunk * report::RecordSize);
-        ok = file.error() == QFileDevice::NoError;
-        const QByteArrayView view(bytes);
-        for (qint64 at = 0; ok && at + report::RecordSize <= view.size(); at += report::RecordSize)
-            records.push_back(report::ParseRecord(view.sliced(at, report::RecordSize)));
-        if (bytes.size() < chunk * report::RecordSize)
-            break; // the file got shorter meanwhile: what was whole stays
-        QCoreApplication::processEvents();
+    try {
+        records.reserve(std::size_t(count));
+        while (ok && qint64(records.size()) < count) {
+            const qint64 chunk = std::min<qint64>(ChunkRecords, count - qint64(records.size()));
+            const QByteArray bytes = file.read(chunk * report::RecordSize);
+            ok = file.error() == QFileDevice::NoError;
+            const QByteArrayView view(bytes);
+            for (qint64 at = 0; ok && at + report::RecordSize <= view.size(); at += report::RecordSize)
+                records.push_back(report::ParseRecord(view.sliced(at, report::RecordSize)));
+            if (bytes.size() < chunk * report::RecordSize)
+                break; // the file got shorter meanwhile: what was whole stays
+            QCoreApplication::processEvents();
+        }
+    } catch (const std::bad_alloc&) {
+        // Whatever the file holds, the program goes on without this report.
+        showError(where, OutOfMemory, QStringLiteral("Out of memory"));
+        return false;
     }
     if (!ok) {
         showFileError(where, file);

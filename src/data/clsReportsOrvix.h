@@ -28,6 +28,11 @@ public:
     clsReportsOrvix();
     ~clsReportsOrvix();
     clsReportsOrvix(const clsReportsOrvix&) = delete;
+    // The largest report file that is opened: ten times a long recording (100,000 records,
+    // 25.6 MB), while the records of a larger file could take more memory than the computer
+    // has. Such a file is still listed.
+    static constexpr qint64 MaxReportFileSize = qint64(256) * 1024 * 1024;
+
     clsReportsOrvix& operator=(const clsReportsOrvix&) = delete;
 
     // Select the current report and record. An index outside the list or the record table
@@ -66,7 +71,8 @@ public:
     // could be read of it and the listing goes on.
     bool LoadReportsFromDirectory();
     // Loads the records of the current report, replacing the record table; false, keeping the
-    // table, when the report has no whole record or cannot be read.
+    // table, when the report has no whole record, cannot be read or is larger than
+    // MaxReportFileSize.
     bool LoadReportValues();
 
     static QString GetBlockName(int intBlock) { return report::BlockName(intBlock); }

@@ -181,7 +181,7 @@ void frmFlashCardReports::FillRow(int row) {
 
 void frmFlashCardReports::runBusy(const char* infoKey, const std::function<void()>& work) {
     // Never twice at once: both let window events run.
-    if (busy_)
+    if (busy_ || closing_)
         return;
     busy_ = true;
     const QPointer<frmFlashCardReports> self(this);
@@ -239,6 +239,8 @@ void frmFlashCardReports::OpenReport() {
 }
 
 void frmFlashCardReports::ChooseFolder() {
+    if (closing_)
+        return;
     const QPointer<frmFlashCardReports> self(this);
     dialogOpener().CallerForm = this;
     {
@@ -272,7 +274,7 @@ bool frmFlashCardReports::eventFilter(QObject* watched, QEvent* event) {
 
 bool frmFlashCardReports::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        if (activatedFrom_ == ActivatedFrom::OtherWindow && !busy_)
+        if (activatedFrom_ == ActivatedFrom::OtherWindow && !busy_ && !closing_)
             QTimer::singleShot(0, this, &frmFlashCardReports::Refresh);
         // Until another window of the program is activated, coming back (from another
         // program) refreshes nothing.
@@ -291,6 +293,7 @@ void frmFlashCardReports::closeEvent(QCloseEvent* event) {
     for (int c = 0; c < ListColumns; ++c)
         values.append({widthKey(c), QString::number(PixelsToTwips(gridReports->columnWidth(c)))});
     modMain::SaveIniValues(Section, values);
+    closing_ = true;
     cReports_.reset(); // writes the report folder
     modMain::EndFormSession(true);
     event->accept();

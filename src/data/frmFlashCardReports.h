@@ -44,7 +44,7 @@ private:
     void ChooseFolder();
     void showInfo(const char* key);
     // Runs work with the window disabled, the hourglass and lblInfo showing the text of
-    // infoKey; turned away while another such run is going.
+    // infoKey; turned away while another such run is going or the window is closing.
     void runBusy(const char* infoKey, const std::function<void()>& work);
     // Where the activation of this window comes from: another window of the program refreshes
     // the list; a box or the folder picker of this window, or another program, does not.
@@ -54,6 +54,9 @@ private:
     std::unique_ptr<clsReportsOrvix> cReports_;
     int selectedRow_ = 0;
     bool busy_ = false;
+    // Set once the window has accepted its close: its reader is gone, and a refresh queued by
+    // a late activation must not run while the session's end lets events run.
+    bool closing_ = false;
     ActivatedFrom activatedFrom_ = ActivatedFrom::OtherWindow; // the first showing refreshes
 
     QGroupBox* frmReports;

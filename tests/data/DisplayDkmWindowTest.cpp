@@ -8,6 +8,7 @@
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
 #include "data/DkmProgramming.h"
+#include "data/StandInLoader.h"
 #include "data/frmDisplayDKM.h"
 #include "link/Commands.h"
 #include "modules/DialogSeam.h"
@@ -197,31 +198,20 @@ TEST_F(DisplayDkmWindow, SourcesNotReadWholeAreNeverWritten) {
     EXPECT_EQ(bus.module(0).cell(62), (sim::Cell{1, 2, 3, 4}));
 }
 
-// A loader of our own: records its arguments, one a line, then waits for the test's word.
+// The update with a stand-in loader in the data folder.
 class Programming : public DisplayDkmWindow {
 protected:
     void SetUp() override {
         DisplayDkmWindow::SetUp();
         const QDir folder(dataFolder.path());
-        loader = folder.filePath("loader/fake-loader");
-        record = folder.filePath("arguments.txt");
-        release = folder.filePath("release");
         firmware = folder.filePath("new firmware/dkm 2.hex");
-        ASSERT_TRUE(QDir().mkpath(folder.filePath("loader")));
+        fake.install();
         ASSERT_TRUE(QDir().mkpath(folder.filePath("new firmware")));
         writeTestFile(firmware, ":00000001FF\r\n");
-        writeTestFile(
-            loader,
-            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
-                           "n=0; while [ ! -e '%2' ] && [ $n -lt 600 ]; do sleep 0.05; n=$((n+1)); done\n")
-                .arg(record, release)
-                .toUtf8());
-        QFile::setPermissions(loader,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         linkState().ComPort = QStringLiteral("ttyS3");
     }
     void TearDown() override {
-        writeTestFile(release, "");
+        fake.letEnd();
         modMain::WaitUntil([] { return !linkState().PortLentOut; }, std::chrono::seconds(30));
         DisplayDkmWindow::TearDown();
     }
@@ -236,7 +226,10 @@ protected:
         return out;
     }
 
-    QString loader, record, release, firmware;
+    StandInLoader fake{dataFolder.path()};
+    const QString& loader = fake.program;
+    const QString& record = fake.arguments;
+    QString firmware;
 };
 
 TEST_F(Programming, TheLoaderGetsItsArgumentsAndThePortStaysClosedUntilItEnds) {
@@ -266,7 +259,7 @@ TEST_F(Programming, TheLoaderGetsItsArgumentsAndThePortStaysClosedUntilItEnds) {
     EXPECT_TRUE(linkState().NoAnswer);
     EXPECT_TRUE(frames().isEmpty());
 
-    writeTestFile(release, "");
+    fake.letEnd();
     ASSERT_TRUE(modMain::WaitUntil([] { return !linkState().PortLentOut; }, std::chrono::seconds(30)));
     modRozkazy::ReadCell(1);
     EXPECT_FALSE(linkState().NoAnswer);

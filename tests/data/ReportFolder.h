@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,15 @@ protected:
         ASSERT_TRUE(sim::WriteReport(reportPath(name), spec, &error)) << error.toStdString();
     }
     void writeBytes(const QString& name, const QByteArray& bytes) { writeTestFile(reportPath(name), bytes); }
+    // A report of `size` bytes: a header and one whole record, then a hole that reads as zeros
+    // and takes no room on the disk.
+    void writeSparseReport(const QString& name, qint64 size) {
+        QFile file(reportPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray start = sim::BuildReport(sim::DemoReport(1, 20150001, 10));
+        ASSERT_EQ(file.write(start), start.size());
+        ASSERT_TRUE(file.resize(size)) << file.errorString().toStdString();
+    }
     QStringList shownTexts() const {
         QStringList texts;
         for (const auto& box : prompts.shown)

@@ -9,6 +9,7 @@
 #include "data/clsReportsOrvix.h"
 #include "data/frmFlashCardGrid.h"
 #include "data/frmFlashCardReports.h"
+#include "link/DetectionHooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -424,6 +425,54 @@ TEST_F(ReportList, ComingBackFromAnotherWindowRefreshesButABoxDoesNot) {
     list->activateWindow();
     settle();
     EXPECT_EQ(table()->model()->rowCount(), 2);
+}
+
+TEST_F(ReportList, AHugeReportIsRefusedAndTheNextOneStillOpens) {
+    writeReport("a.qrx", fiveRecords());
+    writeSparseReport("huge.qrx", qint64(64) << 30);
+    appState().TextDictionary.insert("frm_flashMMC_050", "Larger than %1 MB");
+    show();
+    ASSERT_EQ(table()->model()->rowCount(), 2);
+    EXPECT_EQ(cell(1, 4), "268435454");
+    clickRow(1);
+    button("btnOpenReport")->click();
+    EXPECT_EQ(shownTexts(), (QStringList{"Larger than 256 MB", "Cannot open"}));
+    EXPECT_TRUE(list->isEnabled());
+
+    bool shown = false;
+    whenModal<frmFlashCardGrid>([&shown](frmFlashCardGrid* grid) {
+        shown = grid->findChild<QTableView*>("gridRecords")->model()->rowCount() == 5;
+        grid->reject();
+    });
+    clickRow(0);
+    button("btnOpenReport")->click();
+    EXPECT_TRUE(shown);
+}
+
+// Coming back to the list from another window queues a refresh; the close that follows ends
+// the window session, whose refresh of the main window lets events run: the queued refresh
+// must not run on the reader the close has released.
+TEST_F(ReportList, ARefreshQueuedBeforeTheCloseNeverRuns) {
+    writeReport("a.qrx", fiveRecords());
+    show();
+    ASSERT_EQ(table()->model()->rowCount(), 1);
+    int sessionEnds = 0;
+    HookInstallations hooks;
+    hooks.install(detectionHooks().refreshStatusBar, [&sessionEnds](bool) {
+        ++sessionEnds;
+        settle();
+    });
+    QWidget other;
+    for (QWidget* w : {&other, static_cast<QWidget*>(list)}) {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &activate);
+    }
+    prompts.shown.clear();
+    button("btnCancel")->click();
+    settle();
+    EXPECT_EQ(sessionEnds, 1);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_EQ(modMain::ReadIniValue("reportsQRX", "ReportDir", ""), reportsPath());
 }
 
 TEST_F(ReportList, OneWindowServesEveryOpening) {

@@ -1,5 +1,6 @@
 // The report reader against folders of report files.
 #include "ReportFolder.h"
+#include "common/EnglishTexts.h"
 #include "common/QtPrinters.h"
 #include "core/SettingsFile.h"
 #include "data/clsReportsOrvix.h"
@@ -230,6 +231,42 @@ TEST_F(ReportsReader, AFailedLoadKeepsThePreviousRecords) {
     writeReport("b.qrx", sim::DemoReport(2, 1, 10));
     EXPECT_TRUE(reader.LoadReportValues());
     EXPECT_EQ(reader.RecordCount(), 2);
+}
+
+TEST_F(ReportsReader, AFileLargerThanTheBoundIsListedButNeverLoaded) {
+    LoadEnglishTexts();
+    writeReport("a.qrx", sim::DemoReport(3, 1, 10));
+    const struct {
+        const char* name;
+        qint64 size;
+    } oversized[] = {
+        {"one byte over.qrx", clsReportsOrvix::MaxReportFileSize + 1},
+        // What the records of a file this size would take has ended the program before.
+        {"sparse 64 GB.qrx", qint64(64) << 30},
+    };
+    for (const auto& c : oversized)
+        writeSparseReport(c.name, c.size);
+    clsReportsOrvix reader;
+    ASSERT_TRUE(reader.LoadReportsFromDirectory());
+    ASSERT_EQ(reader.ReportCount(), 3);
+    int index = 0;
+    reader.SetReportIndex(index);
+    ASSERT_TRUE(reader.LoadReportValues());
+    for (const auto& c : oversized) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        reader.SetReportIndex(++index);
+        ASSERT_EQ(reader.ReportFileName(), c.name);
+        EXPECT_EQ(reader.ReportRecordsCount(), (c.size - 512) / 256);
+        EXPECT_EQ(reader.ReportSerialNo(), "20150001");
+        EXPECT_FALSE(reader.LoadReportValues());
+        EXPECT_EQ(reader.RecordCount(), 3) << "the report loaded before stays";
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(
+            prompts.shown[0].text,
+            "The report cannot be opened: its file is larger than 256 MB, the most this program opens.");
+        EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
+    }
 }
 
 TEST_F(ReportsReader, RecordValueWithoutARecordSaysSo) {
