@@ -45,6 +45,8 @@ frmAnaInUser::frmAnaInUser(QWidget* parent)
                  {1500, 1500, BusyScope::WholeReading, MissingAnswer::StopReading, CloseRule::StopAndAwait},
                  parent) {
     setWindowTitle(QStringLiteral("Analogue inputs settings"));
+    // No button answers Esc: what was typed stays, and Stop and Close are clicked.
+    setEscapeButtons({});
     SSTab1 = Named<QTabWidget>("SSTab1", this);
     for (int n = 0; n < anain::InputCount; ++n)
         SSTab1->addTab(buildInputTab(n), QStringLiteral("Input #%1").arg(n + 1));

@@ -32,6 +32,8 @@ TwoPointCalibrationForm::TwoPointCalibrationForm(const QString& name, ir::IrVari
                  parent),
       device_(std::move(variant)) {
     setWindowTitle(QStringLiteral("2 Point Calibration"));
+    // Esc stops the reading, and closes the stopped window.
+    setEscapeButtons({"Command6", "CancelButton"});
     const irwindow::TwoPointMeasurements m = irwindow::BuildTwoPointMeasurements(this);
     Frame3 = m.Frame3;
     Text1 = m.Text1;

@@ -63,6 +63,8 @@ frmMiniOrvixRizuZA::frmMiniOrvixRizuZA(QWidget* parent)
       device_(ir::standAloneIrVariant()),
       nineChannels_(modulekind::isVelirEOrHostrand(linkState().ModuleType)) {
     setWindowTitle(QStringLiteral("MiniOrvix Service"));
+    // Esc stops the reading; stopped, the window keeps what was typed into it.
+    setEscapeButtons({"Command7", nullptr});
     progressBar()->setRange(0, ir::AmplitudeWaitCycles);
     progressBar()->hide();
 

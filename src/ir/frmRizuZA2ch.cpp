@@ -57,6 +57,8 @@ frmRizuZA2ch::frmRizuZA2ch(QWidget* parent)
           parent),
       device_(ir::twoChannelIrVariant()) {
     setWindowTitle(QStringLiteral("IR module service"));
+    // Esc stops the reading; stopped, the window keeps its typed point grid.
+    setEscapeButtons({"Command7", nullptr});
     progressBar()->hide();
 
     Check1 = modulewindow::Named<QCheckBox>(Name("Check1"), this);

@@ -53,6 +53,8 @@ frmRizuZA2ch_lumen::frmRizuZA2ch_lumen(QWidget* parent)
                  {2000, 2000, BusyScope::WholeReading, MissingAnswer::StopReading, CloseRule::StopAndAwait},
                  parent) {
     setWindowTitle(QStringLiteral("IR module service"));
+    // Esc stops the reading, and closes the stopped window.
+    setEscapeButtons({"Command7", "Command1"});
     progressBar()->hide();
 
     barOnLine = modulewindow::Named<QProgressBar>("barOnLine", this);

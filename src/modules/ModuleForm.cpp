@@ -6,6 +6,7 @@
 #include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleState.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -163,14 +164,26 @@ void ModuleForm::finishClose() {
     QDialog::reject();
 }
 
+QAbstractButton* ModuleForm::escapeButton() const {
+    const char* name = reading_ ? escape_.whileReading : escape_.whileStopped;
+    if (!name)
+        return nullptr;
+    // The window's own button, not one of a dialog it has opened.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>(QString::fromLatin1(name)))
+        if (button->window() == this)
+            return button;
+    return nullptr;
+}
+
 void ModuleForm::keyPressEvent(QKeyEvent* event) {
-    // While reading, Esc stops the reading rather than closing the window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && reading_) {
-        setReading(false);
-        event->accept();
+    if (!event->matches(QKeySequence::Cancel)) {
+        QDialog::keyPressEvent(event);
         return;
     }
-    QDialog::keyPressEvent(event);
+    // A stopped window keeps what was typed into it unless its Esc button is its close button.
+    event->accept();
+    if (QAbstractButton* button = escapeButton(); button && button->isEnabled())
+        button->click();
 }
 
 void ModuleForm::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QProgressBar;
 class QPushButton;
 
@@ -26,6 +27,12 @@ public:
     enum class MissingAnswer { StopReading, NextTick };
     // Closing while reading is refused, or stops the reading and waits for a running pass.
     enum class CloseRule { RefuseWhileReading, StopAndAwait };
+    // The buttons Esc presses, by name: one while the live reading runs, one while it is stopped;
+    // none where Esc does nothing then. A button that is greyed does not answer Esc either.
+    struct EscapeButtons {
+        const char* whileReading = nullptr;
+        const char* whileStopped = nullptr;
+    };
     struct Rules {
         int firstDelayMs = 2000;
         int intervalMs = 2000;
@@ -77,6 +84,8 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
+    // Which of the window's buttons Esc presses; until a window says, none.
+    void setEscapeButtons(const EscapeButtons& buttons) { escape_ = buttons; }
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
     // refreshed at both ends. A close asked for meanwhile happens after it. A window shows its
     // messages within the job and touches nothing of itself after it.
@@ -93,6 +102,7 @@ protected:
 
     // The one gate of every close (close box, Esc, Close buttons).
     void reject() override;
+    // Esc presses the window's Esc button of the moment, never closes the window by itself.
     void keyPressEvent(QKeyEvent* event) override;
     // No button is pressed by Enter: the window's buttons write to the module.
     void showEvent(QShowEvent* event) override;
@@ -101,8 +111,10 @@ private:
     void onTick();
     void afterJobs();
     void finishClose();
+    QAbstractButton* escapeButton() const;
 
     Rules rules_;
+    EscapeButtons escape_;
     QTimer timer_;
     QProgressBar* progress_;
     bool reading_ = false;

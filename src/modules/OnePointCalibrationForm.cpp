@@ -56,6 +56,8 @@ OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QStr
                  parent),
       channels_(channels) {
     setWindowTitle(title);
+    // No button answers Esc: the typed references stay, and Stop and Close are clicked.
+    setEscapeButtons({});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     auto* grid = new QGridLayout(table);

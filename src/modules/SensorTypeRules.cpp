@@ -89,15 +89,13 @@ bool PressureChoiceHasRange(int choice) {
 }
 
 bool PressureChoiceOffered(int channel, int choice) {
-    if (choice == 2)
-        return false;
     if (choice == 3)
         return true;
     if (channel == 6)
-        return choice == 1;
+        return choice == 1 || choice == 2;
     if (channel == 8)
         return PressureChoiceHasRange(choice);
-    return true;
+    return choice != 2;
 }
 
 std::variant<Range, RangeError> TypedRange(const QString& minimum, const QString& maximum, double scale) {

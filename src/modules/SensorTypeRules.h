@@ -30,7 +30,8 @@ int PressureChoice(int type); // choice 4 is never preselected
 // The unit byte of the two differential-pressure choices: 7 (Pa) or 6 (hPa).
 std::uint8_t PressureUnit(int choice);
 bool PressureChoiceHasRange(int choice);
-// Channel 6 measures flow, channel 8 differential pressure; "T1" is never offered.
+// Channel 6 takes internal flow or "T1", channel 8 differential pressure; elsewhere "T1" is not
+// offered.
 bool PressureChoiceOffered(int channel, int choice);
 
 // A minimum and maximum as the module keeps them (Offset16 each).

@@ -72,6 +72,8 @@ frmDodeRiri::frmDodeRiri(QWidget* parent)
           {2000, 2000, BusyScope::WholeReading, MissingAnswer::NextTick, CloseRule::RefuseWhileReading},
           parent) {
     setWindowTitle(QStringLiteral("DodeRiri"));
+    // Esc stops the reading; stopped, the window keeps what was typed into it.
+    setEscapeButtons({"Command4", nullptr});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     auto* grid = new QGridLayout(table);

@@ -80,6 +80,8 @@ frmOrvixCPU::frmOrvixCPU(QWidget* parent)
                  {2000, 2000, BusyScope::WholeReading, MissingAnswer::NextTick, CloseRule::StopAndAwait},
                  parent) {
     setWindowTitle(QStringLiteral("Orvix II CPU calibration"));
+    // Esc stops the reading; stopped, the window keeps what was typed into it.
+    setEscapeButtons({"cmdOdczyt", nullptr});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     auto* grid = new QGridLayout(table);

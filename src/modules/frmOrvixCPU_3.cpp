@@ -100,6 +100,8 @@ frmOrvixCPU_3::frmOrvixCPU_3(QWidget* parent)
                  parent),
       variant_(cpu3::VariantOf(linkState().ModuleType)) {
     setWindowTitle(QStringLiteral("Orvix III CPU calibration"));
+    // Esc stops the reading, and closes the stopped window.
+    setEscapeButtons({"cmdOdczyt", "Command1"});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     table_ = new QGridLayout(table);

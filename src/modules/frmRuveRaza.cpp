@@ -68,6 +68,8 @@ frmRuveRaza::frmRuveRaza(QWidget* parent)
                  {2000, 2000, BusyScope::PerPass, MissingAnswer::NextTick, CloseRule::RefuseWhileReading},
                  parent) {
     setWindowTitle(QStringLiteral("RuveRaza"));
+    // Esc stops the reading; stopped, the window keeps what was typed into it.
+    setEscapeButtons({"Command4", nullptr});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     auto* grid = new QGridLayout(table);

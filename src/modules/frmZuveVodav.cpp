@@ -82,6 +82,8 @@ frmZuveVodav::frmZuveVodav(QWidget* parent)
           {2000, 2000, BusyScope::WholeReading, MissingAnswer::NextTick, CloseRule::RefuseWhileReading},
           parent) {
     setWindowTitle(QStringLiteral("ZuveVodav"));
+    // Esc stops the reading; stopped, the window keeps what was typed into it.
+    setEscapeButtons({"cmdOdczyt", nullptr});
     auto* table = new QWidget(this);
     table->setObjectName(QStringLiteral("ChannelTable"));
     auto* grid = new QGridLayout(table);

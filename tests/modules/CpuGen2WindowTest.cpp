@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLocale>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -303,6 +304,45 @@ TEST_F(CpuGen2Window, TheGasTypeDialogOfAPressureChannelZeroOpensOnItsKind) {
         click("CmdTypGazu_0");
         EXPECT_EQ(kind, c.kind) << c.type;
         EXPECT_TRUE(writes().isEmpty());
+    }
+}
+
+TEST_F(CpuGen2Window, TheDecimalPointDialogWritesStoresAndReadsBackItsChannelsCode) {
+    const struct Case {
+        int channel;
+        const char* choice;
+        int code;
+        bool cpuKeepsOldValues;
+    } cases[] = {
+        {1, "Option1_3", 2, false},
+        {2, "Option1_0", 255, false}, // the point "-1"
+        {3, "Option1_4", 3, false},
+        // The CPU answers but keeps what it had: the user is told and the dialog stays open.
+        {1, "Option1_1", 0, true},
+    };
+    for (const Case& c : cases) {
+        open();
+        const int descriptor = 256 + 16 * c.channel;
+        const std::uint8_t before = bus.module(0).cell(std::uint16_t(descriptor))[3];
+        bus.module(0).keepOldValues = c.cpuKeepsOldValues;
+        int closedBy = -1;
+        modulewindow::dialogRunner() = chooseAndSave(c.choice, closedBy);
+        click(ElementName("Command2", c.channel));
+        bus.module(0).keepOldValues = false;
+        // The dialog reads the channel's descriptor when it opens.
+        const QList<QByteArray> expected{cellRead(descriptor), byteWrite(descriptor, 3, c.code), store(),
+                                         cellRead(descriptor)};
+        EXPECT_EQ(frames().mid(0, expected.size()), expected) << c.choice;
+        const std::uint8_t kept = bus.module(0).cell(std::uint16_t(descriptor))[3];
+        if (c.cpuKeepsOldValues) {
+            EXPECT_EQ(kept, before);
+            EXPECT_EQ(boxTexts(), QStringList{en("TxtMsg_006")});
+            EXPECT_NE(closedBy, int(QDialog::Accepted));
+        } else {
+            EXPECT_EQ(kept, c.code) << c.choice;
+            EXPECT_TRUE(prompts.shown.isEmpty()) << c.choice;
+            EXPECT_EQ(closedBy, int(QDialog::Accepted)) << c.choice;
+        }
     }
 }
 

@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -541,6 +544,113 @@ TEST_F(CpuGen3Window, GasTypeDialogWritesZeroShiftTypeDecimalsUnitMaximumInOrder
     for (const QByteArray& f : writes())
         order << describe(f);
     EXPECT_EQ(order, (QStringList{"byte 320.0", "store", "byte 320.3", "store", "byte 320.2", "cell 321"}));
+}
+
+TEST_F(CpuGen3Window, ThePressureDialogWritesRangeUnitAndPointWithReadBackThenTheWindowTheType) {
+    struct Ranged {
+        const char* minimum;
+        const char* maximum;
+        const char* point; // the decimal-point choice clicked
+        sim::Cell range;   // cell +1 as written and kept
+        std::uint8_t unit; // descriptor byte 2
+        std::uint8_t code; // descriptor byte 3
+    };
+    const struct Case {
+        int channel;
+        const char* sensor; // the type choice clicked
+        std::optional<Ranged> ranged;
+        int type; // the code the window then writes into descriptor byte 0
+    } cases[] = {
+        // Differential pressure in hPa with two decimals; in Pa with the point "-1" (code 255).
+        {8, "Option1_4", Ranged{"-100", "2500", "Option3_3", {0x9C, 0x7F, 0xC4, 0x89}, 6, 2}, 18},
+        {8, "Option1_0", Ranged{"0", "500", "Option3_0", {0x00, 0x80, 0xF4, 0x81}, 7, 255}, 18},
+        // The flow channel's sensors have no range of their own: the dialog writes nothing.
+        {6, "Option1_1", std::nullopt, 133},
+        {6, "Option1_2", std::nullopt, 22}, // "T1"
+    };
+    for (const Case& c : cases) {
+        frmOrvixCPU_3& w = open(230);
+        const int descriptor = 256 + 16 * c.channel;
+        sim::Cell cell = bus.module(0).cell(std::uint16_t(descriptor));
+        cell[0] = 255; // switched off: the switch opens the dialog
+        bus.module(0).setCell(std::uint16_t(descriptor), cell);
+        w.Reload();
+        bus.clearReceived();
+        bool sensorOffered = false;
+        int closedBy = -1;
+        modulewindow::dialogRunner() = [&](QDialog& d) {
+            auto* sensor = d.findChild<QAbstractButton*>(c.sensor);
+            sensorOffered = sensor->isEnabled();
+            sensor->click();
+            if (c.ranged) {
+                d.findChild<QLineEdit*>("txtRangeMin")->setText(c.ranged->minimum);
+                d.findChild<QLineEdit*>("txtRangeMax")->setText(c.ranged->maximum);
+                d.findChild<QAbstractButton*>(c.ranged->point)->click();
+            }
+            d.findChild<QPushButton*>("OKButton")->click();
+            closedBy = d.result();
+            return d.result();
+        };
+        click(named("Check1", c.channel));
+        EXPECT_TRUE(sensorOffered) << c.sensor;
+        EXPECT_EQ(closedBy, int(QDialog::Accepted)) << c.sensor;
+        // The dialog reads the range when it opens; its writes and read-backs follow, then the
+        // window's type write with its store and read-back.
+        QList<QByteArray> expected{cellRead(descriptor), cellRead(descriptor + 1)};
+        if (const auto& r = c.ranged)
+            expected << cellWrite(descriptor + 1, r->range[0], r->range[1], r->range[2], r->range[3])
+                     << byteWrite(descriptor, 2, r->unit) << byteWrite(descriptor, 3, r->code)
+                     << cellRead(descriptor) << cellRead(descriptor + 1);
+        expected << byteWrite(descriptor, 0, c.type) << store() << cellRead(descriptor);
+        EXPECT_EQ(frames().mid(0, expected.size()), expected) << c.sensor;
+        // What the CPU kept.
+        const sim::Cell kept = bus.module(0).cell(std::uint16_t(descriptor));
+        EXPECT_EQ(kept[0], c.type) << c.sensor;
+        if (const auto& r = c.ranged) {
+            EXPECT_EQ(bus.module(0).cell(std::uint16_t(descriptor + 1)), r->range) << c.sensor;
+            EXPECT_EQ(kept[2], r->unit) << c.sensor;
+            EXPECT_EQ(kept[3], r->code) << c.sensor;
+        }
+        EXPECT_TRUE(checked(named("Check1", c.channel))) << c.sensor;
+    }
+}
+
+TEST_F(CpuGen3Window, TheThermocoupleDialogWritesStoresAndReadsBackChannelZerosSubType) {
+    const struct Case {
+        const char* choice;
+        int written;
+        bool cpuKeepsOldValues;
+    } cases[] = {
+        {"Option1_2", 2, false},
+        {"Option1_3", 3, false},
+        {"Option1_0", 0, false},
+        // The CPU answers but keeps what it had: the user is told and the dialog stays open.
+        {"Option1_1", 1, true},
+    };
+    for (const Case& c : cases) {
+        open(230);
+        const std::uint8_t before = bus.module(0).cell(256)[1];
+        bus.module(0).keepOldValues = c.cpuKeepsOldValues;
+        prompts.shown.clear();
+        int closedBy = -1;
+        modulewindow::dialogRunner() = chooseAndSave(c.choice, closedBy);
+        click("Command12");
+        bus.module(0).keepOldValues = false;
+        ASSERT_GE(frames().size(), 3) << c.choice;
+        EXPECT_EQ(frames().mid(0, 3),
+                  (QList<QByteArray>{byteWrite(256, 1, c.written), store(), cellRead(256)}))
+            << c.choice;
+        if (c.cpuKeepsOldValues) {
+            EXPECT_EQ(bus.module(0).cell(256)[1], before);
+            EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+            EXPECT_NE(closedBy, int(QDialog::Accepted));
+        } else {
+            EXPECT_EQ(bus.module(0).cell(256)[1], c.written) << c.choice;
+            EXPECT_TRUE(boxTexts().isEmpty()) << c.choice;
+            EXPECT_EQ(closedBy, int(QDialog::Accepted)) << c.choice;
+        }
+        EXPECT_GT(frames().size(), 70) << "the window reloads after the dialog";
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QPushButton>
 #include <QStringList>
 
 // The link on a simulated generation III CPU, with module state, dialog opener and dictionary
@@ -39,6 +41,16 @@ protected:
         dialogOpener() = DialogOpener{};
         resetAppState();
         LinkFixture::TearDown();
+    }
+
+    // A dialog runner that clicks the named choice, then Save, and notes how the dialog ended.
+    static auto chooseAndSave(const QString& choice, int& result) {
+        return [choice, &result](QDialog& d) {
+            d.findChild<QAbstractButton*>(choice)->click();
+            d.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+            result = d.result();
+            return d.result();
+        };
     }
 
     static void keysAsTexts(std::initializer_list<const char*> keys) {

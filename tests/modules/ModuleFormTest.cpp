@@ -8,6 +8,7 @@
 #include "modules/WindowCaptions.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,14 +20,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A window with three channels read live and one button that writes.
+// A window with three channels read live, one button that writes, a stop and a close button.
 class StandIn final : public ModuleForm {
 public:
-    explicit StandIn(const Rules& rules) : ModuleForm(QStringLiteral("frmStandIn"), rules, nullptr) {
+    explicit StandIn(const Rules& rules, const EscapeButtons& escape = {"cmdStop", "cmdClose"})
+        : ModuleForm(QStringLiteral("frmStandIn"), rules, nullptr) {
         write = new QPushButton(this);
         write->setObjectName(QStringLiteral("cmdWrite"));
         stop = new QPushButton(this);
+        stop->setObjectName(QStringLiteral("cmdStop"));
         setStopButton(stop);
+        closeButton = new QPushButton(this);
+        closeButton->setObjectName(QStringLiteral("cmdClose"));
+        connect(closeButton, &QPushButton::clicked, this, &StandIn::close);
+        setEscapeButtons(escape);
     }
 
     Pass readLivePass() override {
@@ -52,6 +59,7 @@ public:
 
     QPushButton* write;
     QPushButton* stop;
+    QPushButton* closeButton;
     std::function<void()> duringPass;
     int inPass = 0;
     int mostAtOnce = 0;
@@ -175,6 +183,45 @@ TEST_F(ModuleFormBase, ClosingWhileReadingIsRefusedOrWaitsForTheRunningPass) {
     EXPECT_EQ(frames().size(), 2);
     EXPECT_FALSE(moduleState().CyclicReading);
     EXPECT_FALSE(coreState().Busy);
+}
+
+TEST_F(ModuleFormBase, EscPressesOnlyTheButtonTheWindowNamesForTheMomentAndOnlyWhenItIsEnabled) {
+    using Escape = ModuleForm::EscapeButtons;
+    const struct Case {
+        const char* what;
+        Escape escape;
+        bool reading;
+        bool closeEnabled;
+        bool readingAfter;
+        bool openAfter;
+    } cases[] = {
+        {"stop, then close: reading", {"cmdStop", "cmdClose"}, true, true, false, true},
+        {"stop, then close: stopped", {"cmdStop", "cmdClose"}, false, true, false, false},
+        {"a greyed close button", {"cmdStop", "cmdClose"}, false, false, false, true},
+        {"stop only: reading", {"cmdStop", nullptr}, true, true, false, true},
+        {"stop only: stopped", {"cmdStop", nullptr}, false, true, false, true},
+        {"no button: reading", {}, true, true, true, true},
+        {"no button: stopped", {}, false, true, false, true},
+        {"a name the window lacks", {"cmdNone", "cmdNone"}, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        StandIn w(rules(BusyScope::WholeReading, MissingAnswer::NextTick, CloseRule::StopAndAwait), c.escape);
+        // A dialog the window opened has a close button of the same name; it is not the window's.
+        QDialog child(&w);
+        auto* childClose = new QPushButton(&child);
+        childClose->setObjectName(QStringLiteral("cmdClose"));
+        bool childClicked = false;
+        QObject::connect(childClose, &QPushButton::clicked, [&] { childClicked = true; });
+        w.closeButton->setEnabled(c.closeEnabled);
+        w.show();
+        w.setReading(c.reading);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&w, &esc);
+        EXPECT_EQ(w.reading(), c.readingAfter) << c.what;
+        EXPECT_EQ(w.isVisible(), c.openAfter) << c.what;
+        EXPECT_FALSE(childClicked) << c.what;
+        w.setReading(false);
+    }
 }
 
 TEST_F(ModuleFormBase, AJobKeepsBusyAndPutsOffACloseUntilItEnds) {

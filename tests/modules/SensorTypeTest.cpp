@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace sensortype;
@@ -35,12 +37,22 @@ TEST(SensorTypeRules, ThePressureChoicesByChannel) {
     EXPECT_EQ(PressureUnit(0), 7);
     EXPECT_EQ(PressureUnit(4), 6);
     EXPECT_EQ(PressureCode(4), 18);
-    EXPECT_TRUE(PressureChoiceOffered(6, 1));
-    EXPECT_FALSE(PressureChoiceOffered(6, 0));
-    EXPECT_TRUE(PressureChoiceOffered(8, 4));
-    EXPECT_FALSE(PressureChoiceOffered(8, 1));
-    EXPECT_FALSE(PressureChoiceOffered(8, 2));
-    EXPECT_TRUE(PressureChoiceOffered(6, 3));
+    // Offered choices 0..4 by channel: the CPU's flow channel 6 takes "T1" (code 22), its
+    // differential-pressure channel 8 and the multi-sensor module's channel 3 do not.
+    const struct {
+        int channel;
+        std::array<bool, PressureChoiceCount> offered;
+    } channels[] = {
+        {6, {false, true, true, true, false}},
+        {8, {true, false, false, true, true}},
+        {3, {true, true, false, true, true}},
+    };
+    for (const auto& c : channels)
+        for (int choice = 0; choice < PressureChoiceCount; ++choice)
+            EXPECT_EQ(PressureChoiceOffered(c.channel, choice), c.offered[std::size_t(choice)])
+                << "channel " << c.channel << " choice " << choice;
+    EXPECT_EQ(PressureCode(2), 22);
+    EXPECT_EQ(PressureChoice(22), 2);
 }
 
 TEST(SensorTypeRules, ATypedRangeFitsOffset16AfterItsScale) {
