@@ -1,11 +1,13 @@
 #include "data/LoggerSessions.h"
 
-#include "core/Waits.h"
 #include "data/SessionDatabase.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace datalogger {
 
@@ -61,28 +63,55 @@ bool exec(QSqlDatabase db, const char* statement, const QVariantList& values) {
     return q.exec();
 }
 
+// Count, first and last stamp of the values of one session.
+struct SessionFigures {
+    qint64 count = 0;
+    QString first;
+    QString last;
+};
+
+// The figures of every session that has values, from one pass over T_Result: three queries a
+// session would scan the whole table for each of them.
+std::optional<QHash<int, SessionFigures>> figuresBySession(QSqlDatabase db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT SESSION_NO, COUNT(*), MIN(DATE_TIME), MAX(DATE_TIME) FROM T_Result "
+                               "GROUP BY SESSION_NO")))
+        return std::nullopt;
+    QHash<int, SessionFigures> figures;
+    while (q.next())
+        figures.insert(q.value(0).toInt(),
+                       {q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString()});
+    return figures;
+}
+
+qsizetype sessionsOf(const QList<LoggerSession>& sessions, quint32 serial) {
+    return std::count_if(sessions.cbegin(), sessions.cend(),
+                         [serial](const LoggerSession& s) { return s.Serial == serial; });
+}
+
 // Count, first and last value of each of this serial's sessions, into the list and its rows.
 // A session left without values keeps no row; a new one gets the number its values carry.
-bool UpdateSessionParameters(QSqlDatabase db, QList<LoggerSession>& sessions, quint32 serial) {
+// Other analysers' sessions are passed over before keepGoing is asked.
+SaveResult UpdateSessionParameters(QSqlDatabase db, QList<LoggerSession>& sessions, quint32 serial,
+                                   const std::function<bool()>& keepGoing) {
+    const std::optional<QHash<int, SessionFigures>> figures = figuresBySession(db);
+    if (!figures)
+        return SaveResult::Failed;
     for (LoggerSession& s : sessions) {
-        if (SessionPauseMs() > 0)
-            modMain::WaitMs(SessionPauseMs());
         if (s.Serial != serial)
             continue;
-        const std::optional<QVariant> count = sessionData(db, 2, s.Number);
-        s.Count = count ? count->toLongLong() : 0;
+        if (keepGoing && !keepGoing())
+            return SaveResult::Cancelled;
+        const SessionFigures f = figures->value(s.Number);
+        s.Count = f.count;
         if (s.Count == 0) {
             if (s.Stored && !exec(db, "DELETE FROM T_Session WHERE ID = ?", {s.Number}))
-                return false;
+                return SaveResult::Failed;
             s.Stored = false;
             continue;
         }
-        const std::optional<QVariant> first = sessionData(db, 0, s.Number);
-        const std::optional<QVariant> last = sessionData(db, 1, s.Number);
-        if (!first || !last)
-            return false;
-        s.Start = dateFromText(first->toString());
-        s.End = dateFromText(last->toString());
+        s.Start = dateFromText(f.first);
+        s.End = dateFromText(f.last);
         const bool written =
             s.Stored
                 ? exec(db, "UPDATE T_Session SET DATE_START = ?, DATE_END = ?, COUNT_NO = ? WHERE ID = ?",
@@ -93,18 +122,13 @@ bool UpdateSessionParameters(QSqlDatabase db, QList<LoggerSession>& sessions, qu
                        {s.Number, qint64(s.Serial), dateText(s.Start), dateText(s.End), s.Count, s.Dp, s.Avr,
                         s.Unit, s.Type});
         if (!written)
-            return false;
+            return SaveResult::Failed;
         s.Stored = true;
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 } // namespace
-
-int& SessionPauseMs() {
-    static int pause = DefaultSessionPauseMs;
-    return pause;
-}
 
 std::optional<quint32> SerialFromText(const QString& text) {
     static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
@@ -202,7 +226,12 @@ std::optional<QList<LoggerRecord>> SessionAssigner::RecordOrderToDB(const QList<
 }
 
 SaveResult ResultSaveToDataBase(QList<LoggerSession>& sessions, quint32 serial,
-                                const QList<LoggerRecord>& records, const std::function<bool()>& keepGoing) {
+                                const QList<LoggerRecord>& records, const std::function<bool()>& keepGoing,
+                                const SavePhaseStart& phaseStarts) {
+    const auto phase = [&phaseStarts](SavePhase p, qsizetype items) {
+        if (phaseStarts)
+            phaseStarts(p, int(items));
+    };
     if (records.isEmpty())
         return SaveResult::Saved;
     DbConnection c;
@@ -218,6 +247,7 @@ SaveResult ResultSaveToDataBase(QList<LoggerSession>& sessions, quint32 serial,
     if (!db.transaction())
         return SaveResult::Failed;
     SessionAssigner assigner(sessions, serial);
+    phase(SavePhase::Assigning, records.size());
     const std::optional<QList<LoggerRecord>> fresh = assigner.RecordOrderToDB(records, keepGoing);
     if (!fresh)
         return undo(SaveResult::Cancelled);
@@ -226,6 +256,7 @@ SaveResult ResultSaveToDataBase(QList<LoggerSession>& sessions, quint32 serial,
         if (!insert.prepare(QStringLiteral(
                 "INSERT INTO T_Result (DATE_TIME, SESSION_NO, O2_VALUE, O2_STATUS) VALUES (?, ?, ?, ?)")))
             return undo(SaveResult::Failed);
+        phase(SavePhase::Inserting, fresh->size());
         for (const LoggerRecord& r : *fresh) {
             if (keepGoing && !keepGoing())
                 return undo(SaveResult::Cancelled);
@@ -233,7 +264,11 @@ SaveResult ResultSaveToDataBase(QList<LoggerSession>& sessions, quint32 serial,
                 return undo(SaveResult::Failed);
         }
     }
-    if (!UpdateSessionParameters(db, sessions, serial) || !db.commit())
+    phase(SavePhase::UpdatingSessions, sessionsOf(sessions, serial));
+    const SaveResult updated = UpdateSessionParameters(db, sessions, serial, keepGoing);
+    if (updated != SaveResult::Saved)
+        return undo(updated);
+    if (!db.commit())
         return undo(SaveResult::Failed);
     return SaveResult::Saved;
 }

@@ -30,11 +30,6 @@ struct LoggerSession {
     QDateTime latest() const { return LastTime > End ? LastTime : End; }
 };
 
-// The pause between sessions while their rows are brought up to date, letting the window's
-// events run; benchmarks and tests set it to 0.
-constexpr int DefaultSessionPauseMs = 300;
-int& SessionPauseMs();
-
 // A serial number as the analyser's serial text gives it: exactly eight digits, else nullopt
 // ("---" for an unread one, 4294967295 for an unanswered cell).
 std::optional<quint32> SerialFromText(const QString& text);
@@ -65,10 +60,19 @@ private:
 // What a save did.
 enum class SaveResult { Saved, Cancelled, NoDatabase, Failed };
 
+// The steps of a save, in this order, each over its own items: the records read, the new
+// records, this serial's sessions.
+enum class SavePhase { Assigning, Inserting, UpdatingSessions };
+// Told when a phase starts, with the number of items it will ask keepGoing about.
+using SavePhaseStart = std::function<void(SavePhase phase, int items)>;
+
 // Assigns the records (ring order), inserts the new ones and updates this serial's sessions in
-// one transaction; a cancel (keepGoing false) or a failed statement rolls all of it back.
+// one transaction. keepGoing is asked once per item of every phase; a cancel (keepGoing false)
+// at any point or a failed statement rolls all of it back, so that no value is left without
+// its session row.
 SaveResult ResultSaveToDataBase(QList<LoggerSession>& sessions, quint32 serial,
-                                const QList<LoggerRecord>& records, const std::function<bool()>& keepGoing);
+                                const QList<LoggerRecord>& records, const std::function<bool()>& keepGoing,
+                                const SavePhaseStart& phaseStarts = {});
 
 // Kind 0 the earliest, 1 the latest DATE_TIME, 2 the number of the session's values; "???"
 // when there is none or the database does not open.

@@ -1,11 +1,20 @@
 #include "data/RecordingFile.h"
 
+#include "core/AppState.h"
+#include "link/DetectionHooks.h"
+
 #include <QFile>
 
 namespace {
 
 // The error number of a file that cannot be written.
 constexpr int FileAccessError = 75;
+
+// The report box comes once, the panel stays: it tells the lines are lost for as long as they are.
+void showRecordingStatus(bool written) {
+    callHook(detectionHooks().setStatusPanel, StatusPanel2,
+             modMain::DictText(written ? QStringLiteral("frmSIRA_001") : QStringLiteral("Txt_Results_004")));
+}
 
 } // namespace
 
@@ -16,6 +25,7 @@ bool RecordingFile::append(const QString& path, const QStringList& lines) {
     QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
                          file.write(bytes) == bytes.size() && file.flush();
+    showRecordingStatus(written);
     if (written) {
         lastError_ = {};
         failureReported_ = false;

@@ -8,7 +8,8 @@
 // A recording file of a live window: lines appended in UTF-8, each ended by CR LF and flushed at
 // once, the file created when missing. A line that cannot be written is not lost silently: the
 // failure is reported once, naming the file and the reason, and again only after a write went
-// through.
+// through; and the main window's second status panel follows every write, saying "Results
+// recording" while lines reach the file and that lines are being lost while they do not.
 class RecordingFile {
 public:
     // label: the operation the report names.

@@ -223,10 +223,11 @@ void frmDataLogger::setBusy(bool busy) {
 }
 
 void frmDataLogger::showProgress(int maximum, const QString& info) {
-    ProgressBar1->setRange(0, std::max(maximum, 1));
-    ProgressBar1->setValue(0);
+    // The label first: the bar's first step already belongs to the new text.
     lblInfo->setText(info);
     lblInfo->setVisible(!info.isEmpty());
+    ProgressBar1->setRange(0, std::max(maximum, 1));
+    ProgressBar1->setValue(0);
 }
 
 void frmDataLogger::endProgress() {
@@ -316,25 +317,36 @@ void frmDataLogger::ResultSaveToDataBase() {
     transferRunning_ = true;
     setBusy(true);
     const QList<datalogger::LoggerRecord> records = datalogger::RecordsInRingOrder(parsed_);
-    const int count = int(records.size());
-    showProgress(2 * count, Text("txtFluv_020") + QStringLiteral(" (") + Text("txtFluv_018") +
-                                QStringLiteral(": ") + QString::number(count) + u')');
+    const QString recordCount = QStringLiteral(" (") + Text("txtFluv_018") + QStringLiteral(": ") +
+                                QString::number(records.size()) + u')';
     const QPointer<frmDataLogger> self(this);
+    // Each phase runs the bar over its own items; the button stays "Stop reading" to the end,
+    // so that a stop during the session update also leaves the database as it was.
+    const auto phaseStarts = [&](datalogger::SavePhase phase, int items) {
+        if (!self)
+            return;
+        switch (phase) {
+        case datalogger::SavePhase::Assigning:
+            showProgress(items, Text("txtFluv_020") + recordCount);
+            break;
+        case datalogger::SavePhase::Inserting:
+            showProgress(items, Text("txtFluv_017") + recordCount);
+            break;
+        case datalogger::SavePhase::UpdatingSessions:
+            showProgress(items, Text("txtFluv_019"));
+            break;
+        }
+    };
     EventTurns turns;
-    int steps = 0;
-    // Each record is asked once while it is assigned, each new one again while it is inserted.
     const auto keepGoing = [&] {
         turns();
         if (!self)
             return false;
-        if (++steps == count + 1)
-            lblInfo->setText(Text("txtFluv_017") + QStringLiteral(" (") + Text("txtFluv_018") +
-                             QStringLiteral(": ") + QString::number(count) + u')');
-        ProgressBar1->setValue(std::min(steps, 2 * count));
+        ProgressBar1->setValue(std::min(ProgressBar1->value() + 1, ProgressBar1->maximum()));
         return transferRunning_;
     };
     const datalogger::SaveResult result =
-        datalogger::ResultSaveToDataBase(sessions_, *serial_, records, keepGoing);
+        datalogger::ResultSaveToDataBase(sessions_, *serial_, records, keepGoing, phaseStarts);
     if (!self)
         return;
     switch (result) {

@@ -10,7 +10,6 @@
 #include "core/StandardBoxes.h"
 #include "data/ResultFileNames.h"
 #include "link/Commands.h"
-#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
@@ -212,10 +211,10 @@ void frmResults::AppendResultLine() {
     const int period = results::Periods[std::size_t(std::max(0, Combo2->currentIndex()))];
     if (!recorder_.CountReading(period))
         return;
-    callHook(detectionHooks().setStatusPanel, StatusPanel2, text("frmSIRA_001"));
     std::array<results::ChannelReading, Channels> channels;
     for (int n = 0; n < Channels; ++n)
         channels[n] = {Check1[n]->isChecked(), blockName(ChannelBlocks[n]), Label2[n]->text()};
+    // The recording file puts "Results recording", or that lines are lost, in the status bar.
     recorder_.AppendResultLine(channels, results::ReadResultFileRules());
     Text1->setText(recorder_.ResultFilePath);
 }

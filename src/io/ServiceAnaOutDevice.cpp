@@ -116,14 +116,17 @@ ServiceSaveResult WriteServiceSettings(const ServiceValues& v) {
     return answered() ? ServiceSaveResult::Saved : ServiceSaveResult::CpuWriteUnanswered;
 }
 
-bool WriteOutputMode(std::uint8_t mode) {
-    for (std::uint8_t b = 0; b < 4; ++b) {
-        modRozkazy::WriteCellByte(aout::OutputModeCell, b, mode);
-        if (!answered())
-            return false;
-    }
-    modRozkazy::SendControlCode(0);
-    return answered();
+OutputModeWrite WriteOutputMode(std::uint8_t mode) {
+    bool acknowledged = true;
+    for (std::uint8_t b = 0; b < 4 && acknowledged; ++b)
+        acknowledged = modulecells::writeByte(aout::OutputModeCell, b, mode);
+    acknowledged = acknowledged && modulecells::store();
+    // Bytes taken before the CPU fell silent stay in it: what it holds is read whatever happened.
+    const std::optional<modulecells::CellData> held = modulecells::read(aout::OutputModeCell);
+    OutputModeWrite result;
+    result.held = modulecells::byteOf(held, 0);
+    result.written = acknowledged && held == modulecells::CellData{mode, mode, mode, mode};
+    return result;
 }
 
 void ReleaseLockCells() {

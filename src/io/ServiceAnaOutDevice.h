@@ -46,8 +46,16 @@ enum class ServiceSaveResult { Saved, ModuleWriteStopped, CpuWriteUnanswered };
 // range codes, then the store; the first unanswered write ends it without the store.
 ServiceSaveResult WriteServiceSettings(const ServiceValues& values);
 
-// Output mode of types 144 and 152: every byte of cell 79, then the store.
-bool WriteOutputMode(std::uint8_t mode);
+// What an output-mode write left in the CPU.
+struct OutputModeWrite {
+    // Every write and the store answered, and cell 79 reads back the mode in every byte.
+    bool written = false;
+    // The mode the CPU holds (byte 0 of cell 79 read back); nullopt when the read went unanswered.
+    std::optional<std::uint8_t> held;
+};
+// Output mode of types 144 and 152: every byte of cell 79, then the store (only after all four
+// were answered); then cell 79 is read back, also after a write that went unanswered.
+OutputModeWrite WriteOutputMode(std::uint8_t mode);
 // Zeros into cells 100 and 101: the CPU releases what the window locked.
 void ReleaseLockCells();
 

@@ -186,12 +186,14 @@ void frmServiceAnaOut::WypelnijAnaOut() {
         const QSignalBlocker block(Combo3);
         Combo3->setCurrentIndex(*reading_.HardwareVariant);
     }
-    {
-        const QSignalBlocker a(optFluvan[0]), b(optFluvan[1]);
-        optFluvan[reading_.OutputMode == 0 ? 0 : 1]->setChecked(true);
-    }
+    showOutputMode();
     frmTimeLock->setVisible(aoservice::ModuleIsTarget());
     txtTimeLock->setText(QString::number(lockTime_));
+}
+
+void frmServiceAnaOut::showOutputMode() {
+    const QSignalBlocker a(optFluvan[0]), b(optFluvan[1]);
+    optFluvan[reading_.OutputMode == 0 ? 0 : 1]->setChecked(true);
 }
 
 void frmServiceAnaOut::SetControlStates() {

@@ -53,6 +53,7 @@ private:
     void typeLockValue(int f);
     void chooseSource(int f);
     void chooseOutputMode();
+    void showOutputMode();
     void takeLockTime();
     void save();
     bool checkBoxes();

@@ -160,10 +160,16 @@ void frmServiceAnaOut::chooseOutputMode() {
         return;
     setBusy(true);
     const QPointer<frmServiceAnaOut> self(this);
-    aoservice::WriteOutputMode(optFluvan[0]->isChecked() ? 0 : 1);
+    const aoservice::OutputModeWrite result = aoservice::WriteOutputMode(optFluvan[0]->isChecked() ? 0 : 1);
     if (!self)
         return;
+    // The option shows what the CPU holds, not what was clicked; an unread mode stays as last read.
+    if (result.held)
+        reading_.OutputMode = *result.held;
+    showOutputMode();
     setBusy(false);
+    if (!result.written)
+        prompter().error(Text("TxtMsg_051"), Text("TxtMsg_052"));
 }
 
 void frmServiceAnaOut::takeLockTime() {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
@@ -37,7 +38,6 @@ protected:
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         LoadEnglishTexts();
-        datalogger::SessionPauseMs() = 0;
         linkState().NoAnswer = false;
         linkState().ModuleTable[0][0] = {144, 0, 0};
         sim::InstallLogger(bus.module(0), 1);
@@ -45,7 +45,6 @@ protected:
     void TearDown() override {
         window.reset();
         QLocale::setDefault(QLocale::system());
-        datalogger::SessionPauseMs() = datalogger::DefaultSessionPauseMs;
         ModuleFixture::TearDown();
     }
 
@@ -213,6 +212,92 @@ TEST_F(DataLoggerWindow, ASecondPressCancelsTheTransferAndKeepsWhatWasThere) {
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
     EXPECT_EQ(read->text(), "Read memory");
     EXPECT_TRUE(read->isEnabled());
+}
+
+TEST_F(DataLoggerWindow, TheSessionUpdateShowsItsProgressAndStopReadingThereStoresNothing) {
+    // Three sessions of another analyser are in the database already.
+    ASSERT_TRUE(modDatabase::DB_Initialize());
+    QList<datalogger::LoggerSession> none;
+    QList<datalogger::LoggerRecord> others;
+    for (int i = 0; i < 3; ++i) {
+        datalogger::LoggerRecord r;
+        r.Time = Start.addSecs(3600 * i);
+        r.Avr = 10;
+        others << r;
+    }
+    ASSERT_EQ(datalogger::ResultSaveToDataBase(none, 87654321, others, nullptr),
+              datalogger::SaveResult::Saved);
+    // Two sessions of ours: 100 values from 10:00, 50 from 12:00.
+    logValues(100);
+    logValues(50, 4, Start.addSecs(7200));
+    open();
+    struct Shown {
+        QString info;
+        int value = 0;
+        int maximum = 0;
+        QString button;
+    };
+    QList<Shown> shown;
+    std::function<void(const Shown&)> onStep;
+    auto* bar = control<QProgressBar>("ProgressBar1");
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        shown.append({control<QLabel>("lblInfo")->text(), value, bar->maximum(),
+                      control<QPushButton>("btnRead")->text()});
+        if (onStep)
+            onStep(shown.last());
+    });
+    const auto steps = [&shown](const QString& info) {
+        QList<int> values;
+        for (const Shown& s : shown)
+            if (s.info == info && s.value > 0) {
+                EXPECT_EQ(s.button, "Stop reading") << info.toStdString();
+                values << s.value;
+            }
+        return values;
+    };
+    const auto lastOf = [&shown](const QString& info) {
+        Shown last;
+        for (const Shown& s : shown)
+            if (s.info == info)
+                last = s;
+        return last;
+    };
+    const auto stored = [](const char* sql) {
+        modDatabase::DbConnection c(true);
+        QSqlQuery q(c.database());
+        return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toLongLong() : -1;
+    };
+
+    control<QPushButton>("btnRead")->click();
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(" | ").toStdString();
+    // Each step runs the bar over its own items; the update over our two sessions only.
+    EXPECT_EQ(lastOf("Assigning the values to sessions (Records: 150)").maximum, 150);
+    EXPECT_EQ(lastOf("Assigning the values to sessions (Records: 150)").value, 150);
+    EXPECT_EQ(lastOf("Saving the values (Records: 150)").value, 150);
+    EXPECT_EQ(steps("Updating the sessions"), (QList<int>{1, 2}));
+    EXPECT_EQ(lastOf("Updating the sessions").maximum, 2);
+    EXPECT_EQ(sessionRows(), 5);
+
+    // A third session of ours; "Stop reading" while the sessions are updated.
+    logValues(50, 6, Start.addSecs(4 * 3600));
+    shown.clear();
+    onStep = [this](const Shown& s) {
+        if (s.info == "Updating the sessions" && s.value == 1)
+            control<QPushButton>("btnRead")->click();
+    };
+    control<QPushButton>("btnRead")->click();
+    EXPECT_EQ(boxes(), QStringList{"Saving was cancelled: nothing was stored."});
+    EXPECT_EQ(steps("Updating the sessions"), QList<int>{1});
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T_Result"), 153);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T_Session"), 5);
+    EXPECT_EQ(sessionRows(), 5);
+    EXPECT_EQ(control<QPushButton>("btnRead")->text(), "Read memory");
+
+    onStep = nullptr;
+    control<QPushButton>("btnRead")->click();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T_Result"), 203);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T_Session"), 6);
+    EXPECT_EQ(sessionRows(), 6);
 }
 
 TEST_F(DataLoggerWindow, AnUnansweredPageSaysWhereTheReadStopped) {

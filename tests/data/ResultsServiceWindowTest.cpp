@@ -196,6 +196,13 @@ TEST_F(ServiceResultsWindow, ARecordingThatCannotBeWrittenIsReportedOnceWhileThe
     EXPECT_TRUE(prompts.shown[0].text.contains(irservice::RecordingPath()))
         << prompts.shown[0].text.toStdString();
     EXPECT_TRUE(window->measuring());
+    // The status bar says lines are lost for as long as they are.
+    ASSERT_FALSE(statusPanels.isEmpty());
+    EXPECT_EQ(statusPanels.last(), "2: Recording failed: result lines are being lost");
+    ASSERT_TRUE(QFile::remove(dataFolder.filePath("zapisy")));
+    cycles(1);
+    EXPECT_EQ(statusPanels.last(), "2: frmSIRA_001");
+    EXPECT_TRUE(QFile::exists(irservice::RecordingPath()));
 }
 
 TEST_F(ServiceResultsWindow, AnUnansweredModuleEndsItsRowAndAnUnansweredCpuTheCycle) {

@@ -118,6 +118,26 @@ TEST_F(ResultsWindow, EachChosenBlockIsOneCommandAndTheMarkedOnesAreRecorded) {
     EXPECT_GT(statusBarRefreshes, 0);
 }
 
+TEST_F(ResultsWindow, WhileLinesCannotBeWrittenTheStatusSaysTheyAreLostUntilOneGoesThrough) {
+    const QString path = dataFolder.filePath("later/r.csv");
+    settings("[Results]\r\ncmbResults_0=0\r\nchkSave_0=1\r\nSaveFile=" + path.toUtf8() + "\r\n");
+    open();
+    passes(3);
+    ASSERT_FALSE(statusPanels.isEmpty());
+    EXPECT_EQ(statusPanels.last(), "2: Recording failed: result lines are being lost");
+    EXPECT_FALSE(statusPanels.contains("2: frmSIRA_001"));
+    // The box comes once; the panel keeps saying it.
+    EXPECT_EQ(prompts.shown.size(), 1);
+    ASSERT_TRUE(QDir(dataFolder.path()).mkdir("later"));
+    passes(1);
+    EXPECT_EQ(statusPanels.last(), "2: frmSIRA_001");
+    const QStringList lines = fileLines(path);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "\"Time\";\"O2\";");
+    for (const QString& line : lines.mid(1))
+        EXPECT_EQ(line, dataLine({"20.95"}));
+}
+
 TEST_F(ResultsWindow, WithoutBlocksNothingIsSentAndWithoutMarksNothingRecorded) {
     open();
     bus.clearReceived();

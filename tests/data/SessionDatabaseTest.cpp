@@ -39,12 +39,8 @@ protected:
     void SetUp() override {
         resetAppState();
         appState().DataFolder = folder.path();
-        datalogger::SessionPauseMs() = 0;
     }
-    void TearDown() override {
-        datalogger::SessionPauseMs() = datalogger::DefaultSessionPauseMs;
-        resetAppState();
-    }
+    void TearDown() override { resetAppState(); }
 
     static qint64 scalar(const char* sql) {
         modDatabase::DbConnection c(true);
@@ -184,6 +180,49 @@ TEST_F(SessionDatabase, ACancelRollsTheWholeSaveBack) {
     // Nothing of it stays behind to block the next save.
     ASSERT_EQ(save(records), SaveResult::Saved);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Result"), 21);
+}
+
+TEST_F(SessionDatabase, TheSessionUpdateRunsOverOurSessionsOnlyAndACancelThereRollsTheSaveBack) {
+    ASSERT_TRUE(modDatabase::DB_Initialize());
+    ASSERT_EQ(save({value(at(8, 0, 0), 1), value(at(9, 0, 0), 2), value(at(9, 30, 0), 3)}, OtherSerial),
+              SaveResult::Saved);
+    ASSERT_EQ(save({value(at(10, 0, 0), 4)}), SaveResult::Saved);
+    // One value continues our stored session, one opens a new session.
+    const QList<LoggerRecord> records{value(at(10, 0, 10), 5), value(at(11, 0, 0), 6)};
+    for (const bool cancelled : {true, false}) {
+        QList<std::pair<datalogger::SavePhase, int>> phases;
+        QList<datalogger::SavePhase> asked;
+        QList<LoggerSession> sessions = datalogger::LoadSessions().value();
+        const SaveResult result = datalogger::ResultSaveToDataBase(
+            sessions, OurSerial, records,
+            [&] {
+                asked << phases.last().first;
+                return !(cancelled && phases.last().first == datalogger::SavePhase::UpdatingSessions);
+            },
+            [&](datalogger::SavePhase phase, int items) {
+                phases.append({phase, items});
+            });
+        EXPECT_EQ(phases, (QList<std::pair<datalogger::SavePhase, int>>{
+                              {datalogger::SavePhase::Assigning, 2},
+                              {datalogger::SavePhase::Inserting, 2},
+                              {datalogger::SavePhase::UpdatingSessions, 2}}))
+            << cancelled;
+        EXPECT_EQ(asked.count(datalogger::SavePhase::UpdatingSessions), cancelled ? 1 : 2);
+        if (cancelled) {
+            // The values inserted before the stop went with it: none is left without its session.
+            EXPECT_EQ(result, SaveResult::Cancelled);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Result"), 4);
+            EXPECT_EQ(scalar("SELECT COUNT_NO FROM T_Session WHERE ID = 4"), 1);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Session"), 4);
+        } else {
+            EXPECT_EQ(result, SaveResult::Saved);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Result"), 6);
+            EXPECT_EQ(scalar("SELECT COUNT_NO FROM T_Session WHERE ID = 4"), 2);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_Result r LEFT JOIN T_Session s ON s.ID = r.SESSION_NO "
+                             "WHERE s.ID IS NULL"),
+                      0);
+        }
+    }
 }
 
 TEST_F(SessionDatabase, NoDatabaseFileNoSave) {

@@ -126,13 +126,61 @@ TEST_F(ServiceDevice, TunnelSendsPointsToTheModuleAndTheRestToTheCpu) {
 
 TEST_F(ServiceDevice, OutputModeAndLockCells) {
     sim::SimModule& cpu = fitCpu(144);
-    EXPECT_TRUE(WriteOutputMode(1));
+    EXPECT_TRUE(WriteOutputMode(1).written);
     EXPECT_EQ(cpu.cell(79), (sim::Cell{1, 1, 1, 1}));
     EXPECT_EQ(cpu.storeCount, 1);
     cpu.setCell(100, {5, 5, 5, 5});
     ReleaseLockCells();
     EXPECT_EQ(cpu.cell(100), (sim::Cell{0, 0, 0, 0}));
     EXPECT_EQ(cellFrames(19, 101).size(), 1);
+}
+
+TEST_F(ServiceDevice, AnOutputModeWriteSaysWhatTheCpuKept) {
+    sim::SimModule& cpu = fitCpu(144);
+    struct Case {
+        const char* fault;
+        std::function<void()> apply;
+        bool written;
+        std::optional<std::uint8_t> held;
+        sim::Cell kept;
+        int stores;
+    };
+    const Case cases[] = {
+        {"none", [] {}, true, 1, {1, 1, 1, 1}, 1},
+        {"writes acknowledged, old values kept",
+         [&cpu] { cpu.readOnly[79] = true; },
+         false,
+         0,
+         {0, 0, 0, 0},
+         1},
+        {"silent from byte 2 on",
+         [this] {
+             bus.script = [](const QByteArray& f) -> std::optional<QByteArray> {
+                 if (f.size() == 8 && std::uint8_t(f.at(0)) == 16 && f.at(2) == 79 && f.at(4) >= 2)
+                     return QByteArray();
+                 return std::nullopt;
+             };
+         },
+         false,
+         1,
+         {1, 1, 0, 0},
+         0},
+        {"cell silent", [&cpu] { cpu.silentCells.insert(79); }, false, std::nullopt, {0, 0, 0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        cpu.setCell(79, {0, 0, 0, 0});
+        cpu.readOnly.clear();
+        cpu.silentCells.clear();
+        cpu.storeCount = 0;
+        bus.script = nullptr;
+        c.apply();
+        const OutputModeWrite result = WriteOutputMode(1);
+        EXPECT_EQ(result.written, c.written) << c.fault;
+        EXPECT_EQ(result.held, c.held) << c.fault;
+        EXPECT_EQ(cpu.cell(79), c.kept) << c.fault;
+        EXPECT_EQ(cpu.storeCount, c.stores) << c.fault;
+    }
+    bus.script = nullptr;
 }
 
 TEST(ServiceTexts, LockTimeAndMaxima) {

@@ -161,6 +161,40 @@ TEST_F(ServiceWindow, OutputModeOnType144AndTwoFrames) {
     EXPECT_EQ(cpu.storeCount, 1);
 }
 
+TEST_F(ServiceWindow, AnOutputModeTheCpuDidNotTakeIsReportedAndTheOptionShowsWhatItHolds) {
+    sim::SimModule& cpu = fitCpu(144);
+    struct Case {
+        const char* fault;
+        std::function<void()> apply;
+        const char* checked; // the option the window shows afterwards
+        bool reported;
+    };
+    const Case cases[] = {
+        {"none", [] {}, "optFluvan_1", false},
+        {"writes acknowledged, old values kept", [&cpu] { cpu.readOnly[79] = true; }, "optFluvan_0", true},
+        // Neither written nor read: the option shows the mode last read.
+        {"cell silent", [&cpu] { cpu.silentCells.insert(79); }, "optFluvan_0", true},
+    };
+    for (const Case& c : cases) {
+        cpu.setCell(79, {0, 0, 0, 0});
+        open();
+        c.apply();
+        control<QRadioButton>("optFluvan_1")->click();
+        EXPECT_TRUE(control<QRadioButton>(c.checked)->isChecked()) << c.fault;
+        EXPECT_EQ(cpu.cell(79)[0], c.checked == std::string_view("optFluvan_1") ? 1 : 0) << c.fault;
+        if (c.reported) {
+            ASSERT_EQ(prompts.shown.size(), 1) << c.fault;
+            EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_052")));
+        } else {
+            EXPECT_TRUE(prompts.shown.isEmpty()) << c.fault;
+        }
+        EXPECT_FALSE(coreState().Busy) << c.fault;
+        delete window.data();
+        cpu.readOnly.clear();
+        cpu.silentCells.clear();
+    }
+}
+
 TEST_F(ServiceWindow, ClosingReleasesTheCpuLocksAndKeepsTheLockTime) {
     sim::SimModule& cpu = fitCpu();
     cpu.setCell(100, {9, 9, 9, 9});
