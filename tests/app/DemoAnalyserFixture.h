@@ -4,6 +4,7 @@
 
 #include "app/MDIGlowne.h"
 #include "blocks/BlockState.h"
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/LanguageFile.h"
 #include "link/Detection.h"
@@ -22,10 +23,7 @@ protected:
         resetBlockState();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
-        QFile english(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/slang_gb.lng");
-        ASSERT_TRUE(english.open(QIODevice::ReadOnly));
-        modMain::ParseLanguageLines(modMain::DecodeLanguageLines(english.readAll()).lines,
-                                    appState().TextDictionary);
+        LoadEnglishTexts();
         coreState().WaitTickMs = 1;
         bus.loadDemoAnalyser();
         window = std::make_unique<MDIGlowne>();

@@ -1,6 +1,7 @@
 // The about boxes, the help viewer and the folder picker.
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/SourceTree.h"
 #include "core/AboutBoxes.h"
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
@@ -210,7 +211,7 @@ TEST_F(HelpWindow, ShowsAPageOfTheHelpFolderOrTheMissingFilePage) {
 }
 
 TEST(HelpResources, TheBlockPickerPageIsShipped) {
-    const QString root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
+    const QString root = SourceTree();
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/resources/help/1-3-4_wyniki.html")));
 }
 

@@ -1,5 +1,6 @@
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
+#include "common/SourceTree.h"
 #include "core/AppState.h"
 #include "core/LanguageFile.h"
 
@@ -329,9 +330,8 @@ TEST(FuelTable, HoldsTheTwentyTwoFuelsInOrder) {
     resetAppState();
 }
 
-// The source tree: this file sits in tests/core.
 QString sourceRoot() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../..");
+    return SourceTree();
 }
 
 QHash<QString, QString> loadResource(const QString& name) {

@@ -2,6 +2,7 @@
 // test starts and ends, and against a port that refuses and a server that never answers.
 #include "common/FileFixtures.h"
 #include "common/ScriptedPrompter.h"
+#include "common/SourceTree.h"
 #include "core/AppState.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
@@ -27,7 +28,7 @@ const QByteArray TestFile = QByteArray("PK\x03\x04 a test workbook\r\n", 22).rep
 class FtpServer {
 public:
     FtpServer(const QString& folder, const QString& user, const QString& password, bool silent = false) {
-        const QString script = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/ftp_server.py";
+        const QString script = SourceTree() + "/tests/data/ftp_server.py";
         QStringList args{script, folder, user, password};
         if (silent)
             args << QStringLiteral("--silent");

@@ -1,5 +1,6 @@
 // Page-name files of the memory editor: the line rules and which file a module reads.
 #include "data/PageNames.h"
+#include "common/SourceTree.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +107,7 @@ TEST(PageNames, TheFileByModuleKind) {
 }
 
 TEST(PageNames, TheShippedFilesNameEveryKindsCellsAndReadCleanly) {
-    const QString resources = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources";
+    const QString resources = ShippedResources();
     for (const char* file : {"EENamesOrvix.txt", "EENamesMiniOrvix.txt", "EENamesFluvan.txt",
                              "EENamesRizuZA.txt", "EENamesDodeRiri.txt", "EENamesRuveRaza.txt",
                              "EENamesRoroRU.txt", "EENamesZuveVodav.txt", "EENamesUnknown.txt"}) {

@@ -1,3 +1,4 @@
+#include "common/SourceTree.h"
 #include "ir/IrDeviceFixture.h"
 
 #include "common/FileFixtures.h"
@@ -13,7 +14,7 @@
 namespace {
 
 QString goldenFolder() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden");
+    return SourceTree() + QStringLiteral("/tests/ir/golden");
 }
 
 class IrFiles : public IrDeviceFixture {

@@ -1,5 +1,6 @@
 // The live state of the work cycle: the per-phase texts, the phase pictures and the state read
 // against the simulated analyser.
+#include "common/SourceTree.h"
 #include "settings/CycleFixture.h"
 
 #include "link/DeviceIdentity.h"
@@ -189,7 +190,7 @@ TEST_F(CycleStateTexts, PhasePicturesByTypeAndAuxiliaryChannel) {
         {230, 15, true, false, ""},
         {152, 255, false, false, ""},
     };
-    const QString folder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/image/";
+    const QString folder = ShippedResources() + "/image/";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " phase " + std::to_string(c.phase));
         const QString file = modSettings::PhasePictureFile(std::uint8_t(c.type), c.phase, c.aux, c.mainOnly);

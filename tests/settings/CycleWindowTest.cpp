@@ -1,4 +1,5 @@
 // The work-cycle window, offscreen, through its named controls, against the simulated analyser.
+#include "common/SourceTree.h"
 #include "settings/CycleFixture.h"
 
 #include "core/CoreState.h"
@@ -36,7 +37,7 @@ protected:
     }
 
     frmCycleTime& open() {
-        appState().ProgramFolder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources";
+        appState().ProgramFolder = ShippedResources();
         window = std::make_unique<frmCycleTime>();
         window->show();
         QApplication::processEvents();
