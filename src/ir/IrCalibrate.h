@@ -40,8 +40,9 @@ enum class CalibrateResult {
 // box but the X20 one has the title TxtMsg_025. X20 stays stored when a later step refuses.
 CalibrateResult Calibrate(IrDevice& device, IrGrid& grid, const CalibrateHooks& hooks = {});
 
-// "Capture" of a row: the live signals into its Ch1 and Ch2, then the temporary point file in
-// the working folder (a failure is shown in the status panel only).
+// "Capture" of a row: the live signals into its Ch1 and Ch2 ("---" for one without a value, which
+// the calibration's checks refuse), then the temporary point file in the working folder (a
+// failure is shown in the status panel only).
 void Capture(IrGrid& grid, int row);
 
 } // namespace ir

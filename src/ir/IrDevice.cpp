@@ -201,14 +201,15 @@ bool IrDevice::writeCharacteristic(int firstCell, int column, CalibrationRecord*
         modRozkazy::WriteCell(firstCell + i, data[0], data[1], data[2], data[3]);
         const auto back = readCell(firstCell + i);
         if (!back || *back != data) {
+            // Every failed attempt is in the record, the last one too.
+            if (record)
+                record->addRepetition();
             if (++failures >= MaxFailedAttempts) {
                 prompter().message(Prompter::Icon::Error, modMain::DefaultTitle(),
                                    QString::number(failures) + u' ' + DictText(QStringLiteral("TxtSIR_030")),
                                    Prompter::Buttons::Ok);
                 return false;
             }
-            if (record)
-                record->addRepetition();
             i = 0;
             continue;
         }

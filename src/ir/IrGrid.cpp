@@ -47,6 +47,10 @@ QString gridSignalText(std::int32_t microvolts) {
     return channelblock::formatSignal(microvolts);
 }
 
+QString gridSignalText(const std::optional<std::int32_t>& microvolts) {
+    return microvolts ? gridSignalText(*microvolts) : QStringLiteral("---");
+}
+
 QString gridConcentrationText(double ppm, std::uint8_t unit) {
     const double value = unit == 1 ? ppm / 10000 : ppm;
     return QString::number(value, 'g', 15);

@@ -51,6 +51,9 @@ std::optional<std::int32_t> pointSignal(const QString& text);
 
 // "# ### ##0" as the grid shows signals.
 QString gridSignalText(std::int32_t microvolts);
+// A live signal as Capture puts it into the grid: "---" without a value, which no check takes
+// for a number.
+QString gridSignalText(const std::optional<std::int32_t>& microvolts);
 // A concentration in ppm as the grid shows it in the module's unit (/ 10000 for %).
 QString gridConcentrationText(double ppm, std::uint8_t unit);
 

@@ -45,14 +45,16 @@ IrLiveReading ReadLiveValues(LiveStep last, int temperatureChannel) {
     IrState& state = irState();
     callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
              modMain::DictText(QStringLiteral("TxtSIR_038")));
-    // A signal read keeps its value, and the live one too when it has one.
-    const auto signal = [](int channel, std::optional<std::int32_t>& into, std::int32_t* live) {
+    // An answered signal read is kept, a reading without a value as none, for the live one too
+    // so that Capture never takes an older signal than the one shown.
+    const auto signal = [](int channel, std::optional<std::int32_t>& into,
+                           std::optional<std::int32_t>* live) {
         const auto read = dev::readLiveSignal(channel);
         if (!read)
             return false;
         into = signalValue(*read);
-        if (live && into)
-            *live = *into;
+        if (live)
+            *live = into;
         return true;
     };
     // Each step in the module's order; false when its command went unanswered.

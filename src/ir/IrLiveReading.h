@@ -29,8 +29,9 @@ struct IrLiveReading {
 };
 
 // Reads the live values of the module at DeviceAddress up to the step `last`, showing TxtSIR_038
-// in the status panel first. Signals with a value become IrSignalCh1 and IrSignalCh2. The
-// temperature is channel 9 of the slot module, channel 2 of the stand-alone sensor.
+// in the status panel first. Answered Ch1 and Ch2 reads become IrSignalCh1 and IrSignalCh2 (empty
+// without a value); an unanswered one leaves them as they were. The temperature is channel 9 of
+// the slot module, channel 2 of the stand-alone sensor.
 IrLiveReading ReadLiveValues(LiveStep last = LiveStep::Serial, int temperatureChannel = 9);
 
 // The concentration by the decimal code: 1..4 divided by 10, 100, 1000, 10000 with as many

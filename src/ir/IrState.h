@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 // What the IR windows, their dialogs, the calibration engine and the chart share: the module's
 // settings as last read and the calibration tables. Rows of the point tables run 1..11 and
@@ -62,8 +63,9 @@ struct IrState {
     std::int32_t IrDeltaPpm = 0;          // characteristic step; the range is 250 steps
     std::int32_t IrX20 = 0;               // Ch2 of the zero point, as the module holds it
     std::uint8_t IrApproximationType = 1; // 0 linear, 1 non-linear
-    std::int32_t IrSignalCh1 = 0;         // latest live signals, uV
-    std::int32_t IrSignalCh2 = 0;
+    // Latest live signals, uV; empty when the last reading had no value (all value bytes 0).
+    std::optional<std::int32_t> IrSignalCh1;
+    std::optional<std::int32_t> IrSignalCh2;
     bool IrCharacteristicRead = false;
     // The two-point calibration window has read the characteristics since it opened.
     bool TwoPointCharacteristicRead = false;

@@ -2,9 +2,11 @@
 
 #include "ir/IrState.h"
 #include "ir/StandAloneIrCells.h"
+#include "ir/StandAloneLiveReading.h"
 #include "modules/ModuleCells.h"
 
 #include <cmath>
+#include <limits>
 
 namespace ir::mini {
 
@@ -12,9 +14,14 @@ namespace {
 
 namespace cells = standalone;
 
+// 10^decimals by the code as this window counts it.
+double scaleOf(std::uint8_t decimals) {
+    return std::pow(10.0, DisplayDecimals(decimals));
+}
+
 std::optional<std::int32_t> rawInRange(double typed, std::uint8_t decimals, double low, double high) {
-    const double v = std::nearbyint(typed * std::pow(10.0, decimals));
-    if (!std::isfinite(v) || v < low || v > high)
+    const double v = std::nearbyint(typed * scaleOf(decimals));
+    if (!std::isfinite(v) || v < low || v > std::min(high, double(std::numeric_limits<std::int32_t>::max())))
         return std::nullopt;
     return std::int32_t(v);
 }
@@ -38,16 +45,15 @@ std::int64_t CalGasLimitRaw(std::int32_t deltaPpm, std::uint8_t unit, std::uint8
     const double steps = 250.0 * deltaPpm;
     if (unit == 0)
         return std::int64_t(steps);
-    return std::int64_t(std::nearbyint(steps * std::pow(10.0, decimals) / 10000));
+    return std::int64_t(std::nearbyint(steps * scaleOf(decimals) / 10000));
 }
 
 QString CalGasRangeText(std::int64_t limitRaw, std::uint8_t decimals, const QString& unit) {
-    return QStringLiteral("[0..") + QString::number(limitRaw / std::pow(10.0, decimals)) + unit + u']';
+    return QStringLiteral("[0..") + QString::number(double(limitRaw) / scaleOf(decimals)) + unit + u']';
 }
 
 std::optional<std::int32_t> ZeroGasRaw(double typed, std::uint8_t unit, std::uint8_t decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double high = std::min(scale * (unit == 0 ? 30000 : 3), 65535.0);
+    const double high = std::min(scaleOf(decimals) * (unit == 0 ? 30000 : 3), 65535.0);
     return rawInRange(typed, decimals, 0, high);
 }
 
@@ -56,7 +62,7 @@ std::optional<std::int32_t> CalGasRaw(double typed, std::uint8_t decimals, std::
 }
 
 bool ServedConsistently(std::uint8_t unit, std::uint8_t decimals) {
-    return unit != 0 || decimals == 0;
+    return unit != 0 || DisplayDecimals(decimals) == 0;
 }
 
 std::optional<double> NormaliseSignal(double x1, double x2, double zeroCh2) {

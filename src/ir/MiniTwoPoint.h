@@ -17,15 +17,18 @@ constexpr int CharacteristicReads = 568; // cell 66, both characteristics, both 
 constexpr int ProgressEntries = 534;     // what the progress bar counts of them
 constexpr int RestoreCopies = 556;       // the factory copy's reads and writes
 
-// The upper limit of the calibration gas in raw steps (10^-decimals of the unit): 250 steps of
-// the characteristic, in ppm for unit 0, else as a % value at the sensor's decimals.
+// Raw steps are 10^-decimals of the unit. A decimals code above 4 counts as 0 wherever this window
+// scales or checks, as it shows its values (DisplayDecimals).
+
+// The upper limit of the calibration gas in raw steps: 250 steps of the characteristic, in ppm
+// for unit 0, else as a % value at the sensor's decimals.
 std::int64_t CalGasLimitRaw(std::int32_t deltaPpm, std::uint8_t unit, std::uint8_t decimals);
 // "[0..", the limit in the unit, the unit and "]": "[0..10%]".
 QString CalGasRangeText(std::int64_t limitRaw, std::uint8_t decimals, const QString& unit);
 
 // A typed gas value in raw steps (rounded half to even) when it lies in its range: the zero gas
 // 0 .. 30000 ppm or 0 .. 3 % (and never above the 65535 its cell holds), the calibration gas
-// 10 .. the limit.
+// 10 .. the limit (and never beyond a 32-bit value).
 std::optional<std::int32_t> ZeroGasRaw(double typed, std::uint8_t unit, std::uint8_t decimals);
 std::optional<std::int32_t> CalGasRaw(double typed, std::uint8_t decimals, std::int64_t limitRaw);
 

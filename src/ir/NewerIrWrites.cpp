@@ -55,14 +55,18 @@ bool writePoints(bool factory) {
         for (const int column : {ir::PointConcentration, ir::PointCh1, ir::PointCh2})
             if (!isOffset24(s.IrCalPoints[i][column]))
                 return false;
-    const int first = factory ? 99 : 19;
+    // Row i of a set sits at its first cell + i - 1.
+    const ir::IrVariant cells = ir::newerTwoChannelIrVariant();
+    const int concentrationCell = factory ? cells.factoryConcentrationCell : cells.userConcentrationCell;
+    const int ch1Cell = factory ? cells.factoryCh1Cell : cells.userCh1Cell;
+    const int ch2Cell = factory ? cells.factoryCh2Cell : cells.userCh2Cell;
     VerifiedWriter writer;
     for (int i = 1; i <= ir::CalRows; ++i) {
         const std::uint8_t flag = s.IrCalPointActive[i][ir::PointTicked] ? PointActive : PointInactive;
-        if (writer.write(first + i, offset24Cell(s.IrCalPoints[i][ir::PointConcentration], flag)) !=
-                VerifiedWriter::Result::Taken ||
-            !writeCell(first + 20 + i, offset24Cell(s.IrCalPoints[i][ir::PointCh1])) ||
-            !writeCell(first + 60 + i, offset24Cell(s.IrCalPoints[i][ir::PointCh2])))
+        if (writer.write(concentrationCell + i - 1, offset24Cell(s.IrCalPoints[i][ir::PointConcentration],
+                                                                 flag)) != VerifiedWriter::Result::Taken ||
+            !writeCell(ch1Cell + i - 1, offset24Cell(s.IrCalPoints[i][ir::PointCh1])) ||
+            !writeCell(ch2Cell + i - 1, offset24Cell(s.IrCalPoints[i][ir::PointCh2])))
             return false;
         if (factory) {
             s.IrCalPoints[i][ir::FactoryConcentration] = s.IrCalPoints[i][ir::PointConcentration];
@@ -188,11 +192,12 @@ bool ReadFactoryPoints() {
     const auto valueOf = [](const std::optional<CellData>& c) {
         return c ? channelblock::decodeOffset24((*c)[0], (*c)[1], (*c)[2]) : ir::NoValue;
     };
+    const ir::IrVariant cells = ir::newerTwoChannelIrVariant();
     for (int i = 1; i <= ir::CalRows; ++i) {
         showStatus(QStringLiteral("Reading factory calibration gases #%1").arg(i));
-        const auto concentration = read(99 + i);
-        const auto ch1 = read(119 + i);
-        const auto ch2 = read(139 + i);
+        const auto concentration = read(cells.factoryConcentrationCell + i - 1);
+        const auto ch1 = read(cells.factoryCh1Cell + i - 1);
+        const auto ch2 = read(cells.factoryCh2Cell + i - 1);
         s.IrCalPoints[i][ir::FactoryConcentration] = valueOf(concentration);
         s.IrCalPoints[i][ir::FactoryCh1] = valueOf(ch1);
         s.IrCalPoints[i][ir::FactoryCh2] = valueOf(ch2);

@@ -88,7 +88,8 @@ void frm2PointCalibration_miniOrvix::ReadSettings() {
     if (descriptor) {
         deviceStatus().IrGasType = (*descriptor)[0];
         s.IrUnit = unit_ = (*descriptor)[2];
-        s.IrDecimals = decimals_ = (*descriptor)[3];
+        s.IrDecimals = (*descriptor)[3];
+        decimals_ = std::uint8_t(ir::DisplayDecimals(s.IrDecimals));
     }
     // The gas code's copy: written back only over what was read.
     if (const auto copy = modulecells::read(cells::GasCopyCell); copy && descriptor) {
@@ -96,11 +97,10 @@ void frm2PointCalibration_miniOrvix::ReadSettings() {
         bytes[0] = (*descriptor)[0];
         modulecells::writeCell(cells::GasCopyCell, bytes);
     }
-    displayDecimals_ = ir::DisplayDecimals(decimals_);
     if (const auto divider = modulecells::read(cells::DividerCell))
         s.IrDivider = cells::dividerOf(*divider);
     const auto zeroGas = ir::readWord(cells::ZeroGasCell);
-    Text2->setText(zeroGas ? ir::ResultText(*zeroGas, displayDecimals_) : NoValue);
+    Text2->setText(zeroGas ? ir::ResultText(*zeroGas, decimals_) : NoValue);
     const auto step = ir::readWord(cells::StepCell);
     if (step)
         s.IrDeltaPpm = *step;
@@ -108,14 +108,14 @@ void frm2PointCalibration_miniOrvix::ReadSettings() {
     CalGasLimitRaw = step ? ir::mini::CalGasLimitRaw(*step, unit_, decimals_) : 0;
     Label6->setText(unit);
     Label3->setText(unit_ == 0 ? QStringLiteral("[0..30000ppm]") : QStringLiteral("[0..3%]"));
-    Label4->setText(ir::mini::CalGasRangeText(CalGasLimitRaw, std::uint8_t(displayDecimals_), unit));
+    Label4->setText(ir::mini::CalGasRangeText(CalGasLimitRaw, decimals_, unit));
     if (descriptor)
         setWindowTitle(windowTitle() + QStringLiteral(" - ") + modMain::GetIrGasName((*descriptor)[0]) +
                        QStringLiteral(" miniOrvix"));
 }
 
 void frm2PointCalibration_miniOrvix::showConcentration(const std::optional<std::int32_t>& raw) {
-    Text10->setText(raw ? ir::ResultText(*raw, displayDecimals_) : NoValue);
+    Text10->setText(raw ? ir::ResultText(*raw, decimals_) : NoValue);
     Label6->setText(ir::UnitText(unit_));
 }
 

@@ -47,9 +47,9 @@ private:
     double ZeroSignalCh2 = 0;
     std::int32_t ZeroGasRaw = 0;
     std::int64_t CalGasLimitRaw = 0;
-    int displayDecimals_ = 0;
     std::uint8_t unit_ = 0;
-    std::uint8_t decimals_ = 0; // as read
+    // The decimals code the window scales, checks and shows by: as read, 0 for codes above 4.
+    std::uint8_t decimals_ = 0;
 
     QPushButton* btnCalibrate = nullptr;
 };

@@ -79,7 +79,7 @@ void frm2PointCalibration_miniOrvix::onZero() {
     const auto typed = modMain::NumberBoxValue(Text2->text());
     const auto raw = typed ? mini::ZeroGasRaw(*typed, unit_, decimals_) : std::nullopt;
     if (typed && raw)
-        Text2->setText(ir::ResultText(*raw, displayDecimals_));
+        Text2->setText(ir::ResultText(*raw, decimals_));
     if (!raw) {
         error("frm_2pc_008");
         selectBox(Text2);
@@ -121,7 +121,7 @@ void frm2PointCalibration_miniOrvix::onCalibrate() {
     const auto typed = modMain::NumberBoxValue(Text3->text());
     const auto raw = typed ? mini::CalGasRaw(*typed, decimals_, CalGasLimitRaw) : std::nullopt;
     if (typed && raw)
-        Text3->setText(ir::ResultText(*raw, displayDecimals_));
+        Text3->setText(ir::ResultText(*raw, decimals_));
     if (!raw) {
         error("frm_2pc_010");
         selectBox(Text3);

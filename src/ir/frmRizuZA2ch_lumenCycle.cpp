@@ -125,10 +125,12 @@ bool frmRizuZA2ch_lumen::showSignal(int channel, QLineEdit* box, QLabel* change,
         change->setText(channelblock::formatSignal(read->microvolts - *last));
         *last = read->microvolts;
     }
-    if (hasValue && channel == 0)
-        irState().IrSignalCh1 = read->microvolts;
-    if (hasValue && channel == 1)
-        irState().IrSignalCh2 = read->microvolts;
+    // What Capture takes is what the box shows: no value stays no value.
+    const auto live = hasValue ? std::optional(read->microvolts) : std::nullopt;
+    if (channel == 0)
+        irState().IrSignalCh1 = live;
+    if (channel == 1)
+        irState().IrSignalCh2 = live;
     if (channel == 4 || channel == 5) {
         const bool low = hasValue && read->microvolts < ir::LowSineSignal;
         QFont font = box->font();

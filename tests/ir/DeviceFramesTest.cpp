@@ -1,7 +1,10 @@
 #include "ir/IrDeviceFixture.h"
 
 #include "core/CoreState.h"
+#include "ir/IrFileNames.h"
 #include "ir/IrFit.h"
+
+#include <QFile>
 
 namespace {
 
@@ -165,6 +168,18 @@ TEST_F(IrDeviceFrames, TheTwentyFirstFailedAttemptGivesUpWithOneBox) {
     EXPECT_EQ(framesOf(17).size(), 21);
     EXPECT_EQ(boxTexts(), QStringList{"21 TxtSIR_030"});
     EXPECT_FALSE(coreState().Busy);
+    // The record keeps every failed attempt, the one that gave up too, and no entry.
+    QFile record(QDir(folder.path()).filePath(ir::CalibrationRecordName(exampleGrid().serial)));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(record.readAll()).split(u'\n');
+    const qsizetype table = lines.indexOf("[ppm], [uV]");
+    ASSERT_GE(table, 0);
+    QStringList attempts;
+    for (int k = 0; k < 21; ++k)
+        attempts << ""
+                 << " Saving error:"
+                 << " ---- repetition --- ";
+    EXPECT_EQ(lines.mid(table + 1), attempts << "");
 }
 
 TEST_F(IrDeviceFrames, EntriesThatDoNotFitACellAreNotSent) {

@@ -72,7 +72,7 @@ TEST_F(LiveReading, AnUnansweredCommandEndsTheReadingThere) {
 }
 
 TEST_F(LiveReading, ValueBytesOfZeroAreNoValue) {
-    irState().IrSignalCh1 = 42;
+    irState().IrSignalCh1 = 42; // an older reading
     SimModule& module = bus.module(1);
     // Ch1 and the result answer with all their value bytes 0.
     module.ownCommands = [inner = module.ownCommands](SimModule& m, bool mainUnit, const QByteArray& frame) {
@@ -86,8 +86,9 @@ TEST_F(LiveReading, ValueBytesOfZeroAreNoValue) {
     EXPECT_FALSE(r.concentration);
     EXPECT_FALSE(r.normalised);
     EXPECT_EQ(r.ch2, sim::SimIrModule::ReferenceCh2);
-    // A Capture never takes a signal that was not there.
-    EXPECT_EQ(irState().IrSignalCh1, 42);
+    // A Capture takes no value, never the older signal.
+    EXPECT_EQ(irState().IrSignalCh1, std::nullopt);
+    EXPECT_EQ(irState().IrSignalCh2, sim::SimIrModule::ReferenceCh2);
 }
 
 } // namespace

@@ -56,6 +56,8 @@ TEST(MiniTwoPointMath, GasLimitsAndTheirTexts) {
         {3.01, 1, 2, std::nullopt},
         {2.5, 0, 0, 2},             // halves to even
         {7000, 0, 1, std::nullopt}, // 70000 does not fit the zero-gas cell
+        {2, 0, 255, 2},             // codes above 4 count as 0
+        {2, 1, 5, 2},
         {std::numeric_limits<double>::quiet_NaN(), 0, 0, std::nullopt},
     };
     for (const auto& c : zeroGas)
@@ -68,6 +70,13 @@ TEST(MiniTwoPointMath, GasLimitsAndTheirTexts) {
     EXPECT_FALSE(mini::ServedConsistently(0, 1));
     EXPECT_TRUE(mini::ServedConsistently(1, 2));
     EXPECT_TRUE(mini::ServedConsistently(0, 0));
+    // Codes above 4 count as 0, and no limit leaves its integer type.
+    EXPECT_EQ(mini::CalGasLimitRaw(400, 1, 255), 10);
+    EXPECT_EQ(mini::CalGasRangeText(10, 255, QStringLiteral("%")), QStringLiteral("[0..10%]"));
+    EXPECT_EQ(mini::CalGasRaw(12, 255, 100), 12);
+    EXPECT_TRUE(mini::ServedConsistently(0, 255));
+    EXPECT_EQ(mini::CalGasRaw(1e10, 0, mini::CalGasLimitRaw(std::numeric_limits<std::int32_t>::max(), 0, 0)),
+              std::nullopt);
 }
 
 TEST(MiniTwoPointMath, TheMeasuredFactorySignalsGiveTheFactoryCurveBack) {

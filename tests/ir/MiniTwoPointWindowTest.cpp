@@ -11,6 +11,7 @@
 #include "modules/ModuleState.h"
 #include "modules/ModuleWindowDriver.h"
 
+#include <QLocale>
 #include <QTimer>
 
 namespace {
@@ -149,6 +150,51 @@ TEST_F(MiniTwoPointWindow, APpmSensorWithDecimalsIsRefusedAtCalibrate) {
     click("btnCalibrate");
     EXPECT_EQ(boxTexts(), QStringList{"TxtMiniIr_002"});
     EXPECT_TRUE(frames().isEmpty());
+}
+
+TEST_F(MiniTwoPointWindow, ADecimalsCodeAbove4ScalesAndChecksAsCode0) {
+    const QString dp = QLocale::system().decimalPoint();
+    const struct {
+        std::uint8_t unit, code;
+        const char* range;     // Label4 at a step of 400 ppm
+        std::int32_t zeroGas;  // raw steps kept in cell 264 for a typed 2
+        QString zeroGasShown;  // Text2 after the zeroing
+        const char* calGas;    // typed: one the code takes
+        const char* calibrate; // the box that follows
+    } cases[] = {
+        {0, 0, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
+        {0, 4, "[0..10ppm]", 20000, "2" + dp + "0000", "5", "TxtMiniIr_002"},
+        {0, 5, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
+        {0, 255, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
+        {1, 0, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
+        {1, 4, "[0..10%]", 20000, "2" + dp + "0000", "5", "TxtIRNTC_007"},
+        {1, 5, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
+        {1, 255, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "unit " + std::to_string(c.unit) + " code " + std::to_string(c.code);
+        window.reset();
+        prompts.shown.clear();
+        bus.module(0).setCell(256, {5, 0, c.unit, c.code});
+        bus.module(0).setCell(66, {0x90, 0x01, 0, 0}); // 400
+        open();
+        EXPECT_EQ(text("Label4"), c.range) << name;
+
+        setText("Text2", "2");
+        click("Command2");
+        EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_026"}) << name;
+        EXPECT_EQ(cell(264)[0] + 256 * cell(264)[1], c.zeroGas) << name;
+        EXPECT_EQ(text("Text2"), c.zeroGasShown) << name;
+
+        click("Command6");
+        prompts.shown.clear();
+        prompts.replies = {Reply::No};
+        bus.clearReceived();
+        setText("Text3", c.calGas);
+        click("btnCalibrate");
+        EXPECT_EQ(boxTexts(), QStringList{c.calibrate}) << name;
+        EXPECT_TRUE(framesOf(19).isEmpty()) << name;
+    }
 }
 
 TEST_F(MiniTwoPointWindow, CalibrationMapsTheFactoryCurveOntoTheMeasuredLine) {

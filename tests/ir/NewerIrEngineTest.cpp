@@ -11,6 +11,9 @@
 #include <QFile>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -301,6 +304,59 @@ TEST_F(VerifiedWrites, UnansweredPressureWritesNothing) {
     bus.module(1).silentAfterFrames = 0;
     EXPECT_FALSE(modCalibrationIR::StoreReferencePressure());
     EXPECT_TRUE(framesOf(18).isEmpty());
+}
+
+TEST_F(VerifiedWrites, UserAndFactoryPointsGoIntoTheirOwnCellsAndNowhereElse) {
+    IrState& s = irState();
+    for (int i = 1; i <= ir::CalRows; ++i) {
+        s.IrCalPoints[i][ir::PointConcentration] = 1000 * i;
+        s.IrCalPoints[i][ir::PointCh1] = 200000 + i;
+        s.IrCalPoints[i][ir::PointCh2] = 300000 + i;
+        s.IrCalPointActive[i][ir::PointTicked] = i != 3;
+    }
+    constexpr int Cells = 1024;
+    std::vector<sim::Cell> before;
+    for (int c = 0; c < Cells; ++c)
+        before.push_back(bus.module(1).cell(std::uint16_t(c)));
+
+    ASSERT_TRUE(modCalibrationIR::OdeslijPunktyKalibracyjne());
+    ASSERT_TRUE(modCalibrationIR::OdeslijPunktyKalibracyjneFactory());
+
+    // cell -> what it must hold now
+    std::map<int, sim::Cell> expected;
+    const auto offset24 = [](std::int32_t v, std::uint8_t byte3) {
+        const auto u = std::uint32_t(v + 8388608);
+        return sim::Cell{std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), byte3};
+    };
+    const struct { int concentration, ch1, ch2; } sets[] = {{20, 40, 80}, {100, 120, 140}};
+    for (const auto& set : sets)
+        for (int i = 1; i <= ir::CalRows; ++i) {
+            expected[set.concentration + i - 1] = offset24(1000 * i, i == 3 ? 255 : 0);
+            expected[set.ch1 + i - 1] = offset24(200000 + i, 0);
+            expected[set.ch2 + i - 1] = offset24(300000 + i, 0);
+        }
+    ASSERT_EQ(expected.size(), 66u);
+    std::set<int> written;
+    for (const QByteArray& f : framesOf(19))
+        written.insert(std::uint8_t(f.at(2)) | std::uint8_t(f.at(3)) << 8);
+    std::set<int> expectedCells;
+    for (const auto& [cell, data] : expected)
+        expectedCells.insert(cell);
+    EXPECT_EQ(written, expectedCells);
+    for (int c = 0; c < Cells; ++c) {
+        const auto want = expected.count(c) ? expected[c] : before[std::size_t(c)];
+        EXPECT_EQ(bus.module(1).cell(std::uint16_t(c)), want) << "cell " << c;
+    }
+
+    // The reader of the factory points finds what was saved.
+    s.IrCalPoints = {};
+    EXPECT_TRUE(modCalibrationIR::ReadFactoryPoints());
+    for (int i = 1; i <= ir::CalRows; ++i) {
+        EXPECT_EQ(s.IrCalPoints[i][ir::FactoryConcentration], 1000 * i);
+        EXPECT_EQ(s.IrCalPoints[i][ir::FactoryCh1], 200000 + i);
+        EXPECT_EQ(s.IrCalPoints[i][ir::FactoryCh2], 300000 + i);
+        EXPECT_EQ(s.IrCalPointActive[i][ir::FactoryPointActive], i != 3);
+    }
 }
 
 // ---- the driver ----

@@ -229,6 +229,27 @@ TEST_F(NewerIrWindow, CalibratesTheTestDataShowingTheCalculatedCurveAndItsPoints
     EXPECT_TRUE(enabled("Command7"));
 }
 
+TEST_F(NewerIrWindow, ACaptureAfterAReadingWithoutCh1PutsDashesThatTheCalibrationRefuses) {
+    open();
+    click("Command2"); // every row ticked with numbers
+    window->setLiveTiming(3600000, 3600000);
+    click("Command7"); // reading again, the test makes its cycles
+    ASSERT_TRUE(window->OdczytCykliczny());
+    module->ch1NoValue = true;
+    ASSERT_TRUE(window->OdczytCykliczny());
+    EXPECT_EQ(text("Text1"), "---");
+    click("cmdKalibruj_2");
+    EXPECT_EQ(text("Text2_2"), "---"); // not the signal of the cycle before
+    EXPECT_EQ(text("Text21_2"), "1 700 000");
+
+    click("Command7");
+    bus.clearReceived();
+    click("Command4");
+    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_p_046"});
+    for (const int command : {19, 20})
+        EXPECT_TRUE(framesOf(command).isEmpty()) << command;
+}
+
 TEST_F(NewerIrWindow, AmplitudeChangeCountsDownBeforeTheRegulationIsReadAgain) {
     open();
     setText("txtAmpli_0", "1600000");

@@ -39,6 +39,9 @@ protected:
         dialogOpener() = DialogOpener{};
         modulewindow::dialogRunner() = nullptr;
         ASSERT_TRUE(folder.isValid());
+        // Captures and calibrations write their files into the working folder.
+        previousFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         coreState().ServiceMode = true;
@@ -54,6 +57,8 @@ protected:
         resetModuleState();
         frmMiniOrvixRizuZA::resetState();
         resetAppState();
+        if (!previousFolder.isEmpty())
+            QDir::setCurrent(previousFolder);
         StandAloneFixture::TearDown();
     }
 
@@ -82,6 +87,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    QString previousFolder;
 };
 
 TEST_F(StandAloneWindow, BothDriftButtonsOpenTheTableCapturingText25_4OnType28) {
@@ -298,6 +304,28 @@ TEST_F(StandAloneWindow, ZeroingWithoutAnAnswerSaysSo) {
     click("Command5");
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].text, "TxtMiniIr_001");
+}
+
+TEST_F(StandAloneWindow, ACaptureAfterAReadingWithoutCh1PutsDashesThatTheCalibrationRefuses) {
+    open(27);
+    click("Command2"); // every row ticked with numbers
+    window->setLiveTiming(3600000, 3600000);
+    click("Command7"); // reading again, the test makes its cycles
+    ASSERT_TRUE(window->OdczytCykliczny(false));
+    sensor->ch1NoValue = true;
+    ASSERT_TRUE(window->OdczytCykliczny(false));
+    EXPECT_EQ(text("Text1"), "---");
+    click("cmdKalibruj_2");
+    EXPECT_EQ(text("Text2_2"), "---"); // not the 665 643 of the cycle before
+    EXPECT_EQ(text("Text21_2"), "127 155");
+
+    click("Command7");
+    bus.clearReceived();
+    click("Command4");
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_031");
+    for (const int command : {16, 18, 19, 20})
+        EXPECT_TRUE(framesOf(command).isEmpty()) << command;
 }
 
 TEST_F(StandAloneWindow, ADecimalsCodeAbove4IsShownAsReadAndLeftInTheState) {

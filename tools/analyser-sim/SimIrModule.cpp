@@ -196,7 +196,7 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
         return standalone::statusPage1(module, health);
     switch (command) {
     case 1: { // live signal: Ch1, Ch2, temperature sensor
-        const std::int32_t signal = channel == 0   ? ch1(module)
+        const std::int32_t signal = channel == 0   ? (ch1NoValue ? -8388608 : ch1(module))
                                     : channel == 1 ? ReferenceCh2
                                     : channel == 9 ? TemperatureSignal
                                                    : 0;

@@ -47,6 +47,8 @@ public:
         std::uint16_t firstCell = 512;
         std::uint16_t lastCell = 1023;
     } otherReadBack;
+    // Channel 0's live signal answered with its three value bytes 0: no value.
+    bool ch1NoValue = false;
     double zeroOffsetPpm = 0;
     double spanFactor = 1;
     // The cell of the range step: 14 in a slot, 66 on the stand-alone sensor.

@@ -158,7 +158,8 @@ std::optional<QByteArray> SimNewerIrModule::answer(SimModule& module, const QByt
         static constexpr std::int32_t fixed[] = {0, ReferenceCh2, 512000, 600000, 250000, 150000};
         if (channel > 5)
             return std::nullopt;
-        appendLittleEndian(data, std::int64_t(channel == 0 ? ch1(module) : fixed[channel]) + 8388608, 3);
+        const std::int32_t signal = channel != 0 ? fixed[channel] : ch1NoValue ? -8388608 : ch1(module);
+        appendLittleEndian(data, std::int64_t(signal) + 8388608, 3);
         appendLittleEndian(data, 32768, 2);
         return dataAnswer(data);
     }

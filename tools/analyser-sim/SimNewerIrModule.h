@@ -34,6 +34,8 @@ public:
     // Whole-cell writes stored and echoed right before the corrupt echoes begin.
     int goodEchoesFirst = 0;
     bool refuseWrites = false;
+    // Channel 0's live signal answered with its three value bytes 0: no value.
+    bool ch1NoValue = false;
     int wholeCellWrites = 0; // every command 19 heard
 
     // Its temperature channels (SimNtcChannels.h).
