@@ -25,7 +25,9 @@ protected:
         modMain::ComputeDeviceAddress();
         useKeysAsTexts();
         exampleState();
-        previousFolder = QDir::currentPath();
+        // Table tests call SetUp again per case: the folder to go back to is the one before the first.
+        if (previousFolder.isEmpty())
+            previousFolder = QDir::currentPath();
         ASSERT_TRUE(folder.isValid());
         QDir::setCurrent(folder.path());
     }
