@@ -33,12 +33,18 @@ bool writeHalf(int cell, int firstDisplay) {
 bool OdczytajDispSource() {
     const bool low = readHalf(SourceCellLow, 0);
     const bool high = readHalf(SourceCellHigh, 4);
+    outputsState().DisplaySourceCellsRead = {low, high};
     outputsState().DisplaySourcesRead = low && high;
     return outputsState().DisplaySourcesRead;
 }
 
 bool SourcesReadWhole() {
     return outputsState().DisplaySourcesRead;
+}
+
+bool SourceRead(int display) {
+    return display >= 0 && display < OutputsState::Displays &&
+           outputsState().DisplaySourceCellsRead[std::size_t(display / 4)];
 }
 
 SourceWrite ZapiszZrodlaWyswietlaczy() {

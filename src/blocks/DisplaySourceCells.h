@@ -18,6 +18,8 @@ bool OdczytajDispSource();
 
 // Whether the last OdczytajDispSource got both cells.
 bool SourcesReadWhole();
+// Whether it got the cell that holds the source of display 0..7.
+bool SourceRead(int display);
 
 enum class SourceWrite {
     Written,    // both cells acknowledged

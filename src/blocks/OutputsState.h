@@ -18,6 +18,8 @@ struct OutputsState {
     std::array<std::array<std::uint8_t, Displays>, 2> DisplaySources = noSources();
     // Whether the last read of cells 62 and 63 got both; sources not read are never written.
     bool DisplaySourcesRead = false;
+    // The same for each of the two cells: displays 0..3 (cell 62) and 4..7 (cell 63).
+    std::array<bool, 2> DisplaySourceCellsRead{};
     // On states of relay 1, relay 2 and the open-drain output PV3, from status page 0.
     std::array<bool, 3> RelayStates{};
     // Seconds the analogue outputs hold their value during ventilation (cell 4 byte 2): as

@@ -1,6 +1,7 @@
 #include "data/ReportFieldSettings.h"
 
 #include "blocks/OutputsState.h"
+#include "core/SaveCheck.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 
@@ -26,6 +27,21 @@ ReportFieldState ReadReportFieldSettings() {
 
 displays::SourceWrite WriteReportFieldSettings() {
     return displays::ZapiszZrodlaWyswietlaczy();
+}
+
+FieldBlocks EditedBlocks() {
+    return outputsState().DisplaySources[OutputsState::Edited];
+}
+
+std::vector<int> FieldsNotKept(const FieldBlocks& sent) {
+    const auto& asRead = outputsState().DisplaySources[OutputsState::AsRead];
+    std::vector<int> notKept;
+    for (int i = 0; i < Fields; ++i) {
+        const auto n = std::size_t(i);
+        if (!savecheck::Kept(sent[n], displays::SourceRead(i) ? std::optional(asRead[n]) : std::nullopt))
+            notKept.push_back(i);
+    }
+    return notKept;
 }
 
 bool FieldChanged(int field) {

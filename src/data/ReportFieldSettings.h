@@ -3,6 +3,8 @@
 #include "blocks/DisplaySourceCells.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // The eight fields of every flash-card report record are the display sources of cells 62 and
 // 63 (DisplaySources: row Edited as chosen here, row AsRead as the main unit holds them). A
@@ -21,6 +23,12 @@ struct ReportFieldState {
 ReportFieldState ReadReportFieldSettings();
 // Cells 62 and 63 whole from the edited row; no store command.
 displays::SourceWrite WriteReportFieldSettings();
+// The blocks of the eight fields as chosen here (the row the save writes).
+using FieldBlocks = std::array<std::uint8_t, Fields>;
+FieldBlocks EditedBlocks();
+// The fields whose block as the save wrote it (`sent`) the read after the save shows otherwise
+// or did not get.
+std::vector<int> FieldsNotKept(const FieldBlocks& sent);
 // A field whose two rows differ.
 bool FieldChanged(int field);
 bool AnyFieldChanged();

@@ -4,6 +4,7 @@
 #include "blocks/OutputsState.h"
 #include "core/CodeTables.h"
 #include "core/Prompter.h"
+#include "core/SaveCheck.h"
 #include "link/LinkState.h"
 #include "modules/BlockPicking.h"
 #include "modules/ClosingQuestion.h"
@@ -134,13 +135,24 @@ void frmFlashCardSettings::Save() {
         return;
     }
     modulewindow::SetBusy(true);
+    const FieldBlocks sent = EditedBlocks();
     const bool written = WriteReportFieldSettings();
     modulewindow::SetBusy(false);
     if (!self)
         return;
-    if (!written)
-        prompter().error(Text("frm_flashMMC_045"), Text("TxtMsg_049"));
+    // The read after the save shows what the main unit kept; a field it did not keep is named.
     readAndShow();
+    if (!self)
+        return;
+    QStringList notKept;
+    for (int field : FieldsNotKept(sent))
+        notKept << FieldName(field);
+    savecheck::ShowSaveResult(Text("frm_flashMMC_045"), written, notKept, nullptr);
+}
+
+QString frmFlashCardSettings::FieldName(int field) {
+    // As the frame's caption names the fields.
+    return QStringLiteral("Display %1").arg(field + 1);
 }
 
 void frmFlashCardSettings::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,8 @@ public:
     const reportfields::ReportFieldState& state() const { return state_; }
     // The button colour of a changed field.
     static QString ChangedStyle();
+    // Field 0..7 as messages name it.
+    static QString FieldName(int field);
 
     void reject() override;
 

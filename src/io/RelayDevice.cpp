@@ -1,5 +1,6 @@
 #include "io/RelayDevice.h"
 
+#include "core/SaveCheck.h"
 #include "io/AnalogueOutputCells.h"
 #include "io/WindowSupport.h"
 #include "link/Commands.h"
@@ -21,10 +22,13 @@ constexpr int TestCell = 15;
 } // namespace
 
 bool ReadRelaySettings(RelaySettings& st) {
+    st.ThresholdsRead.fill(false);
+    st.SourceRead.fill(false);
     for (int i = 0; i < RelayCount; ++i) {
         const auto c = modulecells::read(ThresholdCells[i]);
         if (!c)
             return false;
+        st.ThresholdsRead[std::size_t(i)] = true;
         for (int row = 0; row < 2; ++row) {
             st.OffThreshold[std::size_t(row)][std::size_t(i)] = (*c)[0] + 256 * (*c)[1];
             st.OnThreshold[std::size_t(row)][std::size_t(i)] = (*c)[2] + 256 * (*c)[3];
@@ -34,6 +38,7 @@ bool ReadRelaySettings(RelaySettings& st) {
         const auto c = modulecells::read(SourceCells[i]);
         if (!c)
             return false;
+        st.SourceRead[std::size_t(i)] = true;
         st.RelaySource[0][std::size_t(i)] = st.RelaySource[1][std::size_t(i)] = (*c)[0];
     }
     const LinkState& s = linkState();
@@ -65,6 +70,23 @@ bool SaveRelaySettings(const RelaySettings& st) {
         if (!modulecells::writeByte(SourceCells[i], 0, st.RelaySource[1][std::size_t(i)]))
             return false;
     return modulecells::store();
+}
+
+std::vector<RelaySettingRef> RelaySettingsNotKept(const RelaySettings& sent, const RelaySettings& reread) {
+    using Part = RelaySettingRef::Part;
+    std::vector<RelaySettingRef> notKept;
+    const auto compare = [&notKept](int output, Part part, int asSent, bool read, int asRead) {
+        if (!savecheck::Kept(asSent, read ? std::optional(asRead) : std::nullopt))
+            notKept.push_back({output, part});
+    };
+    for (int i = 0; i < RelayCount; ++i) {
+        const auto n = std::size_t(i);
+        const bool thresholds = reread.ThresholdsRead[n];
+        compare(i, Part::OffThreshold, sent.OffThreshold[1][n], thresholds, reread.OffThreshold[0][n]);
+        compare(i, Part::OnThreshold, sent.OnThreshold[1][n], thresholds, reread.OnThreshold[0][n]);
+        compare(i, Part::Source, sent.RelaySource[1][n], reread.SourceRead[n], reread.RelaySource[0][n]);
+    }
+    return notKept;
 }
 
 std::optional<FollowedRange> ReadFollowedOutputRange(int entry) {

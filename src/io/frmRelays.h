@@ -67,6 +67,8 @@ private:
     void typeThreshold(int i, bool on);
     void startTest(int i);
     void save();
+    // The settings the analyser did not keep, by the captions the window shows them under.
+    QStringList namesNotKept(const relays::RelaySettings& sent) const;
     bool askToClose();
     void showPictures();
     bool pollMayGoOn() const;

@@ -3,6 +3,7 @@
 
 #include "core/AppState.h"
 #include "core/Prompter.h"
+#include "core/SaveCheck.h"
 #include "io/WindowSupport.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
@@ -100,11 +101,12 @@ void frmRelays::save() {
     const bool saved = SaveRelaySettings();
     if (!self)
         return;
-    if (saved)
-        prompter().information(Text("frmRel_001"), Text("TxtMsg_066"));
-    else
-        prompter().error(Text("frmRel_001"), Text("TxtMsg_049"));
+    // Only the read after the save shows what the analyser kept: it comes before the box.
+    const relays::RelaySettings sent = settings_;
     readComplete_ = ReadRelaySettings();
+    if (!self)
+        return;
+    savecheck::ShowSaveResult(Text("frmRel_001"), saved, namesNotKept(sent), "TxtMsg_066");
     if (!self)
         return;
     showSettingsAsRead();
@@ -112,6 +114,21 @@ void frmRelays::save() {
         return;
     ShowSourceLabels(0);
     Timer1->start();
+}
+
+QStringList frmRelays::namesNotKept(const relays::RelaySettings& sent) const {
+    using Part = RelaySettingRef::Part;
+    QStringList names;
+    for (const RelaySettingRef& ref : RelaySettingsNotKept(sent, settings_)) {
+        const auto n = std::size_t(ref.output);
+        if (ref.part == Part::Source)
+            names << savecheck::NameOfCaption(Text("frmRel_028")) + QStringLiteral(" (") + Label5[n]->text() +
+                         u')';
+        else
+            names << savecheck::NameOfCaption(
+                (ref.part == Part::OnThreshold ? txtOpisOn : txtOpisOff)[n]->text());
+    }
+    return names;
 }
 
 bool frmRelays::askToClose() {

@@ -272,7 +272,7 @@ void ReadConfigBits() {
     deviceStatus().ConfigBits = bits;
 }
 
-void WriteConfigBits() {
+bool WriteConfigBits() {
     const auto& bits = deviceStatus().ConfigBits;
     std::uint8_t byte = 0;
     for (int n = 0; n < 8; ++n)
@@ -280,10 +280,12 @@ void WriteConfigBits() {
             byte = std::uint8_t(byte | (1 << n));
     if (newConfigLayout()) {
         modRozkazy::WriteCellByte(0, 3, byte);
-        return;
+        return !linkState().NoAnswer;
     }
     modRozkazy::WriteCellByte(1, 3, byte);
+    const bool answered = !linkState().NoAnswer;
     modRozkazy::WriteCellByte(0, 3, bits[0] ? 1 : 0);
+    return answered && !linkState().NoAnswer;
 }
 
 void ReadCells70To79() {

@@ -62,9 +62,9 @@ QString ReadSerialNumber();
 // Status page 1 of the target into StatusPotBase, StatusPotAux, StatusHeater, StatusHealth.
 void ReadDeviceStatus(bool suppressWarning);
 // The main unit's configuration byte, in the layout its firmware uses. The writer sends no
-// store command.
+// store command and tells whether every write it sent was answered.
 void ReadConfigBits();
-void WriteConfigBits();
+bool WriteConfigBits();
 // Byte 0 of cells 70..79 of the target, unless the analogue-output module is served directly.
 void ReadCells70To79();
 // Confirms with the identify command that the module at Slot is of the expected type.

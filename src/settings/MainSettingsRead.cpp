@@ -44,6 +44,8 @@ public:
             v_.ReadComplete = false;
             return false;
         }
+        if (answered)
+            v_.CellsAsRead[cell] = bytes;
         forEachElementIn(cell, unit_, [&](const SettingRow& row, int e, const Place& place) {
             if (!Applies(row.read, unit_))
                 return;
@@ -58,7 +60,8 @@ public:
 
     void readGasRoute() {
         modMain::ReadConfigBits();
-        if (linkState().NoAnswer)
+        v_.GasRouteRead = !linkState().NoAnswer;
+        if (!v_.GasRouteRead)
             v_.ReadComplete = false;
         const auto& bits = deviceStatus().ConfigBits;
         for (int e = 0; e < RowOf(Setting::GasRouteFlags).count; ++e)
@@ -123,6 +126,8 @@ bool usesIniFuelName() {
 bool ReadMainSettings(MainSettingsValues& values) {
     values.unit = MainUnit::current();
     values.ReadComplete = true;
+    values.CellsAsRead.clear();
+    values.GasRouteRead = false;
     const MainUnit& unit = values.unit;
     Reader r(values);
 

@@ -16,16 +16,6 @@ namespace {
 
 using Result = SaveOutcome::Result;
 
-// Rows the save writes on this device, with the number of elements it writes.
-bool savedBy(const SettingRow& row, const MainSettingsValues& v) {
-    if (!Applies(row.write, v.unit) || row.encoding == Encoding::Text20)
-        return false;
-    // The address goes to the analyser only when the user chose another.
-    if (row.id == Setting::Rs485AddressSetting)
-        return v.pair(row.id).changed();
-    return true;
-}
-
 class Writer {
 public:
     explicit Writer(MainSettingsValues& values) : v_(values), unit_(values.unit) {}
@@ -34,6 +24,7 @@ public:
     bool cell(int cell) {
         Cell bytes{0, 0, 0, 0};
         bool guarded = false;
+        std::vector<SettingElement> written;
         for (const SettingRow& row : SettingRows()) {
             if (row.cell < 0 || !Applies(row.write, unit_))
                 continue;
@@ -42,6 +33,7 @@ public:
                 if (place.cell != cell)
                     continue;
                 guarded = guarded || row.guardedWrite;
+                written.push_back({row.id, e});
                 if (row.encoding == Encoding::Text20)
                     putFuelNameChunk(e, bytes);
                 else
@@ -49,7 +41,7 @@ public:
             }
         }
         modRozkazy::WriteCell(cell, bytes[0], bytes[1], bytes[2], bytes[3]);
-        return answered(cell, guarded);
+        return answered(cell, guarded, written);
     }
 
     // One byte of a setting: the byte holding element `element` (a whole bit field byte).
@@ -58,7 +50,7 @@ public:
         const Place place = PlaceOf(row, element, unit_);
         const Cell bytes = fieldBytes(row, place.cell);
         modRozkazy::WriteCellByte(place.cell, std::uint8_t(place.byte), bytes[place.byte]);
-        return answered(place.cell, row.guardedWrite);
+        return answered(place.cell, row.guardedWrite, elementsIn(row, place, 1));
     }
 
     // Two bytes of a setting from the byte of element `element` on.
@@ -68,10 +60,19 @@ public:
         const Cell bytes = fieldBytes(row, place.cell);
         modRozkazy::WriteCellWord(place.cell, std::uint8_t(place.byte), bytes[place.byte],
                                   bytes[place.byte + 1]);
-        return answered(place.cell, row.guardedWrite);
+        return answered(place.cell, row.guardedWrite, elementsIn(row, place, 2));
+    }
+
+    // The gas route goes out as the CPU's configuration byte; the save carries on without it.
+    void configBits() {
+        if (modMain::WriteConfigBits())
+            return;
+        for (int e = 0; e < RowOf(Setting::GasRouteFlags).writtenCount; ++e)
+            unanswered_.push_back({Setting::GasRouteFlags, e});
     }
 
     int failedCell() const { return failedCell_; }
+    const std::vector<SettingElement>& unanswered() const { return unanswered_; }
 
 private:
     // The written elements of a row that sit in `cell`, in their places; other bytes 0.
@@ -91,9 +92,25 @@ private:
             bytes[k] = std::uint8_t(text.at(4 * chunk + k));
     }
 
-    bool answered(int cell, bool guarded) {
-        if (!linkState().NoAnswer || !guarded)
+    // The written elements of a row in `byteCount` bytes from `from`.
+    std::vector<SettingElement> elementsIn(const SettingRow& row, const Place& from, int byteCount) const {
+        std::vector<SettingElement> elements;
+        for (int e = 0; e < row.writtenCount; ++e) {
+            const Place place = PlaceOf(row, e, unit_);
+            if (place.cell == from.cell && place.byte >= from.byte && place.byte < from.byte + byteCount)
+                elements.push_back({row.id, e});
+        }
+        return elements;
+    }
+
+    // An unanswered write the save does not guard is noted and the save carries on.
+    bool answered(int cell, bool guarded, const std::vector<SettingElement>& written) {
+        if (!linkState().NoAnswer)
             return true;
+        if (!guarded) {
+            unanswered_.insert(unanswered_.end(), written.begin(), written.end());
+            return true;
+        }
         failedCell_ = cell;
         return false;
     }
@@ -101,6 +118,7 @@ private:
     MainSettingsValues& v_;
     const MainUnit& unit_;
     int failedCell_ = -1;
+    std::vector<SettingElement> unanswered_;
 };
 
 void setBusy(bool busy) {
@@ -112,6 +130,7 @@ SaveOutcome stopped(const Writer& w) {
     SaveOutcome outcome;
     outcome.result = Result::WriteUnanswered;
     outcome.cell = w.failedCell();
+    outcome.unanswered = w.unanswered();
     return outcome;
 }
 
@@ -146,9 +165,18 @@ bool saveResultKeys(const MainSettingsValues& v) {
 
 } // namespace
 
+bool SavedBy(const SettingRow& row, const MainSettingsValues& v) {
+    if (!Applies(row.write, v.unit) || row.encoding == Encoding::Text20)
+        return false;
+    // The address goes to the analyser only when the user chose another.
+    if (row.id == Setting::Rs485AddressSetting)
+        return v.pair(row.id).changed();
+    return true;
+}
+
 SaveOutcome CheckValuesFit(const MainSettingsValues& values) {
     for (const SettingRow& row : SettingRows()) {
-        if (!savedBy(row, values))
+        if (!SavedBy(row, values))
             continue;
         for (int e = 0; e < row.writtenCount; ++e)
             if (!Fits(row, values.value(row.id, 1, e))) {
@@ -228,7 +256,7 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
     auto& configBits = deviceStatus().ConfigBits;
     for (int b = 0; b < RowOf(Setting::GasRouteFlags).count; ++b)
         configBits[std::size_t(b)] = std::uint8_t(v.value(Setting::GasRouteFlags, 1, b) ? 1 : 0);
-    modMain::WriteConfigBits();
+    w.configBits();
 
     if (Applies(RowOf(Setting::AuxGasFlags).write, unit)) {
         // Without the auxiliary route no gas is measured in the auxiliary channel.
@@ -253,7 +281,9 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
     }
     saveResultKeys(v);
     setBusy(false);
-    return {};
+    SaveOutcome done;
+    done.unanswered = w.unanswered();
+    return done;
 }
 
 } // namespace modSettings

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <vector>
 
 namespace modSettings {
@@ -47,6 +48,10 @@ public:
     // Every value the save writes back was answered. A save after an incomplete read would
     // send 255s or values of an earlier read, so it writes nothing.
     bool ReadComplete = false;
+    // The settings cells the last read got answered, as they came, and whether it got the gas
+    // route: what the save's read-back is compared with.
+    std::map<int, Cell> CellsAsRead;
+    bool GasRouteRead = false;
 
 private:
     std::array<std::vector<SettingPair<qint64>>, SettingCount> pairs_;

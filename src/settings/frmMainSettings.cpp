@@ -6,6 +6,7 @@
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
 #include "core/Prompter.h"
+#include "core/SaveCheck.h"
 #include "core/SettingsFile.h"
 #include "link/Commands.h"
 #include "link/DetectionHooks.h"
@@ -408,15 +409,11 @@ void frmMainSettings::MarkChangedPages() {
     }
 }
 
-void frmMainSettings::showSaveOutcome(const SaveOutcome& outcome, bool stored) {
+void frmMainSettings::showSaveOutcome(const SaveOutcome& outcome) {
     using Result = SaveOutcome::Result;
     const QString title = text("TxtMSet_001");
     switch (outcome.result) {
     case Result::Saved:
-        if (stored)
-            prompter().information(title, text("TxtMsg_066"));
-        else
-            prompter().error(title, text("TxtMsg_049"));
         return;
     case Result::Offline:
     case Result::WriteUnanswered:
@@ -425,21 +422,46 @@ void frmMainSettings::showSaveOutcome(const SaveOutcome& outcome, bool stored) {
     case Result::ReadIncomplete:
         prompter().error(title, text("TxtMSet_070"));
         return;
-    case Result::ValueDoesNotFit: {
-        const modSettings::SettingRow& row = modSettings::RowOf(outcome.setting);
-        QString name = modSettings::SettingCaption(row);
-        if (row.count > 1) {
-            const QLabel* rowName =
-                row.id == Setting::PpmToMgFactors ? Label4.at(std::size_t(outcome.element))
-                : row.id == Setting::AuxCutOffs   ? lblAuxChCut.at(std::size_t(outcome.element))
-                                                  : nullptr;
-            name += QStringLiteral(" (") +
-                    (rowName ? rowName->text() : u'#' + QString::number(outcome.element)) + u')';
-        }
-        prompter().error(title, text("TxtMSet_071") + u'\n' + name);
+    case Result::ValueDoesNotFit:
+        prompter().error(title, text("TxtMSet_071") + u'\n' + settingName(outcome.setting, outcome.element));
         return;
     }
+}
+
+QString frmMainSettings::settingName(Setting setting, int element) const {
+    const modSettings::SettingRow& row = modSettings::RowOf(setting);
+    const QString caption = modSettings::SettingCaption(row);
+    const auto n = std::size_t(element);
+    const auto withRow = [&caption](const QLabel* rowName) {
+        return caption + QStringLiteral(" (") + rowName->text() + u')';
+    };
+    switch (setting) {
+    case Setting::PpmToMgFactors:
+        return withRow(Label4.at(n));
+    case Setting::AuxCutOffs:
+    case Setting::AuxParamFlags:
+    case Setting::AuxGasFlags:
+        return element < 14 ? withRow(lblAuxChCut.at(n)) : caption;
+    case Setting::DisplayBlocks:
+    case Setting::DisplayAuxFlags:
+        return withRow(Label32.at(n));
+    case Setting::GasRouteFlags: {
+        const std::array<const QGroupBox*, 3> frames{frmGasRouteTypeOpen, frmGasRouteTypeAux,
+                                                     frmGasRouteTypePress};
+        return frames.at(n)->title();
     }
+    case Setting::AuxModeFlags:
+        return element < 2 ? chkAuxMode.at(n)->text() : caption;
+    default:
+        return caption;
+    }
+}
+
+QStringList frmMainSettings::namesNotKept(const MainSettingsValues& sent, const SaveOutcome& outcome) const {
+    QStringList names;
+    for (const modSettings::SettingElement& e : modSettings::SettingsNotKept(sent, outcome, values_))
+        names << settingName(e.setting, e.element);
+    return names;
 }
 
 void frmMainSettings::refreshAfterSave() {
@@ -465,10 +487,18 @@ void frmMainSettings::save() {
     }
     if (!self)
         return;
-    showSaveOutcome(outcome, stored);
-    // A refused save wrote nothing: the edits stay for the user to correct.
-    if (outcome.wroteAnything() || outcome.result == SaveOutcome::Result::Offline)
+    if (outcome.wroteAnything() || outcome.result == SaveOutcome::Result::Offline) {
+        // Only the read after the save shows what the analyser kept: it comes before the box.
+        const MainSettingsValues sent = values_;
         refreshAfterSave();
+        if (!self)
+            return;
+        const QStringList notKept = outcome.wroteAnything() ? namesNotKept(sent, outcome) : QStringList();
+        savecheck::ShowSaveResult(text("TxtMSet_001"), stored, notKept, "TxtMsg_066");
+    } else {
+        // A refused save wrote nothing: the edits stay for the user to correct.
+        showSaveOutcome(outcome);
+    }
     if (!self)
         return;
     setEnabled(true);
@@ -504,7 +534,7 @@ bool frmMainSettings::askToClose() {
     if (!self || outcome.saved())
         return true;
     // What did not reach the analyser stays on screen.
-    showSaveOutcome(outcome, false);
+    showSaveOutcome(outcome);
     return false;
 }
 

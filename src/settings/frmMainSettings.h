@@ -124,8 +124,13 @@ private:
     // Marking and closing (frmMainSettings.cpp).
     void buildMarkRules();
     bool askToClose();
-    void showSaveOutcome(const SaveOutcome& outcome, bool stored);
+    // The box of a save that did not go through: refused, offline or stopped.
+    void showSaveOutcome(const SaveOutcome& outcome);
     void refreshAfterSave();
+    // After the save button's re-read: what the analyser did not keep of what was sent.
+    QStringList namesNotKept(const MainSettingsValues& sent, const SaveOutcome& outcome) const;
+    // A setting as the window shows it: its caption, with the row of an array setting.
+    QString settingName(Setting setting, int element) const;
     static void setMarked(QWidget* control, bool marked);
 
     MainSettingsValues values_;

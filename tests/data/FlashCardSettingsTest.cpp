@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 using Reply = Prompter::Reply;
@@ -173,9 +175,50 @@ TEST_F(FlashCardSettings, UnansweredWriteIsReported) {
     bus.script = sim::leaveUnanswered(19, 62);
     button(QStringLiteral("btnDisplaySave"))->click();
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(modMain::DictText(QStringLiteral("TxtMsg_049"))));
     EXPECT_FALSE(framesOf(19).contains(write(63, {4, 15, 255, 16})));
     bus.script = nullptr;
+}
+
+// The writes' answers carry no refusal: the read after the save decides, and a field the main
+// unit does not hold as sent is named (this window has no success box).
+TEST_F(FlashCardSettings, FieldsNotKeptAreNamed) {
+    const QString notKept = modMain::DictText(QStringLiteral("Txt_SettingsNotKept"));
+    const QString stopped = modMain::DictText(QStringLiteral("TxtMsg_049"));
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        int field;
+        QString text;
+        bool showsAsRead = true;
+    } cases[] = {
+        {"acknowledged but not kept", [this] { cpu->readOnly[63] = true; }, 4,
+         notKept + QStringLiteral("\nDisplay 5")},
+        {"the first write unanswered", [this] { bus.script = sim::leaveUnanswered(19, 62); }, 2,
+         stopped + u'\n' + notKept + QStringLiteral("\nDisplay 3")},
+        {"the second write unanswered", [this] { bus.script = sim::leaveUnanswered(19, 63); }, 6,
+         stopped + u'\n' + notKept + QStringLiteral("\nDisplay 7")},
+        // Display 7 was sent as 255 (none), which is also what an unanswered read leaves.
+        {"a read-back unanswered", [this] { bus.script = sim::leaveUnanswered(17, 63); }, 4,
+         notKept + QStringLiteral("\nDisplay 5\nDisplay 6\nDisplay 7\nDisplay 8"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        const QString asRead = field(c.field)->text();
+        choose(c.field, 9);
+        c.fault();
+        button(QStringLiteral("btnDisplaySave"))->click();
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(prompts.shown[0].text, c.text);
+        if (c.showsAsRead) {
+            EXPECT_EQ(field(c.field)->text(), asRead) << "the field shows what the main unit holds";
+        }
+        bus.script = nullptr;
+        cpu->readOnly.clear();
+        window.destroy();
+    }
 }
 
 TEST_F(FlashCardSettings, OfflineAnalyserLeavesEveryFieldFollowingItsDisplay) {

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using Reply = Prompter::Reply;
@@ -169,6 +171,58 @@ TEST_F(RelaysWindow, SaveAsksAndOnlyYesWrites) {
     EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_066")));
     EXPECT_FALSE(marked("RelOn_1"));
     EXPECT_TRUE(w.Timer1->isActive());
+}
+
+// A write's answer carries no refusal: the read after the save decides, and a setting the
+// analyser does not hold as sent is named in place of the success box.
+TEST_F(RelaysWindow, SettingsNotKeptAreNamedInPlaceOfTheSuccessBox) {
+    const QString notKept = modMain::DictText(QStringLiteral("Txt_SettingsNotKept"));
+    const QString stopped = modMain::DictText(QStringLiteral("TxtMsg_049"));
+    const struct {
+        const char* what;
+        std::function<void(sim::SimModule&)> fault;
+        std::function<void(frmRelays&)> edit;
+        QString text;
+        int stores;
+    } cases[] = {
+        {"thresholds acknowledged but not kept", [](sim::SimModule& cpu) { cpu.readOnly[6] = true; },
+         [](frmRelays& w) { w.VScroll_Max[0]->setValue(500); }, notKept + QStringLiteral("\nRelay #1 ON at"),
+         1},
+        {"source acknowledged but not kept", [](sim::SimModule& cpu) { cpu.readOnly[9] = true; },
+         [this](frmRelays&) {
+             QComboBox* list = control<QComboBox>(QStringLiteral("Combo1_1"));
+             list->setCurrentIndex(9);
+             emit list->activated(9);
+         },
+         notKept + QStringLiteral("\nSource (Relay #2)"), 1},
+        {"a write unanswered stops the save",
+         [this](sim::SimModule&) { bus.script = sim::leaveUnanswered(19, 8); },
+         [](frmRelays& w) { w.VScroll_Max[1]->setValue(300); },
+         stopped + u'\n' + notKept + QStringLiteral("\nRelay #2 ON at"), 0},
+        {"a read-back unanswered confirms nothing",
+         [this](sim::SimModule&) { bus.script = sim::leaveUnanswered(17, 10); }, [](frmRelays&) {},
+         notKept + QStringLiteral("\nSource (Relay #1)\nSource (Relay #2)\nPV3 OFF at\nPV3 ON at\n"
+                                  "Source (Open-drain output PV3)"),
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimModule& cpu = fitCpu();
+        frmRelays& w = open();
+        c.edit(w);
+        c.fault(cpu);
+        const int stores = cpu.storeCount;
+        prompts.replies = {Reply::Yes};
+        control<QPushButton>(QStringLiteral("Command3"))->click();
+        ASSERT_EQ(prompts.shown.size(), 2);
+        EXPECT_EQ(prompts.shown[1].icon, Prompter::Icon::Error);
+        EXPECT_EQ(prompts.shown[1].text, c.text);
+        EXPECT_EQ(cpu.storeCount, stores + c.stores);
+        bus.script = nullptr;
+        cpu.readOnly.clear();
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete window.data();
+    }
 }
 
 TEST_F(RelaysWindow, IncompleteReadRefusesTheSave) {

@@ -8,11 +8,23 @@
 
 #include <QFile>
 
+#include <functional>
+#include <ostream>
+
+namespace modSettings {
+
+void PrintTo(const SettingElement& e, std::ostream* os) {
+    *os << RowOf(e.setting).name << '[' << e.element << ']';
+}
+
+} // namespace modSettings
+
 namespace {
 
 using modSettings::MainSettingsValues;
 using modSettings::SaveOutcome;
 using modSettings::Setting;
+using modSettings::SettingElement;
 using Result = SaveOutcome::Result;
 
 class MainSettingsSave : public MainSettingsFixture {
@@ -327,6 +339,151 @@ TEST_F(MainSettingsSave, TypesTwentyFiveAndTwentySixNeverWriteTheirIrCalibration
         EXPECT_FALSE(cell == 0 && f.at(4) == 0) << "no work mode on a type 26";
     }
     EXPECT_TRUE(writes().contains(frame({16, 0, 65, 0, 0, 85, 0, 0})));
+}
+
+// What the read after a save shows against what was sent. Each case runs on a fresh analyser:
+// `prepare` edits the values and sets the analyser's faults for the save, `reread` those of the
+// read that follows.
+struct KeptCase {
+    const char* name;
+    int type;
+    std::array<int, 3> firmware;
+    std::function<void(sim::SimBus&, MainSettingsValues&)> prepare;
+    sim::FrameScript reread;
+    std::vector<SettingElement> notKept;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeptCase& c) {
+    return os << c.name;
+}
+
+// Frames of a command on a cell (and byte, for the one-byte write) answered with a wrong echo
+// or not at all.
+sim::FrameScript misanswered(int command, int cell, int byte, bool wrongEcho) {
+    return [=](const QByteArray& f) -> std::optional<QByteArray> {
+        const auto at = [&f](int i) { return int(std::uint8_t(f.at(i))); };
+        if (f.size() != 8 || at(0) != command || at(2) + 256 * at(3) != cell || (byte >= 0 && at(4) != byte))
+            return std::nullopt;
+        if (!wrongEcho)
+            return QByteArray();
+        QByteArray echo = f;
+        echo[0] = char(command ^ 0x80);
+        return echo;
+    };
+}
+
+const KeptCase keptCases[] = {
+    {"AValueAcknowledgedButNotKept",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus& bus, MainSettingsValues& v) {
+         bus.module(0).readOnly[25] = true; // holds CO2max 11.7
+         v.set(Setting::FuelCo2Max, 1, 125);
+     },
+     {},
+     {{Setting::FuelCo2Max}}},
+    {"AnUnguardedWriteUnansweredThoughTheValueIsUnchanged",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus& bus, MainSettingsValues&) { bus.script = misanswered(16, 51, 0, false); },
+     {},
+     {{Setting::BlowBackTime}}},
+    {"AnUnguardedCellAnsweredWithAWrongEcho",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus& bus, MainSettingsValues&) { bus.script = misanswered(19, 2, -1, true); },
+     {},
+     {{Setting::PumpCapacity}, {Setting::FlowFlags}, {Setting::MinimumFlow}}},
+    {"TheGasRouteByteUnanswered",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus& bus, MainSettingsValues&) { bus.script = misanswered(16, 0, 3, false); },
+     {},
+     {{Setting::GasRouteFlags, 0}, {Setting::GasRouteFlags, 1}, {Setting::GasRouteFlags, 2}}},
+    {"AReadBackThatGoesUnansweredConfirmsNothing",
+     230,
+     {14, 2, 3},
+     {},
+     sim::leaveUnanswered(17, 61),
+     {{Setting::SdStoragePeriod}, {Setting::SdStorageOn}}},
+    {"EveryEncodingKeptAsSent",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus&, MainSettingsValues& v) {
+         v.FuelName[1] = QStringLiteral("Gas \u2603 mix"); // sent and read back with "?"
+         v.set(Setting::AuxCutOffs, 1, -5, 3);
+         v.set(Setting::AuxParamFlags, 1, 1, 13);
+         v.set(Setting::AuxModeFlags, 1, 1, 1);
+         v.set(Setting::AuxMeasureTime, 1, 3725);
+         v.set(Setting::TargetTemperature, 1, -150);
+         v.set(Setting::Co2FromO2, 1, 0);
+         v.set(Setting::DisplayBlocks, 1, 7, 5);
+         v.set(Setting::FuelDewPoint, 1, 3000);
+     },
+     {},
+     {}},
+    // The name goes out as Windows-1250 bytes even where the settings file keeps it.
+    {"AFuelNameKeptInTheSettingsFileButNotInTheAnalyser",
+     230,
+     {14, 2, 3},
+     [](sim::SimBus& bus, MainSettingsValues& v) {
+         appState().Lang.intCharset = 204;
+         bus.module(0).readOnly[20] = true;
+         v.FuelName[1] = QStringLiteral("\u0413\u0430\u0437");
+     },
+     {},
+     {{Setting::FuelName}}},
+    // Cells 129..144 of a mini analyser are its smart-zeroing buffer, which moves by itself.
+    {"AMiniAnalysersZeroingBufferMovingMeanwhile",
+     27,
+     {8, 8, 0},
+     [](sim::SimBus& bus, MainSettingsValues& v) {
+         v.set(Setting::MiniWorkMode, 1, 2);
+         bus.script = [&bus](const QByteArray&) -> std::optional<QByteArray> {
+             sim::SimModule& unit = bus.module(0);
+             unit.setCell(129, {std::uint8_t((unit.cell(129)[0] + 1) % 30), 0, 0, 0});
+             return std::nullopt;
+         };
+     },
+     {},
+     {}},
+};
+
+class MainSettingsKept : public MainSettingsSave, public testing::WithParamInterface<KeptCase> {};
+
+TEST_P(MainSettingsKept, NamesWhatTheAnalyserDoesNotHoldAsSent) {
+    const KeptCase& c = GetParam();
+    fitMainUnit(c.type, c.firmware);
+    MainSettingsValues v = readForEditing();
+    if (c.prepare)
+        c.prepare(bus, v);
+    const SaveOutcome outcome = save(v);
+    ASSERT_TRUE(outcome.saved()) << "unguarded faults do not stop the save";
+    modRozkazy::SendControlCode(0);
+    bus.script = c.reread;
+    const MainSettingsValues reread = read();
+    EXPECT_EQ(modSettings::SettingsNotKept(v, outcome, reread), c.notKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainSettingsKept, testing::ValuesIn(keptCases),
+                         [](const testing::TestParamInfo<KeptCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// After an address change the analyser answers at its new address, where the save's read-back
+// finds every setting as sent.
+TEST_F(MainSettingsSave, AfterAnAddressChangeTheReadBackAtTheNewAddressFindsItKept) {
+    fitMainUnit(230, {14, 2, 3}, 3);
+    bus.placeOnBus(3);
+    MainSettingsValues v = readForEditing();
+    v.set(Setting::Rs485AddressSetting, 1, 5);
+    v.set(Setting::NoInNoxShare, 1, 9500);
+    const SaveOutcome outcome = save(v);
+    ASSERT_TRUE(outcome.saved());
+    modRozkazy::SendControlCode(0);
+    const MainSettingsValues reread = read();
+    EXPECT_EQ(reread.value(Setting::Rs485AddressSetting, 0), 5);
+    EXPECT_EQ(modSettings::SettingsNotKept(v, outcome, reread), std::vector<SettingElement>{});
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 using modSettings::Setting;
@@ -276,6 +278,42 @@ TEST_F(MainSettingsWindow, TheSaveButtonStoresReportsAndReadsEverythingAgain) {
     EXPECT_FALSE(marked("Label7"));
     EXPECT_FALSE(nodeRed(modSettings::TabFuel));
     EXPECT_TRUE(w.isEnabled());
+}
+
+// A write's answer carries no refusal: the read after the save decides. A setting the analyser
+// did not keep, or whose unguarded write went unanswered, is named in place of the success box;
+// an unguarded write does not stop the save, so the store still goes out.
+TEST_F(MainSettingsWindow, SettingsNotKeptAreNamedInPlaceOfTheSuccessBox) {
+    const struct {
+        const char* what;
+        std::function<void(sim::SimModule&)> fault;
+        const char* named;
+        const char* co2Shown;
+    } cases[] = {
+        {"acknowledged but not kept", [](sim::SimModule& cpu) { cpu.readOnly[25] = true; }, "CO2max [%]",
+         "11.7"},
+        {"unguarded write unanswered", [this](sim::SimModule&) { bus.script = sim::leaveUnanswered(16, 51); },
+         "Blow-back time [s]", "12.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::SimModule& cpu = fitCpu();
+        frmMainSettings& w = open();
+        retype(w.txtCO2Max, QStringLiteral("12.5"));
+        c.fault(cpu);
+        const int stores = cpu.storeCount;
+        w.Command3->click();
+        ASSERT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
+        EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("Txt_SettingsNotKept")) + u'\n' +
+                                             QString::fromUtf8(c.named));
+        EXPECT_EQ(cpu.storeCount, stores + 1);
+        EXPECT_EQ(w.txtCO2Max->text(), QString::fromLatin1(c.co2Shown))
+            << "the window shows what the analyser holds";
+        EXPECT_TRUE(w.isEnabled());
+        bus.script = nullptr;
+        cpu.readOnly.clear();
+    }
 }
 
 TEST_F(MainSettingsWindow, AValueThatDoesNotFitIsNamedAndNothingIsWritten) {
