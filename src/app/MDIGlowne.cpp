@@ -295,7 +295,7 @@ void MDIGlowne::runDisabled(const std::function<void()>& action) {
 }
 
 void MDIGlowne::openDeviceWindow(bool needsAnalyser, const std::function<void()>& show) {
-    if (needsAnalyser && linkState().NoAnswer)
+    if (needsAnalyser && modMain::AnalyserSilent())
         return;
     modMain::BeginFormSession();
     show();
@@ -382,7 +382,7 @@ void MDIGlowne::connectHandlers() {
         onService(serviceItemNames[position], [position] { modMain::OpenSlotServiceForm(position); });
         on(calibrationItemNames[position], [position] { modMain::OpenCalibrationForm(position); });
         onService(flashItemNames[position], [this, position] {
-            if (linkState().NoAnswer)
+            if (modMain::AnalyserSilent())
                 return;
             linkState().Slot = position;
             frmFlashEE::Open(this);
@@ -516,7 +516,7 @@ void MDIGlowne::UpdateMenus(bool readCpuConfig) {
     MenuInputs in;
     in.aoModuleMode = s.AoModuleMode;
     in.serviceMode = coreState().ServiceMode;
-    in.online = !s.NoAnswer;
+    in.online = !modMain::AnalyserSilent();
     in.rs485Mode = s.Rs485Mode;
     in.dkmDisplay = s.DkmDisplay;
     in.cpuWorkMode = deviceStatus().CpuWorkMode;

@@ -1,6 +1,7 @@
 #include "modules/DialogSeam.h"
 
 #include "core/DialogOpener.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,8 @@ DialogRunner& dialogRunner() {
 }
 
 int RunDialog(QDialog& dialog) {
+    // A dialog shown by a running sequence suspends it: the dialog's own work does not wait.
+    const sequences::ModalScope modal;
     if (const DialogRunner& runner = dialogRunner())
         return runner(dialog);
     return dialog.exec();

@@ -1,0 +1,162 @@
+#include "link/WindowSequence.h"
+
+#include "core/AppState.h"
+#include "link/LinkState.h"
+
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace sequences {
+
+namespace {
+
+struct WaitingAction {
+    QPointer<QObject> window;
+    const QObject* windowKey; // compared only: the window may have gone
+    std::string tag;
+    int level;
+    std::function<void()> action;
+};
+
+struct Gate {
+    std::vector<std::pair<const WindowSequence*, int>> running; // with their levels
+    std::deque<WaitingAction> waiting;
+    int modalScopes = 0;
+    bool drainPosted = false;
+};
+
+Gate& gate() {
+    static Gate g;
+    return g;
+}
+
+// How deep in modal dialogs the caller stands: each event loop of a modal dialog or box, and
+// each scripted dialog, is a level.
+int currentLevel() {
+    return QThread::currentThread()->loopLevel() + gate().modalScopes;
+}
+
+bool runningAt(int level) {
+    const auto& running = gate().running;
+    return std::any_of(running.begin(), running.end(), [level](const auto& r) { return r.second >= level; });
+}
+
+bool actionWaitingAt(int level) {
+    const auto& waiting = gate().waiting;
+    return std::any_of(waiting.begin(), waiting.end(),
+                       [level](const WaitingAction& w) { return w.window && w.level >= level; });
+}
+
+void drain();
+
+void postDrain() {
+    Gate& g = gate();
+    if (g.drainPosted)
+        return;
+    g.drainPosted = true;
+    QTimer::singleShot(0, [] { drain(); });
+}
+
+// Runs the first waiting action whose turn has come; the next one gets its turn after it.
+void drain() {
+    Gate& g = gate();
+    g.drainPosted = false;
+    for (auto it = g.waiting.begin(); it != g.waiting.end();) {
+        if (!it->window) {
+            it = g.waiting.erase(it);
+            continue;
+        }
+        if (runningAt(it->level)) {
+            ++it;
+            continue;
+        }
+        const std::function<void()> action = std::move(it->action);
+        g.waiting.erase(it);
+        action();
+        if (!gate().waiting.empty() && !runningAt(currentLevel()))
+            postDrain();
+        return;
+    }
+}
+
+} // namespace
+
+WindowSequence::WindowSequence() : level_(currentLevel()), refusalsAtStart_(linkState().RefusedCommands) {
+    gate().running.emplace_back(this, level_);
+}
+
+WindowSequence::~WindowSequence() {
+    auto& running = gate().running;
+    const auto it =
+        std::find_if(running.begin(), running.end(), [this](const auto& r) { return r.first == this; });
+    if (it != running.end())
+        running.erase(it);
+    if (!gate().waiting.empty())
+        postDrain();
+}
+
+bool WindowSequence::metRefusal() const {
+    return linkState().RefusedCommands != refusalsAtStart_;
+}
+
+bool SequenceRunning() {
+    return runningAt(currentLevel());
+}
+
+bool PollMayStart() {
+    const int level = currentLevel();
+    return !runningAt(level) && !actionWaitingAt(level);
+}
+
+bool ActionWaiting(const QObject* window) {
+    const auto& waiting = gate().waiting;
+    return std::any_of(waiting.begin(), waiting.end(),
+                       [window](const WaitingAction& w) { return w.window && w.windowKey == window; });
+}
+
+Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action) {
+    Gate& g = gate();
+    const std::string kind(tag);
+    for (const WaitingAction& w : g.waiting)
+        if (w.window && w.windowKey == window && w.tag == kind)
+            return Turn::AlreadyWaiting;
+    const int level = currentLevel();
+    // Actions take their turns in order: one that waits goes before a later click.
+    if (!runningAt(level) && !actionWaitingAt(level)) {
+        action();
+        return Turn::Now;
+    }
+    g.waiting.push_back({QPointer<QObject>(window), window, kind, level, std::move(action)});
+    if (!runningAt(level))
+        postDrain();
+    return Turn::Later;
+}
+
+ModalScope::ModalScope() {
+    ++gate().modalScopes;
+}
+
+ModalScope::~ModalScope() {
+    --gate().modalScopes;
+    if (!gate().waiting.empty())
+        postDrain();
+}
+
+QString UnansweredText(const QString& text) {
+    const auto& running = gate().running;
+    const bool refused =
+        linkState().CommandRefused || (!running.empty() && running.back().first->metRefusal());
+    return refused ? modMain::DictText(QStringLiteral("Txt_ProgramBusy")) : text;
+}
+
+void ResetForTests() {
+    gate() = Gate{};
+}
+
+} // namespace sequences
