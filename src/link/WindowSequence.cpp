@@ -3,9 +3,11 @@
 #include "core/AppState.h"
 #include "link/LinkState.h"
 
+#include <QCloseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <deque>
@@ -136,6 +138,15 @@ Turn RunUserAction(QObject* window, const char* tag, std::function<void()> actio
     if (!runningAt(level))
         postDrain();
     return Turn::Later;
+}
+
+bool DeferClose(QWidget& window, QCloseEvent* event) {
+    if (!SequenceRunning())
+        return false;
+    event->ignore();
+    QWidget* target = &window;
+    RunUserAction(target, "close", [target] { target->close(); });
+    return true;
 }
 
 ModalScope::ModalScope() {

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+class QCloseEvent;
+class QWidget;
+
 #include <functional>
 
 // The program talks to the analyser in window sequences: a poll pass, a save, a transfer or a
@@ -48,6 +51,11 @@ enum class Turn {
 // Runs action now when no sequence runs, else once as soon as the running one has ended. One
 // action of a kind (tag) waits per window; nothing runs when the window has gone first.
 Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action);
+
+// A close asked for while a sequence runs is put off: the event is ignored and the window is
+// closed again once the sequence has ended, so that what closing sends (the window session's
+// refresh) is not turned away. True when it was put off.
+bool DeferClose(QWidget& window, QCloseEvent* event);
 
 // Marks a dialog run modally without an event loop of its own (a scripted dialog in tests): like
 // an event loop, it suspends the sequences beneath it.

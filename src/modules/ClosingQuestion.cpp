@@ -1,5 +1,6 @@
 #include "modules/ClosingQuestion.h"
 
+#include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,8 @@ bool AskToSaveBeforeClosing(const ClosingQuestion& ask, const QString& title, co
 
 void SettleClose(QWidget& window, QCloseEvent* event, const std::function<bool()>& mayClose,
                  const std::function<void()>& closing) {
+    if (sequences::DeferClose(window, event))
+        return;
     const QPointer<QWidget> alive(&window);
     const bool closes = mayClose();
     if (!alive)
