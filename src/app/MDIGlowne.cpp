@@ -37,6 +37,7 @@
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/Transport.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
@@ -334,8 +335,11 @@ void MDIGlowne::switchAccessMode() {
 }
 
 void MDIGlowne::connectHandlers() {
+    // A menu command sends commands: beside a modeless window (the frame log, the data logger) it
+    // waits for that window's running sequence.
     const auto on = [this](const char* name, const std::function<void()>& handler) {
-        connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+        connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, name, handler] { sequences::RunUserAction(this, name, handler); });
     };
     // The service and debug menus are hidden outside service mode; their items also refuse
     // by themselves, whatever reaches them.
