@@ -272,7 +272,9 @@ void MDIGlowne::buildToolBar() {
     captionAction->setObjectName(QStringLiteral("tool_RS485Dev"));
     tools_.insert(QStringLiteral("RS485Dev"), captionAction);
     tools_.insert(QStringLiteral("RS485Box"), boxAction);
-    connect(rs485Box_, &QComboBox::activated, this, &MDIGlowne::ChooseRs485Device);
+    connect(rs485Box_, &QComboBox::activated, this, [this](int index) {
+        sequences::RunUserAction(this, "rs485", [this, index] { ChooseRs485Device(index); });
+    });
 }
 
 void MDIGlowne::buildStatusBar() {
