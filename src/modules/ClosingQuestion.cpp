@@ -23,7 +23,7 @@ bool AskToSaveBeforeClosing(const ClosingQuestion& ask, const QString& title, co
     }
     if (save())
         return true;
-    prompter().error(title, Text("TxtMsg_049"));
+    prompter().error(title, sequences::UnansweredText(Text("TxtMsg_049")));
     return false;
 }
 
