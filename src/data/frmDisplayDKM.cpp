@@ -192,7 +192,11 @@ void frmDisplayDKM::showIdentity(const std::optional<dkm::Identity>& identity) {
 
 bool frmDisplayDKM::DrawScreen() {
     const QPointer<frmDisplayDKM> self(this);
-    const auto bytes = dkm::ReadScreen();
+    std::optional<QByteArray> bytes;
+    {
+        const sequences::WindowSequence copy;
+        bytes = dkm::ReadScreen();
+    }
     if (!self)
         return false;
     if (bytes) {
@@ -209,11 +213,7 @@ void frmDisplayDKM::onTimer1() {
     if (closing_ || !sequences::PollMayStart())
         return;
     const QPointer<frmDisplayDKM> self(this);
-    bool answered = false;
-    {
-        const sequences::WindowSequence copy;
-        answered = DrawScreen();
-    }
+    const bool answered = DrawScreen();
     if (!self)
         return;
     Label1->setText(answered ? QStringLiteral("Odczyt cykliczny (2s): ON LINE")
