@@ -40,7 +40,11 @@ void PollingDialog::finishClose() {
         return;
     closed_ = true;
     Timer1.stop();
-    unload();
+    {
+        // What the window sends as it goes is a sequence too: no other window's poll starts in it.
+        const sequences::WindowSequence ending;
+        unload();
+    }
     QDialog::reject();
 }
 

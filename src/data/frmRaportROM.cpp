@@ -5,6 +5,7 @@
 #include "core/Twips.h"
 #include "data/LoggerMemory.h"
 #include "data/MemoryReadTool.h"
+#include "data/SequencedClick.h"
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
 #include "link/WindowSession.h"
@@ -137,9 +138,11 @@ void frmRaportROM::buildControls() {
     layout->addLayout(bottom);
 
     connect(chkFluvan, &QCheckBox::clicked, this, &frmRaportROM::ShowMode);
-    connect(cmdRead, &QPushButton::clicked, this, &frmRaportROM::cmdRead_Click);
+    connect(cmdRead, &QPushButton::clicked, this,
+            [this] { runClick(cmdRead, &frmRaportROM::cmdRead_Click); });
     connect(Command4, &QPushButton::clicked, this, &frmRaportROM::Command4_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmRaportROM::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { runClick(Command1, &frmRaportROM::Command1_Click); });
     connect(Command3, &QPushButton::clicked, this, &frmRaportROM::reject);
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { openEditor(row, column); });
@@ -235,7 +238,7 @@ void frmRaportROM::ReadFluvan() {
     if (!self)
         return;
     if (!size) {
-        refuse(QStringLiteral("The logger size (cell 14) was not answered."));
+        refuse(sequences::UnansweredText(QStringLiteral("The logger size (cell 14) was not answered.")));
         return;
     }
     if (*size > datalogger::MaxLoggerSize) {
@@ -273,8 +276,9 @@ void frmRaportROM::ReadFluvan() {
         return;
     if (!dump.complete()) {
         ProgressBar1->setValue(0);
-        refuse(QStringLiteral("The logger page at block %1 was not answered: the read stopped there.")
-                   .arg(dump.stoppedAtAddress));
+        refuse(sequences::UnansweredText(
+            QStringLiteral("The logger page at block %1 was not answered: the read stopped there.")
+                .arg(dump.stoppedAtAddress)));
         return;
     }
     const QSignalBlocker quiet(MSFlexGrid1);
@@ -369,9 +373,27 @@ void frmRaportROM::Command1_Click() {
         bytes[i]->setText(answer.bytes[i] ? QString::number(*answer.bytes[i]) : QStringLiteral("---"));
 }
 
+void frmRaportROM::runClick(QPushButton* button, void (frmRaportROM::*work)()) {
+    const QPointer<QPushButton> pressed(button);
+    const auto turn = datawindows::RunSequencedClick(
+        this, qPrintable(button->objectName()), [this] { return !closing_; },
+        [this, pressed, work] {
+            if (pressed)
+                pressed->setEnabled(true);
+            (this->*work)();
+        });
+    // Greyed while it waits for another window's sequence.
+    if (turn != sequences::Turn::Now)
+        button->setEnabled(false);
+}
+
 void frmRaportROM::reject() {
     // A read lets window events run while it waits: the window goes after it.
-    if (reading_)
+    if (reading_ || closing_)
+        return;
+    // The window session's refresh waits for a running sequence, so that it is not turned away;
+    // a click that waits for its turn is dropped.
+    if (datawindows::PutOffClose(this, &closing_, [this] { reject(); }))
         return;
     QDialog::reject();
 }
@@ -381,6 +403,10 @@ void frmRaportROM::done(int result) {
     if (hasLogger())
         modMain::SaveIniValue(FluvanSection, SerialEEKey,
                               chkFluvan->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    modMain::EndFormSession(true);
+    {
+        // No other window's poll starts inside the session's refresh.
+        const sequences::WindowSequence ending;
+        modMain::EndFormSession(true);
+    }
     QDialog::done(result);
 }

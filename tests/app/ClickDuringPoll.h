@@ -57,6 +57,9 @@ public:
     // The user closes the window (its close box).
     static std::function<void(QDialog&)> closeBox();
 
+    // Answers the dialogs the window opens over itself (a block picker); unset, they are cancelled.
+    std::function<int(QDialog&)> laterDialogs;
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -58,6 +58,8 @@ TEST_P(ClickDuringPoll, TheClickWaitsForThePassAndIsAnsweredAsUsual) {
     bool clicked = false;
     bool wound = false;
     modulewindow::dialogRunner() = [&](QDialog& dialog) {
+        if (shown && shown != &dialog)
+            return laterDialogs ? laterDialogs(dialog) : int(QDialog::Rejected);
         shown = &dialog;
         dialog.show();
         linkState().CommandTickMs = 100; // two ticks a try: late answers still come in time
