@@ -38,9 +38,10 @@ void ModuleForm::setReading(bool on) {
     else
         timer_.stop();
     updateControls();
-    // The menus may ask the analyser: after the pass a stop button ended, not inside its wait.
-    // Callers check that the window is still there after it.
-    sequences::RunUserAction(this, "menus", [] { refreshMenus(true); });
+    // The menus may ask the analyser: after the pass a stop button ended, not inside its wait;
+    // the controls follow once they have been refreshed. Callers check that the window is still
+    // there after it.
+    runAction("menus", [] { refreshMenus(true); });
 }
 
 void ModuleForm::setLiveTiming(int nextDelayMs, int intervalMs) {
@@ -93,7 +94,11 @@ void ModuleForm::runAction(const char* tag, std::function<void()> action) {
     const auto turn = sequences::RunUserAction(this, tag, [self, action = std::move(action)] {
         if (!self || self->closed_)
             return;
-        action();
+        {
+            // No poll starts while the action's own commands wait.
+            const sequences::WindowSequence sequence;
+            action();
+        }
         if (self)
             self->updateControls();
     });

@@ -56,6 +56,10 @@ public:
     void setLiveTiming(int nextDelayMs, int intervalMs);
     int passesRun() const { return passesRun_; }
     QProgressBar* progressBar() const { return progress_; }
+    // A click that sends commands, run as one window sequence: now when no sequence runs, else
+    // once the running one has ended (one of a kind, tag, waits at a time); the controls follow
+    // either way.
+    void runAction(const char* tag, std::function<void()> action);
 
 protected:
     ModuleForm(const QString& name, const Rules& rules, QWidget* parent);
@@ -86,9 +90,6 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
-    // A click that sends commands: now when no sequence runs, else once the running one has
-    // ended (one of a kind, tag, waits at a time); the controls follow either way.
-    void runAction(const char* tag, std::function<void()> action);
     // Which of the window's buttons Esc presses; until a window says, none.
     void setEscapeButtons(const EscapeButtons& buttons) { escape_ = buttons; }
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
