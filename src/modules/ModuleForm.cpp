@@ -38,9 +38,10 @@ void ModuleForm::setReading(bool on) {
     else
         timer_.stop();
     updateControls();
-    // The menus may ask the analyser: after the pass a stop button ended, not inside its wait.
-    // Callers check that the window is still there after it.
-    sequences::RunUserAction(this, "menus", [] { refreshMenus(true); });
+    // The menus may ask the analyser: after the pass a stop button ended, not inside its wait;
+    // the controls, greyed while the refresh waits, follow it. Callers check that the window is
+    // still there after it.
+    runAction("menus", [] { refreshMenus(true); });
 }
 
 void ModuleForm::setLiveTiming(int nextDelayMs, int intervalMs) {
@@ -99,6 +100,16 @@ void ModuleForm::runAction(const char* tag, std::function<void()> action) {
     });
     if (turn != sequences::Turn::Now && self)
         updateControls();
+}
+
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void()> action) {
+    connectAction(control, [action = std::move(action)](bool) { action(); });
+}
+
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void(bool)> action) {
+    connect(control, &QAbstractButton::clicked, this, [this, control, action](bool checked) {
+        runAction(control->objectName().toLatin1().constData(), [action, checked] { action(checked); });
+    });
 }
 
 ModuleForm::Job::Job(ModuleForm& window) : window_(&window) {

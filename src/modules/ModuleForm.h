@@ -89,6 +89,10 @@ protected:
     // A click that sends commands: now when no sequence runs, else once the running one has
     // ended (one of a kind, tag, waits at a time); the controls follow either way.
     void runAction(const char* tag, std::function<void()> action);
+    // A control whose click sends commands: each click goes through runAction under the
+    // control's name (a check box hands on the state the click gave it).
+    void connectAction(QAbstractButton* control, std::function<void()> action);
+    void connectAction(QAbstractButton* control, std::function<void(bool)> action);
     // Which of the window's buttons Esc presses; until a window says, none.
     void setEscapeButtons(const EscapeButtons& buttons) { escape_ = buttons; }
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
