@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace modulewindow {
@@ -24,6 +25,21 @@ int RunDialog(QDialog& dialog) {
     if (const DialogRunner& runner = dialogRunner())
         return runner(dialog);
     return dialog.exec();
+}
+
+void ConnectCommandButton(QAbstractButton* button, std::function<void()> action) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, action = std::move(action)] {
+        const QPointer<QAbstractButton> pressed(button);
+        const auto turn = sequences::RunUserAction(
+            button->window(), button->objectName().toLatin1().constData(), [pressed, action] {
+                if (!pressed)
+                    return;
+                pressed->setEnabled(true);
+                action();
+            });
+        if (turn == sequences::Turn::Later)
+            button->setEnabled(false);
+    });
 }
 
 void ShowDeviceWindow(QDialog* window) {

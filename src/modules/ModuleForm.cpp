@@ -106,6 +106,16 @@ void ModuleForm::runAction(const char* tag, std::function<void()> action) {
         updateControls();
 }
 
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void()> action) {
+    connectAction(control, [action = std::move(action)](bool) { action(); });
+}
+
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void(bool)> action) {
+    connect(control, &QAbstractButton::clicked, this, [this, control, action](bool checked) {
+        runAction(control->objectName().toLatin1().constData(), [action, checked] { action(checked); });
+    });
+}
+
 ModuleForm::Job::Job(ModuleForm& window) : window_(&window) {
     if (window.jobs_++ == 0)
         coreState().Busy = true;

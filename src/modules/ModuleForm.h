@@ -90,6 +90,10 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
+    // A control whose click sends commands: each click goes through runAction under the
+    // control's name (a check box hands on the state the click gave it).
+    void connectAction(QAbstractButton* control, std::function<void()> action);
+    void connectAction(QAbstractButton* control, std::function<void(bool)> action);
     // Which of the window's buttons Esc presses; until a window says, none.
     void setEscapeButtons(const EscapeButtons& buttons) { escape_ = buttons; }
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
