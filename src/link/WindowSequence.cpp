@@ -1,6 +1,7 @@
 #include "link/WindowSequence.h"
 
 #include "core/AppState.h"
+#include "core/Waits.h"
 #include "link/LinkState.h"
 
 #include <QCloseEvent>
@@ -26,8 +27,14 @@ struct WaitingAction {
     std::function<void()> action;
 };
 
+struct Running {
+    const WindowSequence* sequence;
+    int level;     // modal level it runs at
+    int waitDepth; // waits it started inside
+};
+
 struct Gate {
-    std::vector<std::pair<const WindowSequence*, int>> running; // with their levels
+    std::vector<Running> running;
     std::deque<WaitingAction> waiting;
     int modalScopes = 0;
     bool drainPosted = false;
@@ -44,9 +51,13 @@ int currentLevel() {
     return QThread::currentThread()->loopLevel() + gate().modalScopes;
 }
 
+// A sequence holds back what arrives during one of its waits at its level or above; code that
+// the sequence itself calls, outside its waits, is part of it.
 bool runningAt(int level) {
     const auto& running = gate().running;
-    return std::any_of(running.begin(), running.end(), [level](const auto& r) { return r.second >= level; });
+    const int depth = modMain::WaitDepth();
+    return std::any_of(running.begin(), running.end(),
+                       [level, depth](const Running& r) { return r.level >= level && r.waitDepth < depth; });
 }
 
 bool actionWaitingAt(int level) {
@@ -80,7 +91,10 @@ void drain() {
         }
         const std::function<void()> action = std::move(it->action);
         g.waiting.erase(it);
-        action();
+        {
+            const WindowSequence sequence;
+            action();
+        }
         if (!gate().waiting.empty() && !runningAt(currentLevel()))
             postDrain();
         return;
@@ -90,13 +104,13 @@ void drain() {
 } // namespace
 
 WindowSequence::WindowSequence() : level_(currentLevel()), refusalsAtStart_(linkState().RefusedCommands) {
-    gate().running.emplace_back(this, level_);
+    gate().running.push_back({this, level_, modMain::WaitDepth()});
 }
 
 WindowSequence::~WindowSequence() {
     auto& running = gate().running;
     const auto it =
-        std::find_if(running.begin(), running.end(), [this](const auto& r) { return r.first == this; });
+        std::find_if(running.begin(), running.end(), [this](const Running& r) { return r.sequence == this; });
     if (it != running.end())
         running.erase(it);
     if (!gate().waiting.empty())
@@ -131,6 +145,7 @@ Turn RunUserAction(QObject* window, const char* tag, std::function<void()> actio
     const int level = currentLevel();
     // Actions take their turns in order: one that waits goes before a later click.
     if (!runningAt(level) && !actionWaitingAt(level)) {
+        const WindowSequence sequence;
         action();
         return Turn::Now;
     }
@@ -162,7 +177,7 @@ ModalScope::~ModalScope() {
 QString UnansweredText(const QString& text) {
     const auto& running = gate().running;
     const bool refused =
-        linkState().CommandRefused || (!running.empty() && running.back().first->metRefusal());
+        linkState().CommandRefused || (!running.empty() && running.back().sequence->metRefusal());
     return refused ? modMain::DictText(QStringLiteral("Txt_ProgramBusy")) : text;
 }
 

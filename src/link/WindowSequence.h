@@ -15,10 +15,13 @@ class QWidget;
 // - a sequence holds a WindowSequence for its whole length;
 // - a timer's poll starts only when PollMayStart();
 // - a user action that sends commands, and a close, go through RunUserAction: at once when no
-//   sequence runs, else once, as soon as the running one has ended; nothing when the window
-//   has gone first. Stop and Cancel buttons act at once and are not passed through it.
-// A modal dialog or box that a sequence shows suspends it: the dialog's own actions and polls do
-// not wait for the sequence beneath it.
+//   sequence runs, else once, as soon as the running one has ended, as a sequence of its own;
+//   nothing when the window has gone first. Stop and Cancel buttons act at once and are not
+//   passed through it.
+// What holds back is a sequence's wait: a click or a timer that arrives while a sequence waits
+// (for an answer, a pause, a turn of events in a long loop) waits for it, while code that the
+// sequence calls itself runs as part of it. A modal dialog or box that a sequence shows suspends
+// it: the dialog's own actions and polls do not wait for the sequence beneath it.
 namespace sequences {
 
 class WindowSequence {
@@ -36,7 +39,8 @@ private:
     int refusalsAtStart_;
 };
 
-// A sequence runs at the caller's level (one beneath a modal dialog the caller is in does not).
+// A sequence waits beneath the caller at its level: the caller is an event that arrived during
+// its wait (a sequence beneath a modal dialog the caller is in does not count).
 bool SequenceRunning();
 // A poll may start: no sequence runs and no user action waits for its turn.
 bool PollMayStart();
@@ -48,8 +52,9 @@ enum class Turn {
     Later,         // it waits for the running sequence
     AlreadyWaiting // the same action of this window waits already: not queued twice
 };
-// Runs action now when no sequence runs, else once as soon as the running one has ended. One
-// action of a kind (tag) waits per window; nothing runs when the window has gone first.
+// Runs action now when no sequence runs, else once as soon as the running one has ended; either
+// way the action is a sequence. One action of a kind (tag) waits per window; nothing runs when
+// the window has gone first.
 Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action);
 
 // A close asked for while a sequence runs is put off: the event is ignored and the window is

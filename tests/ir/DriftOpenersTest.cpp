@@ -2,6 +2,7 @@
 // thermal-drift dialog with the module's table, with the window's reading paused while the table
 // travels and a click during another window sequence waiting for its end. The stand-alone and newer windows'
 // drift buttons are tested with their windows.
+#include "common/DuringAWait.h"
 #include "ir/DriftDialogProbe.h"
 #include "ir/IrWindowFixture.h"
 
@@ -47,8 +48,10 @@ TEST_F(IrWindow, DriftButtonWaitsForARunningSequenceAndIsNotQueuedTwice) {
     modulewindow::dialogRunner() = drifttest::NoteAndClose(opened);
     // Another window's poll pass, saving or transfer is under way.
     auto running = std::make_unique<sequences::WindowSequence>();
-    click("Command20");
-    click("Command20");
+    AsEventDuringAWait([&] {
+        click("Command20");
+        click("Command20");
+    });
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(sequences::ActionWaiting(window.get()));
     running.reset();

@@ -1,6 +1,7 @@
 // The one-channel NTC calibration dialog, offscreen on the simulated two-channel slot module and
 // stand-alone sensors, by its controls' names: its channel, opening measuring, the live boxes,
 // the calibration and the refusals that send nothing.
+#include "common/DuringAWait.h"
 #include "ir/NtcFixture.h"
 
 #include "ir/diaRizuZANTCCalib.h"
@@ -260,7 +261,7 @@ TEST_F(NtcOneChannel, AnotherWindowsSequenceHoldsBackTheReadingAndTheCloseUntilI
     auto other = std::make_unique<sequences::WindowSequence>();
     modMain::WaitMs(50);
     EXPECT_EQ(d.ticksRun(), ticksBefore);
-    d.reject();
+    AsEventDuringAWait([&] { d.reject(); });
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(coreState().Busy);
     other.reset();

@@ -131,18 +131,36 @@ TEST_F(WindowSequences, AnActionThatStartsASequenceHoldsTheNextOneBack) {
     EXPECT_EQ(ran, (QStringList{"save", "save ends", "close"}));
 }
 
-TEST_F(WindowSequences, ADialogShownByASequenceDoesNotWaitForIt) {
-    int runs = 0;
+TEST_F(WindowSequences, ASequenceHoldsBackWhatArrivesDuringItsWaitsButNotADialogItShows) {
     const sequences::WindowSequence save;
+    int runs = 0;
+    // What the sequence calls itself is part of it.
+    EXPECT_FALSE(sequences::SequenceRunning());
+    EXPECT_EQ(sequences::RunUserAction(&window, "own", [&] { ++runs; }), Turn::Now);
+    // A click during its wait waits for it.
+    Turn duringWait = Turn::Now;
+    bool pollDuringWait = true;
+    QTimer::singleShot(0, [&] {
+        duringWait = sequences::RunUserAction(&window, "click", [&] { ++runs; });
+        pollDuringWait = sequences::PollMayStart();
+    });
+    modMain::WaitMs(20);
+    EXPECT_EQ(duringWait, Turn::Later);
+    EXPECT_FALSE(pollDuringWait);
+    // A dialog it shows polls and takes clicks during its own waits.
+    Turn inDialog = Turn::Later;
+    bool pollInDialog = false;
     {
         const sequences::ModalScope dialog;
-        EXPECT_FALSE(sequences::SequenceRunning());
-        EXPECT_TRUE(sequences::PollMayStart());
-        EXPECT_EQ(sequences::RunUserAction(&window, "ok", [&] { ++runs; }), Turn::Now);
+        QTimer::singleShot(0, [&] {
+            pollInDialog = sequences::PollMayStart();
+            inDialog = sequences::RunUserAction(&window, "ok", [&] { ++runs; });
+        });
+        modMain::WaitMs(20);
     }
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(sequences::SequenceRunning());
-    EXPECT_EQ(sequences::RunUserAction(&window, "later", [] {}), Turn::Later);
+    EXPECT_TRUE(pollInDialog);
+    EXPECT_EQ(inDialog, Turn::Now);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(WindowSequences, ARefusalIsMarkedApartFromSilenceAndNamedInTheBox) {
