@@ -8,11 +8,11 @@
 #include "core/Twips.h"
 #include "core/frmDirSelect.h"
 #include "data/CertificateDevice.h"
-#include "data/SequencedClick.h"
 #include "link/Commands.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
@@ -364,10 +364,13 @@ void frmCertificate::chooseFolder() {
 }
 
 void frmCertificate::runClick(const char* tag, void (frmCertificate::*work)()) {
-    const auto turn = datawindows::RunSequencedClick(
-        this, tag, [this] { return !closing_; }, [this, work] { (this->*work)(); });
-    if (turn != sequences::Turn::Now)
-        UpdateControls();
+    sequences::RunUserAction(
+        this, tag,
+        [this, work] {
+            if (!closing_)
+                (this->*work)();
+        },
+        [this](bool) { UpdateControls(); });
 }
 
 void frmCertificate::reject() {
@@ -375,8 +378,13 @@ void frmCertificate::reject() {
         return;
     // The menus' refresh waits for a running sequence, so that it is not turned away; a click
     // that waits for its turn is dropped.
-    if (datawindows::PutOffClose(this, &closing_, [this] { reject(); }))
+    if (sequences::PutOffClose(this, [this] {
+            closing_ = false;
+            reject();
+        })) {
+        closing_ = true;
         return;
+    }
     modMain::SaveIniValues(
         Section, {{QStringLiteral("Over"), chkOver->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
                   {QStringLiteral("DirInit"), txtDirSelect->text()}});

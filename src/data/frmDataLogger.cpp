@@ -253,8 +253,8 @@ void frmDataLogger::requestRead() {
         btnRead_Click();
         return;
     }
-    if (sequences::RunUserAction(this, "read", [this] { btnRead_Click(); }) != sequences::Turn::Now)
-        RefreshButtons();
+    sequences::RunUserAction(
+        this, "read", [this] { btnRead_Click(); }, [this](bool) { RefreshButtons(); });
 }
 
 void frmDataLogger::btnRead_Click() {

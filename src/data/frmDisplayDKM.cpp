@@ -328,14 +328,13 @@ void frmDisplayDKM::runAction(const char* tag, std::function<void()> action) {
     if (closing_)
         return;
     const QPointer<frmDisplayDKM> self(this);
-    const auto turn = sequences::RunUserAction(this, tag, [self, action = std::move(action)] {
-        if (!self || self->closing_)
-            return;
-        self->updateButtons();
-        action();
-    });
-    if (turn != sequences::Turn::Now && self)
-        updateButtons();
+    sequences::RunUserAction(
+        this, tag,
+        [self, action = std::move(action)] {
+            if (self && !self->closing_)
+                action();
+        },
+        [this](bool) { updateButtons(); });
 }
 
 void frmDisplayDKM::updateButtons() {

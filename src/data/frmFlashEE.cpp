@@ -8,10 +8,10 @@
 #include "data/MemoryTransfer.h"
 #include "data/PageNames.h"
 #include "data/PageView.h"
-#include "data/SequencedClick.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
@@ -336,10 +336,13 @@ void frmFlashEE::cancel() {
 }
 
 void frmFlashEE::runClick(const char* tag, void (frmFlashEE::*work)()) {
-    const auto turn = datawindows::RunSequencedClick(
-        this, tag, [this] { return !closed_ && !closeAsked_; }, [this, work] { (this->*work)(); });
-    if (turn != sequences::Turn::Now)
-        updateControls();
+    sequences::RunUserAction(
+        this, tag,
+        [this, work] {
+            if (!closed_ && !closeAsked_)
+                (this->*work)();
+        },
+        [this](bool) { updateControls(); });
 }
 
 void frmFlashEE::reject() {
@@ -352,7 +355,12 @@ void frmFlashEE::reject() {
     }
     // The window session's refresh waits for a running sequence, so that it is not turned away;
     // a click that waits for its turn is dropped.
-    if (!datawindows::PutOffClose(this, &closeAsked_, [this] { finishClose(); }))
+    if (sequences::PutOffClose(this, [this] {
+            closeAsked_ = false;
+            finishClose();
+        }))
+        closeAsked_ = true;
+    else
         finishClose();
 }
 

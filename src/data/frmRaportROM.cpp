@@ -5,9 +5,9 @@
 #include "core/Twips.h"
 #include "data/LoggerMemory.h"
 #include "data/MemoryReadTool.h"
-#include "data/SequencedClick.h"
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowParts.h"
@@ -374,17 +374,14 @@ void frmRaportROM::Command1_Click() {
 }
 
 void frmRaportROM::runClick(QPushButton* button, void (frmRaportROM::*work)()) {
-    const QPointer<QPushButton> pressed(button);
-    const auto turn = datawindows::RunSequencedClick(
-        this, qPrintable(button->objectName()), [this] { return !closing_; },
-        [this, pressed, work] {
-            if (pressed)
-                pressed->setEnabled(true);
-            (this->*work)();
-        });
-    // Greyed while it waits for another window's sequence.
-    if (turn != sequences::Turn::Now)
-        button->setEnabled(false);
+    // Greyed while it waits for another window's sequence; dropped when a close was asked for.
+    sequences::RunUserAction(
+        this, qPrintable(button->objectName()),
+        [this, work] {
+            if (!closing_)
+                (this->*work)();
+        },
+        sequences::GreyWhileWaiting(button));
 }
 
 void frmRaportROM::reject() {
@@ -393,8 +390,13 @@ void frmRaportROM::reject() {
         return;
     // The window session's refresh waits for a running sequence, so that it is not turned away;
     // a click that waits for its turn is dropped.
-    if (datawindows::PutOffClose(this, &closing_, [this] { reject(); }))
+    if (sequences::PutOffClose(this, [this] {
+            closing_ = false;
+            reject();
+        })) {
+        closing_ = true;
         return;
+    }
     QDialog::reject();
 }
 

@@ -223,16 +223,16 @@ void frmResults::AppendResultLine() {
 void frmResults::chooseBlock(int n) {
     // A block chosen inside a pass would record the value read for the old block under the name
     // of the new one: the picker waits for the pass, the channel buttons greyed meanwhile.
-    const auto turn = sequences::RunUserAction(this, "block", [this, n] {
-        for (QPushButton* button : btnChannel)
-            button->setEnabled(true);
-        if (!closing())
-            btnChannel_Click(n);
-    });
-    if (turn == sequences::Turn::Now)
-        return;
-    for (QPushButton* button : btnChannel)
-        button->setEnabled(false);
+    sequences::RunUserAction(
+        this, "block",
+        [this, n] {
+            if (!closing())
+                btnChannel_Click(n);
+        },
+        [this](bool waiting) {
+            for (QPushButton* button : btnChannel)
+                button->setEnabled(!waiting);
+        });
 }
 
 void frmResults::btnChannel_Click(int n) {

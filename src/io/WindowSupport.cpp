@@ -1,13 +1,11 @@
 #include "io/WindowSupport.h"
 
 #include "core/Prompter.h"
-#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/ClosingQuestion.h"
 #include "modules/DialogSeam.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QVariant>
 
 namespace iowindow {
@@ -16,20 +14,6 @@ bool AskToSaveBeforeClosing(const QString& title, const QString& question, const
                             const std::function<bool()>& save) {
     return modulewindow::AskToSaveBeforeClosing(
         {Prompter::Icon::Warning, modulewindow::Text("Txt_Warning"), question}, title, refusalKey, save);
-}
-
-void RunClick(QWidget& window, const char* tag, std::function<void()> action,
-              const std::function<void()>& showWaiting) {
-    const QPointer<QWidget> alive(&window);
-    const auto turn =
-        sequences::RunUserAction(&window, tag, [alive, action = std::move(action), showWaiting] {
-            showWaiting();
-            action();
-            if (alive)
-                showWaiting();
-        });
-    if (turn != sequences::Turn::Now && alive)
-        showWaiting();
 }
 
 QString PictureKindOfLayout(std::uint8_t hardwareVariant, std::uint8_t moduleType,

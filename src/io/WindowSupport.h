@@ -32,13 +32,6 @@ using modulewindow::ShowDeviceWindow;
 bool AskToSaveBeforeClosing(const QString& title, const QString& question, const char* refusalKey,
                             const std::function<bool()>& save);
 
-// A click that sends commands: now when no window sequence runs, else once the running one has
-// ended (one click of a kind, tag, waits per window; none when the window went first).
-// `showWaiting` greys the window's writing controls while sequences::ActionWaiting says so; it
-// runs as the click starts to wait and around the action.
-void RunClick(QWidget& window, const char* tag, std::function<void()> action,
-              const std::function<void()>& showWaiting);
-
 // The kind of the relay and output pictures by pin layout: 0 "orvix", 1 "miniorvix", 2
 // "velird", 255 "miniorvix" on type 27 and `unsetOnOthers` elsewhere, other "NoRelays".
 QString PictureKindOfLayout(std::uint8_t hardwareVariant, std::uint8_t moduleType,

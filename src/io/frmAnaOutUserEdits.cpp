@@ -179,7 +179,7 @@ void frmAnaOutUser::OdblokujWszystkieWyjscia() {
 }
 
 void frmAnaOutUser::runClick(const char* tag, std::function<void()> action) {
-    iowindow::RunClick(*this, tag, std::move(action), [this] { showWaiting(); });
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { showWaiting(); });
 }
 
 void frmAnaOutUser::showWaiting() {

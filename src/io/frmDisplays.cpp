@@ -253,10 +253,12 @@ bool frmDisplays::writeSources() {
 
 void frmDisplays::requestSave() {
     // Save waits for a running poll; the buttons are greyed as while it runs.
-    if (sequences::RunUserAction(this, "save", [this] { Save(); }) != sequences::Turn::Now) {
-        Command1->setEnabled(false);
-        Command2->setEnabled(false);
-    }
+    sequences::RunUserAction(
+        this, "save", [this] { Save(); },
+        [this](bool waiting) {
+            Command1->setEnabled(!waiting);
+            Command2->setEnabled(!waiting);
+        });
 }
 
 void frmDisplays::Save() {

@@ -131,7 +131,7 @@ void frmRelays::save() {
 }
 
 void frmRelays::runClick(const char* tag, std::function<void()> action) {
-    iowindow::RunClick(*this, tag, std::move(action), [this] { showWaiting(); });
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { showWaiting(); });
 }
 
 void frmRelays::showWaiting() {

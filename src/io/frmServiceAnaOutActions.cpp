@@ -105,7 +105,7 @@ void frmServiceAnaOut::requestLock(int f) {
 }
 
 void frmServiceAnaOut::runClick(const char* tag, std::function<void()> action) {
-    iowindow::RunClick(*this, tag, std::move(action), [this] { SetControlStates(); });
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { SetControlStates(); });
 }
 
 void frmServiceAnaOut::chooseUnit(int f) {

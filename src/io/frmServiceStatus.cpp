@@ -190,11 +190,13 @@ void frmServiceStatus::startTest(QPushButton* pressed, const char* captionKey) {
 void frmServiceStatus::requestTest(const char* tag, std::function<void()> test) {
     // A test waits for a running status tick, so that its command reaches the analyser; the
     // test buttons are greyed meanwhile.
-    if (sequences::RunUserAction(this, tag, std::move(test)) == sequences::Turn::Now)
-        return;
-    for (QPushButton* button : Command2)
-        button->setEnabled(false);
-    btnBlowBackTest->setEnabled(false);
+    sequences::RunUserAction(this, tag, std::move(test), [this](bool waiting) {
+        if (!waiting)
+            return;
+        for (QPushButton* button : Command2)
+            button->setEnabled(false);
+        btnBlowBackTest->setEnabled(false);
+    });
 }
 
 void frmServiceStatus::TestLine(int n) {

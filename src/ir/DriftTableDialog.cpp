@@ -130,12 +130,7 @@ void DriftTableDialog::requestSave() {
 }
 
 void DriftTableDialog::requestTransfer(const char* tag, std::function<void()> action) {
-    const auto turn = sequences::RunUserAction(this, tag, [this, action = std::move(action)] {
-        setEnabled(true);
-        action();
-    });
-    if (turn != sequences::Turn::Now)
-        setEnabled(false);
+    sequences::RunUserAction(this, tag, std::move(action), sequences::GreyWhileWaiting(this));
 }
 
 void DriftTableDialog::save() {

@@ -87,15 +87,16 @@ void NtcDialog::refreshBusy() {
 
 void NtcDialog::requestWrite(const char* tag, std::function<void()> write) {
     const QPointer<NtcDialog> self(this);
-    const auto turn = sequences::RunUserAction(this, tag, [self, write = std::move(write)] {
-        if (!self || self->closed_)
-            return;
-        write();
-        if (self)
-            self->UstalAktywnoscWFormie();
-    });
-    if (turn != sequences::Turn::Now && self)
-        UstalAktywnoscWFormie();
+    sequences::RunUserAction(
+        this, tag,
+        [self, write = std::move(write)] {
+            if (!self || self->closed_)
+                return;
+            write();
+            if (self)
+                self->UstalAktywnoscWFormie();
+        },
+        [this](bool) { UstalAktywnoscWFormie(); });
 }
 
 void NtcDialog::UstalAktywnoscWFormie() {

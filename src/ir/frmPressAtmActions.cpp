@@ -60,13 +60,7 @@ void frmPressAtm::ReadLiveValues() {
 void frmPressAtm::requestWrite(const char* tag, std::function<void()> write) {
     // The live reading stops at once: a value that comes in meanwhile is not shown.
     Timer1->stop();
-    const auto turn = sequences::RunUserAction(this, tag, [this, write = std::move(write)] {
-        showWaiting(false);
-        const sequences::WindowSequence sequence;
-        write();
-    });
-    if (turn != sequences::Turn::Now)
-        showWaiting(true);
+    sequences::RunUserAction(this, tag, std::move(write), [this](bool waiting) { showWaiting(waiting); });
 }
 
 void frmPressAtm::showWaiting(bool waiting) {

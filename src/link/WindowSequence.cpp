@@ -25,6 +25,7 @@ struct WaitingAction {
     std::string tag;
     int level;
     std::function<void()> action;
+    ShowWaiting showWaiting;
 };
 
 struct Running {
@@ -90,9 +91,12 @@ void drain() {
             continue;
         }
         const std::function<void()> action = std::move(it->action);
+        const ShowWaiting showWaiting = std::move(it->showWaiting);
         g.waiting.erase(it);
         {
             const WindowSequence sequence;
+            if (showWaiting)
+                showWaiting(false);
             action();
         }
         if (!gate().waiting.empty() && !runningAt(currentLevel()))
@@ -136,7 +140,7 @@ bool ActionWaiting(const QObject* window) {
                        [window](const WaitingAction& w) { return w.window && w.windowKey == window; });
 }
 
-Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action) {
+Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action, ShowWaiting showWaiting) {
     Gate& g = gate();
     const std::string kind(tag);
     for (const WaitingAction& w : g.waiting)
@@ -149,18 +153,33 @@ Turn RunUserAction(QObject* window, const char* tag, std::function<void()> actio
         action();
         return Turn::Now;
     }
-    g.waiting.push_back({QPointer<QObject>(window), window, kind, level, std::move(action)});
+    g.waiting.push_back({QPointer<QObject>(window), window, kind, level, std::move(action), showWaiting});
     if (!runningAt(level))
         postDrain();
+    if (showWaiting)
+        showWaiting(true);
     return Turn::Later;
 }
 
-bool DeferClose(QWidget& window, QCloseEvent* event) {
+ShowWaiting GreyWhileWaiting(QWidget* control) {
+    return [control = QPointer<QWidget>(control)](bool waiting) {
+        if (control)
+            control->setEnabled(!waiting);
+    };
+}
+
+bool PutOffClose(QObject* window, std::function<void()> close) {
     if (!SequenceRunning())
         return false;
-    event->ignore();
+    RunUserAction(window, "close", std::move(close));
+    return true;
+}
+
+bool DeferClose(QWidget& window, QCloseEvent* event) {
     QWidget* target = &window;
-    RunUserAction(target, "close", [target] { target->close(); });
+    if (!PutOffClose(target, [target] { target->close(); }))
+        return false;
+    event->ignore();
     return true;
 }
 

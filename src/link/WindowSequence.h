@@ -54,12 +54,21 @@ enum class Turn {
 };
 // Runs action now when no sequence runs, else once as soon as the running one has ended; either
 // way the action is a sequence. One action of a kind (tag) waits per window; nothing runs when
-// the window has gone first.
-Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action);
+// the window has gone first. showWaiting, where given, shows that the click waits (its button or
+// the window's writing controls greyed): it is called with true as the action starts to wait and
+// with false as its turn comes, before it runs; not when it runs at once.
+using ShowWaiting = std::function<void(bool waiting)>;
+Turn RunUserAction(QObject* window, const char* tag, std::function<void()> action,
+                   ShowWaiting showWaiting = {});
 
-// A close asked for while a sequence runs is put off: the event is ignored and the window is
-// closed again once the sequence has ended, so that what closing sends (the window session's
-// refresh) is not turned away. True when it was put off.
+// The ShowWaiting that greys one control, or a whole window, while the click waits.
+ShowWaiting GreyWhileWaiting(QWidget* control);
+
+// A close asked for while a sequence runs (reject(), Escape, a Close button) is put off: close
+// runs once the sequence has ended, so that what closing sends (the window session's refresh) is
+// not turned away. True when it was put off; false when the caller closes now.
+bool PutOffClose(QObject* window, std::function<void()> close);
+// The same from a close event: the event is ignored and the window closed again later.
 bool DeferClose(QWidget& window, QCloseEvent* event);
 
 // Marks a dialog run modally without an event loop of its own (a scripted dialog in tests): like

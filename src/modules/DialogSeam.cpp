@@ -29,16 +29,8 @@ int RunDialog(QDialog& dialog) {
 
 void ConnectCommandButton(QAbstractButton* button, std::function<void()> action) {
     QObject::connect(button, &QAbstractButton::clicked, button, [button, action = std::move(action)] {
-        const QPointer<QAbstractButton> pressed(button);
-        const auto turn = sequences::RunUserAction(
-            button->window(), button->objectName().toLatin1().constData(), [pressed, action] {
-                if (!pressed)
-                    return;
-                pressed->setEnabled(true);
-                action();
-            });
-        if (turn == sequences::Turn::Later)
-            button->setEnabled(false);
+        sequences::RunUserAction(button->window(), button->objectName().toLatin1().constData(), action,
+                                 sequences::GreyWhileWaiting(button));
     });
 }
 

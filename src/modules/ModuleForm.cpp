@@ -91,19 +91,16 @@ void ModuleForm::setStopButton(QPushButton* button) {
 
 void ModuleForm::runAction(const char* tag, std::function<void()> action) {
     const QPointer<ModuleForm> self(this);
-    const auto turn = sequences::RunUserAction(this, tag, [self, action = std::move(action)] {
-        if (!self || self->closed_)
-            return;
-        {
-            // No poll starts while the action's own commands wait.
-            const sequences::WindowSequence sequence;
+    sequences::RunUserAction(
+        this, tag,
+        [self, action = std::move(action)] {
+            if (!self || self->closed_)
+                return;
             action();
-        }
-        if (self)
-            self->updateControls();
-    });
-    if (turn != sequences::Turn::Now && self)
-        updateControls();
+            if (self)
+                self->updateControls();
+        },
+        [this](bool) { updateControls(); });
 }
 
 void ModuleForm::connectAction(QAbstractButton* control, std::function<void()> action) {

@@ -171,12 +171,13 @@ void frmPressCal::onReadings() {
 void frmPressCal::requestCalibration(int point) {
     const QPointer<frmPressCal> self(this);
     // After a running tick, so that the calibration's commands reach the analyser.
-    const auto turn = sequences::RunUserAction(this, point == 1 ? "point1" : "point2", [self, point] {
-        if (self)
-            self->onCalibrate(point);
-    });
-    if (turn != sequences::Turn::Now && self)
-        SetEnabling();
+    sequences::RunUserAction(
+        this, point == 1 ? "point1" : "point2",
+        [self, point] {
+            if (self)
+                self->onCalibrate(point);
+        },
+        [this](bool) { SetEnabling(); });
 }
 
 void frmPressCal::onCalibrate(int point) {

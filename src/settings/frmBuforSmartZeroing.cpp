@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/Prompter.h"
 #include "link/WindowSequence.h"
-#include "settings/ClickWhenFree.h"
 #include "settings/SmartZeroingBuffer.h"
 #include "settings/WindowFont.h"
 
@@ -80,8 +79,10 @@ frmBuforSmartZeroing::frmBuforSmartZeroing(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { modSettings::ClickWhenFree(*this, "clear", [this] { clear(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "clear", [this] { clear(); }, sequences::GreyWhileWaiting(this));
+    });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &QTimer::timeout, this, &frmBuforSmartZeroing::refresh);
 
@@ -172,7 +173,7 @@ void frmBuforSmartZeroing::clear() {
 
 void frmBuforSmartZeroing::reject() {
     // Closing waits for a running refresh or clear.
-    if (!modSettings::DeferReject(*this, [this] { reject(); }))
+    if (!sequences::PutOffClose(this, [this] { reject(); }))
         QDialog::reject();
 }
 

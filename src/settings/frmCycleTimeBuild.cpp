@@ -1,7 +1,7 @@
 // The controls of the work-cycle window and the events they raise.
 #include "settings/frmCycleTime.h"
 
-#include "settings/ClickWhenFree.h"
+#include "link/WindowSequence.h"
 #include "settings/CycleCommands.h"
 #include "settings/CyclePictureView.h"
 #include "settings/NamedControls.h"
@@ -324,7 +324,7 @@ void frmCycleTime::connectEvents() {
     // Clicks that send commands wait for a running state read (the last tick of a read-out that
     // was just stopped).
     const auto whenFree = [this](const char* tag, std::function<void()> action) {
-        modSettings::ClickWhenFree(*this, tag, std::move(action));
+        sequences::RunUserAction(this, tag, std::move(action), sequences::GreyWhileWaiting(this));
     };
     connect(cmdZapis, &QPushButton::clicked, this,
             [this, whenFree] { whenFree("save", [this] { save(); }); });

@@ -8,7 +8,6 @@
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
-#include "settings/ClickWhenFree.h"
 #include "settings/CycleChecks.h"
 #include "settings/CyclePictureView.h"
 #include "settings/KeyText.h"
@@ -44,12 +43,15 @@ void frmCycleTime::cmdOdczyt_Click() {
         return;
     }
     // Starting reads the settings again: it waits for the last tick of a read-out just stopped.
-    ClickWhenFree(*this, "readout", [this] {
-        if (Timer1->isActive())
-            return;
-        Timer1->start();
-        SwitchReadoutView();
-    });
+    sequences::RunUserAction(
+        this, "readout",
+        [this] {
+            if (Timer1->isActive())
+                return;
+            Timer1->start();
+            SwitchReadoutView();
+        },
+        sequences::GreyWhileWaiting(this));
 }
 
 void frmCycleTime::SwitchReadoutView() {

@@ -13,7 +13,6 @@
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
 #include "link/WindowSequence.h"
-#include "settings/ClickWhenFree.h"
 #include "settings/FuelNameText.h"
 #include "settings/SettingText.h"
 #include "settings/SmartZeroingBuffer.h"
@@ -344,12 +343,16 @@ void frmMainSettings::connectEdits() {
         edited([this] { values_.set(Setting::StorageDays, 1, Combo3->currentIndex() + 1); });
     });
     // The monitor reads the analyser as it opens.
-    connect(Command6, &QPushButton::clicked, this,
-            [this] { modSettings::ClickWhenFree(*this, "zeroing", [this] { openSmartZeroing(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "zeroing", [this] { openSmartZeroing(); }, sequences::GreyWhileWaiting(this));
+    });
     onChange(txtBlowBackTime, &QLineEdit::textChanged, this,
              [this] { edited([this] { takeBlowBackTime(); }); });
-    connect(Check3, &QCheckBox::clicked, this,
-            [this] { modSettings::ClickWhenFree(*this, "sensor", [this] { writeSensorCondition(); }); });
+    connect(Check3, &QCheckBox::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "sensor", [this] { writeSensorCondition(); }, sequences::GreyWhileWaiting(this));
+    });
     onChange(ChkDataStorage, &QCheckBox::toggled, this, [this] {
         edited([this] { values_.set(Setting::SdStorageOn, 1, ChkDataStorage->isChecked() ? 1 : 0); });
     });
@@ -410,14 +413,17 @@ void frmMainSettings::connectEdits() {
         });
     });
     connect(cbAddr485, &QComboBox::activated, this, [this](int entry) {
-        modSettings::ClickWhenFree(*this, "address", [this, entry] { chooseAddress(entry); });
+        sequences::RunUserAction(
+            this, "address", [this, entry] { chooseAddress(entry); }, sequences::GreyWhileWaiting(this));
     });
     connect(treeSettings, &QTreeWidget::currentItemChanged, this, [this] {
         if (!filling_)
             ShowSelectedPage();
     });
-    connect(Command3, &QPushButton::clicked, this,
-            [this] { modSettings::ClickWhenFree(*this, "save", [this] { save(); }); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "save", [this] { save(); }, sequences::GreyWhileWaiting(this));
+    });
     connect(CancelButton, &QPushButton::clicked, this, &frmMainSettings::close);
     connect(Timer1, &QTimer::timeout, this, &frmMainSettings::showCycleDuration);
 }

@@ -131,6 +131,30 @@ TEST_F(WindowSequences, AnActionThatStartsASequenceHoldsTheNextOneBack) {
     EXPECT_EQ(ran, (QStringList{"save", "save ends", "close"}));
 }
 
+TEST_F(WindowSequences, AWaitingClickShowsThatItWaitsUntilItsTurnAndACloseIsPutOffBehindIt) {
+    QStringList ran;
+    bool putOff = false;
+    pollPass([&] {
+        sequences::RunUserAction(
+            &window, "save", [&] { ran << "save"; },
+            [&](bool waiting) { ran << (waiting ? "greyed" : "ungreyed"); });
+        putOff = sequences::PutOffClose(&window, [&] { ran << "close"; });
+    });
+    modMain::WaitUntil([&] { return ran.size() == 4; }, std::chrono::seconds(30));
+    EXPECT_TRUE(putOff);
+    EXPECT_EQ(ran, (QStringList{"greyed", "ungreyed", "save", "close"}));
+
+    // With nothing running the click runs without being shown as waiting, and a close is the
+    // caller's own.
+    ran.clear();
+    EXPECT_EQ(sequences::RunUserAction(
+                  &window, "save", [&] { ran << "save"; }, [&](bool) { ran << "shown"; }),
+              Turn::Now);
+    EXPECT_FALSE(sequences::PutOffClose(&window, [&] { ran << "close"; }));
+    settle();
+    EXPECT_EQ(ran, QStringList{"save"});
+}
+
 TEST_F(WindowSequences, ASequenceHoldsBackWhatArrivesDuringItsWaitsButNotADialogItShows) {
     const sequences::WindowSequence save;
     int runs = 0;
