@@ -37,6 +37,7 @@
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/Transport.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "link/frmDebugRX.h"
 #include "link/frmDebugTX.h"
@@ -271,7 +272,9 @@ void MDIGlowne::buildToolBar() {
     captionAction->setObjectName(QStringLiteral("tool_RS485Dev"));
     tools_.insert(QStringLiteral("RS485Dev"), captionAction);
     tools_.insert(QStringLiteral("RS485Box"), boxAction);
-    connect(rs485Box_, &QComboBox::activated, this, &MDIGlowne::ChooseRs485Device);
+    connect(rs485Box_, &QComboBox::activated, this, [this](int index) {
+        sequences::RunUserAction(this, "rs485", [this, index] { ChooseRs485Device(index); });
+    });
 }
 
 void MDIGlowne::buildStatusBar() {
@@ -295,7 +298,7 @@ void MDIGlowne::runDisabled(const std::function<void()>& action) {
 }
 
 void MDIGlowne::openDeviceWindow(bool needsAnalyser, const std::function<void()>& show) {
-    if (needsAnalyser && linkState().NoAnswer)
+    if (needsAnalyser && modMain::AnalyserSilent())
         return;
     modMain::BeginFormSession();
     show();
@@ -334,8 +337,11 @@ void MDIGlowne::switchAccessMode() {
 }
 
 void MDIGlowne::connectHandlers() {
+    // A menu command sends commands: beside a modeless window (the frame log, the data logger) it
+    // waits for that window's running sequence.
     const auto on = [this](const char* name, const std::function<void()>& handler) {
-        connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+        connect(actions_.value(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, name, handler] { sequences::RunUserAction(this, name, handler); });
     };
     // The service and debug menus are hidden outside service mode; their items also refuse
     // by themselves, whatever reaches them.
@@ -382,7 +388,7 @@ void MDIGlowne::connectHandlers() {
         onService(serviceItemNames[position], [position] { modMain::OpenSlotServiceForm(position); });
         on(calibrationItemNames[position], [position] { modMain::OpenCalibrationForm(position); });
         onService(flashItemNames[position], [this, position] {
-            if (linkState().NoAnswer)
+            if (modMain::AnalyserSilent())
                 return;
             linkState().Slot = position;
             frmFlashEE::Open(this);
@@ -516,7 +522,7 @@ void MDIGlowne::UpdateMenus(bool readCpuConfig) {
     MenuInputs in;
     in.aoModuleMode = s.AoModuleMode;
     in.serviceMode = coreState().ServiceMode;
-    in.online = !s.NoAnswer;
+    in.online = !modMain::AnalyserSilent();
     in.rs485Mode = s.Rs485Mode;
     in.dkmDisplay = s.DkmDisplay;
     in.cpuWorkMode = deviceStatus().CpuWorkMode;

@@ -107,7 +107,7 @@ CalibrationWindow CalibrationWindowFor(int slot, std::uint8_t type) {
 namespace modMain {
 
 void OpenSlotServiceForm(std::uint8_t slot) {
-    if (linkState().NoAnswer)
+    if (AnalyserSilent())
         return;
     linkState().Slot = slot;
     OpenModuleForm();
@@ -136,7 +136,7 @@ void OpenModuleForm() {
 
 void OpenCalibrationForm(std::uint8_t slot) {
     LinkState& s = linkState();
-    if (s.NoAnswer)
+    if (AnalyserSilent())
         return;
     BeginFormSession();
     s.Slot = slot;

@@ -32,7 +32,7 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
     const Target target = currentTarget();
     StatusBarContent c;
     const QString ready = modMain::DictText(QStringLiteral("TxtMDIG_043"));
-    if (s.LinkType == 0 && !s.NoAnswer) {
+    if (s.LinkType == 0 && !modMain::AnalyserSilent()) {
         QString rs485Text;
         if (s.Rs485Mode) {
             modRozkazy::ReadCell(5);

@@ -11,9 +11,35 @@
 
 namespace modMain {
 
+namespace {
+
+int& waitDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+struct InWait {
+    InWait() { ++waitDepth(); }
+    ~InWait() { --waitDepth(); }
+    InWait(const InWait&) = delete;
+    InWait& operator=(const InWait&) = delete;
+};
+
+} // namespace
+
+int WaitDepth() {
+    return waitDepth();
+}
+
+void RunQueuedEvents() {
+    const InWait inWait;
+    QCoreApplication::processEvents();
+}
+
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     if (done())
         return true;
+    const InWait inWait;
     QDeadlineTimer deadline(timeout, Qt::PreciseTimer);
     // Without a pending event the loop would sleep past the deadline.
     QTimer wake;

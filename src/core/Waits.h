@@ -10,6 +10,11 @@ namespace modMain {
 
 // Runs the event loop until done() holds or the timeout passes; returns done().
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+// Lets the window events queued now run, once, as a wait does (a long loop stays responsive).
+void RunQueuedEvents();
+// How many waits (WaitUntil, RunQueuedEvents) the caller stands inside: an event handled at a
+// greater depth than a piece of code started at arrived during one of that code's waits.
+int WaitDepth();
 
 // Waits n ticks of coreState().WaitTickMs (100 ms).
 void WaitTicks(int n);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "core/Waits.h"
+
 #include <QElapsedTimer>
 
 // Lets queued window events run during a long loop over rows, at most once an interval: the
@@ -11,7 +12,7 @@ public:
     void operator()() {
         if (clock_.elapsed() < intervalMs_)
             return;
-        QCoreApplication::processEvents();
+        modMain::RunQueuedEvents();
         clock_.restart();
     }
 

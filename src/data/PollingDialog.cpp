@@ -1,5 +1,7 @@
 #include "data/PollingDialog.h"
 
+#include "link/WindowSequence.h"
+
 #include <QPointer>
 #include <QPushButton>
 
@@ -10,36 +12,39 @@ PollingDialog::PollingDialog(const QString& name, int intervalMs, QWidget* paren
 }
 
 void PollingDialog::passNow() {
-    if (passRunning_ || closed_)
+    if (passRunning_ || closed_ || closePending_ || !sequences::PollMayStart())
         return;
     const QPointer<PollingDialog> self(this);
     passRunning_ = true;
     ++passesRun_;
-    runPass();
+    {
+        const sequences::WindowSequence sequence;
+        runPass();
+    }
     if (!self)
         return;
     passRunning_ = false;
-    if (closePending_)
-        QTimer::singleShot(0, this, &PollingDialog::finishClose);
 }
 
 void PollingDialog::reject() {
-    if (closed_ || !mayClose())
+    if (closed_ || closePending_ || !mayClose())
         return;
     Timer1.stop();
-    if (passRunning_) {
-        closePending_ = true;
-        return;
-    }
-    finishClose();
+    // The window's last words run once no sequence runs, so that nothing of them is turned away.
+    closePending_ = true;
+    sequences::RunUserAction(this, "close", [this] { finishClose(); });
 }
 
 void PollingDialog::finishClose() {
-    if (closed_ || passRunning_)
+    if (closed_)
         return;
     closed_ = true;
     Timer1.stop();
-    unload();
+    {
+        // What the window sends as it goes is a sequence too: no other window's poll starts in it.
+        const sequences::WindowSequence ending;
+        unload();
+    }
     QDialog::reject();
 }
 

@@ -16,6 +16,8 @@ public:
     // One pass now, as a tick of Timer1 runs it (dropped while a pass runs).
     void passNow();
     int passesRun() const { return passesRun_; }
+    // A close was asked for: the window goes once the running sequence has ended.
+    bool closing() const { return closePending_ || closed_; }
 
 protected:
     PollingDialog(const QString& name, int intervalMs, QWidget* parent);

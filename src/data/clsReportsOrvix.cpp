@@ -4,9 +4,9 @@
 #include "core/FileRoutines.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
+#include "core/Waits.h"
 #include "link/PointerScope.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,7 +210,7 @@ bool clsReportsOrvix::LoadReportValues() {
                 records.push_back(report::ParseRecord(view.sliced(at, report::RecordSize)));
             if (bytes.size() < chunk * report::RecordSize)
                 break; // the file got shorter meanwhile: what was whole stays
-            QCoreApplication::processEvents();
+            modMain::RunQueuedEvents();
         }
     } catch (const std::bad_alloc&) {
         // Whatever the file holds, the program goes on without this report.

@@ -12,6 +12,7 @@
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
@@ -79,11 +80,14 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent) {
     layout->addWidget(sensorArea, 1);
     layout->addLayout(buttons);
 
-    connect(btnRefresh, &QPushButton::clicked, this, &frmCertificate::RefreshModules);
+    connect(btnRefresh, &QPushButton::clicked, this,
+            [this] { runClick("refresh", &frmCertificate::RefreshModules); });
     connect(btnCancel, &QPushButton::clicked, this, &frmCertificate::reject);
     connect(btnDir, &QPushButton::clicked, this, &frmCertificate::chooseFolder);
-    connect(btnSave, &QPushButton::clicked, this, &frmCertificate::BackupFlashEE);
-    connect(btnSensorSave, &QPushButton::clicked, this, &frmCertificate::SaveSensorDataToDevice);
+    connect(btnSave, &QPushButton::clicked, this,
+            [this] { runClick("backup", &frmCertificate::BackupFlashEE); });
+    connect(btnSensorSave, &QPushButton::clicked, this,
+            [this] { runClick("sensors", &frmCertificate::SaveSensorDataToDevice); });
     connect(btnSensorInfo, &QPushButton::clicked, this, &frmCertificate::showSensorInfo);
     connect(cmbModule, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!listReady_ || index < 0)
@@ -96,6 +100,7 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent) {
     chkOver->setChecked(modMain::ReadIniValue(Section, QStringLiteral("Over"), QStringLiteral("0")) == u"1");
     txtDirSelect->setText(modMain::ReadIniValue(Section, QStringLiteral("DirInit"), appState().DataFolder));
     imageFolder_ = txtDirSelect->text();
+    const sequences::WindowSequence load;
     RefreshModules();
 }
 
@@ -203,7 +208,8 @@ void frmCertificate::messageBox(int icon, const QString& text) {
 }
 
 void frmCertificate::UpdateControls() {
-    const bool idle = !coreState().Busy;
+    // A click that waits for another window's sequence greys the controls as a transfer does.
+    const bool idle = !coreState().Busy && !sequences::ActionWaiting(this);
     for (QWidget* w :
          {static_cast<QWidget*>(btnSave), static_cast<QWidget*>(btnRefresh), static_cast<QWidget*>(btnCancel),
           static_cast<QWidget*>(chkOver), static_cast<QWidget*>(txtDirSelect), static_cast<QWidget*>(btnDir)})
@@ -255,7 +261,8 @@ void frmCertificate::RefreshModules() {
     if (!self)
         return;
     if (s.NoAnswer)
-        messageBox(int(Prompter::Icon::Information), QStringLiteral("Uwaga! Brak polaczenia z urzadzeniem!"));
+        messageBox(int(Prompter::Icon::Information),
+                   sequences::UnansweredText(QStringLiteral("Uwaga! Brak polaczenia z urzadzeniem!")));
     coreState().Busy = false;
     UpdateControls();
     refreshMenus();
@@ -338,7 +345,7 @@ void frmCertificate::showSensorInfo() {
 
 bool frmCertificate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblSensorInfo && event->type() == QEvent::MouseButtonRelease) {
-        RefreshModules();
+        runClick("refresh", &frmCertificate::RefreshModules);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -356,13 +363,36 @@ void frmCertificate::chooseFolder() {
         imageFolder_ = txtDirSelect->text();
 }
 
+void frmCertificate::runClick(const char* tag, void (frmCertificate::*work)()) {
+    sequences::RunUserAction(
+        this, tag,
+        [this, work] {
+            if (!closing_)
+                (this->*work)();
+        },
+        [this](bool) { UpdateControls(); });
+}
+
 void frmCertificate::reject() {
-    if (coreState().Busy)
+    if (coreState().Busy || closing_)
         return;
+    // The menus' refresh waits for a running sequence, so that it is not turned away; a click
+    // that waits for its turn is dropped.
+    if (sequences::PutOffClose(this, [this] {
+            closing_ = false;
+            reject();
+        })) {
+        closing_ = true;
+        return;
+    }
     modMain::SaveIniValues(
         Section, {{QStringLiteral("Over"), chkOver->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
                   {QStringLiteral("DirInit"), txtDirSelect->text()}});
     coreState().FactoryMode = false;
-    refreshMenus();
+    {
+        // No other window's poll starts inside the menus' refresh.
+        const sequences::WindowSequence ending;
+        refreshMenus();
+    }
     QDialog::reject();
 }

@@ -51,7 +51,8 @@ public:
     }
     const certificate::ModuleImages& ModuleImages() const { return images_; }
 
-    // Closing is refused while Busy; otherwise it keeps the window's settings and ends factory mode.
+    // Closing is refused while Busy; otherwise it keeps the window's settings and ends factory
+    // mode, after a sequence under way.
     void reject() override;
 
 protected:
@@ -74,8 +75,11 @@ private:
     // Asked when the entries share a byte with another module's entry; false when declined.
     bool sharedBytesAccepted(int kind);
     void messageBox(int icon, const QString& text);
+    // A button that talks to the analyser: its work now, or once the running sequence has ended.
+    void runClick(const char* tag, void (frmCertificate::*work)());
 
     QString imageFolder_;
+    bool closing_ = false;
     int selectedSlot_ = 0;
     bool listReady_ = false;
     std::array<std::array<certificate::SensorRecord, 10>, 4> records_{};

@@ -10,6 +10,7 @@
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
 #include <QCheckBox>
@@ -84,12 +85,13 @@ bool frmCertificate::ReadFlashEEImages() {
     // Nothing is written into the analyser: the status bar is read at the main unit again.
     selectMainUnit();
     if (!read.complete)
-        messageBox(
-            int(Prompter::Icon::Error),
-            QStringLiteral("Odczyt pamieci FlashEE przerwany: brak odpowiedzi modulu w slocie %1 (komorka "
+        messageBox(int(Prompter::Icon::Error),
+                   sequences::UnansweredText(
+                       QStringLiteral(
+                           "Odczyt pamieci FlashEE przerwany: brak odpowiedzi modulu w slocie %1 (komorka "
                            "%2). Nie zapisano zadnego pliku.")
-                .arg(read.module)
-                .arg(read.cell));
+                           .arg(read.module)
+                           .arg(read.cell)));
     coreState().Busy = false;
     UpdateControls();
     refreshMenus();

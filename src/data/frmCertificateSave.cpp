@@ -5,6 +5,7 @@
 #include "core/CoreState.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -84,12 +85,14 @@ void frmCertificate::SaveSensorDataToDevice() {
         if (!self)
             return;
         if (unanswered)
-            messageBox(int(Prompter::Icon::Error),
-                       QStringLiteral("Brak odpowiedzi urzadzenia przy zapisie sensora %1. %2 (%3). Zapis "
-                                      "przerwany; wczesniejsze bajty zostaly zapisane.")
-                           .arg(entries[std::size_t(unanswered->entry)].channel)
-                           .arg(QString::fromLatin1(entries[std::size_t(unanswered->entry)].name),
-                                positionText(unanswered->position)));
+            messageBox(
+                int(Prompter::Icon::Error),
+                sequences::UnansweredText(
+                    QStringLiteral("Brak odpowiedzi urzadzenia przy zapisie sensora %1. %2 (%3). Zapis "
+                                   "przerwany; wczesniejsze bajty zostaly zapisane.")
+                        .arg(entries[std::size_t(unanswered->entry)].channel)
+                        .arg(QString::fromLatin1(entries[std::size_t(unanswered->entry)].name),
+                             positionText(unanswered->position))));
     } else {
         // Nothing was sent: the rows stay as typed, to be put right.
         refresh = false;

@@ -20,6 +20,7 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
+#include "link/WindowSequence.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowParts.h"
 
@@ -144,7 +145,7 @@ void frmDataLogger::buildControls() {
     layout->addLayout(bottom);
     setMinimumSize(TwipsToPixels(11000), TwipsToPixels(7000));
 
-    connect(btnRead, &QPushButton::clicked, this, &frmDataLogger::btnRead_Click);
+    connect(btnRead, &QPushButton::clicked, this, &frmDataLogger::requestRead);
     connect(btnExport, &QPushButton::clicked, this, &frmDataLogger::btnExport_Click);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(tabData, &QTabWidget::currentChanged, this, &frmDataLogger::onTabChanged);
@@ -181,6 +182,7 @@ void frmDataLogger::LoadWindowSettings() {
 // sessions with its own copy of that serial.
 void frmDataLogger::ReadDeviceIdentity() {
     if (!linkState().NoAnswer) {
+        const sequences::WindowSequence identity;
         loggerSize_ = datalogger::ReadLoggerSize().value_or(0);
         moduleState().DeviceSerialText = modMain::ReadSerialNumber();
     }
@@ -208,7 +210,8 @@ void frmDataLogger::ApplyLanguage() {
 void frmDataLogger::RefreshButtons() {
     const bool busy = coreState().Busy;
     // After a cancel the transfer still ends its last page: no second one starts inside it.
-    const bool readIdle = !linkState().NoAnswer && !busy && working_ == 0;
+    // Nor while a read waits for another window's sequence to end.
+    const bool readIdle = !linkState().NoAnswer && !busy && working_ == 0 && !sequences::ActionWaiting(this);
     btnRead->setEnabled(transferRunning_ || readIdle);
     btnRead->setText(Text(transferRunning_ ? "txtFluv_029" : "txtFluv_004"));
     btnExport->setEnabled(selectedSessionRow_ > 0 && !busy);
@@ -244,6 +247,16 @@ void frmDataLogger::critical(const QString& message) {
     prompter().error(modMain::DefaultTitle(), message);
 }
 
+void frmDataLogger::requestRead() {
+    // Stop acts at once; a read waits for another window's running sequence.
+    if (transferRunning_) {
+        btnRead_Click();
+        return;
+    }
+    sequences::RunUserAction(
+        this, "read", [this] { btnRead_Click(); }, [this](bool) { RefreshButtons(); });
+}
+
 void frmDataLogger::btnRead_Click() {
     if (transferRunning_) {
         transferRunning_ = false;
@@ -275,6 +288,7 @@ bool frmDataLogger::ResultReadFromDevice() {
     const QPointer<frmDataLogger> self(this);
     bool complete = false;
     if (!linkState().NoAnswer) {
+        const sequences::WindowSequence read;
         const int pages = loggerSize_ * datalogger::PagesPerLoggerUnit;
         showProgress(pages + 1, Text("txtFluv_013") + QStringLiteral(" (") + Text("txtFluv_014") +
                                     QStringLiteral(": ") +
@@ -295,8 +309,9 @@ bool frmDataLogger::ResultReadFromDevice() {
             critical(Text("txtFluv_037") +
                      QStringLiteral(" (%1 > %2)").arg(loggerSize_).arg(datalogger::MaxLoggerSize));
         else if (!complete && !outcome.cancelled && outcome.stoppedAtPage >= 0)
-            critical(Text("txtFluv_038") +
-                     QStringLiteral(" (%1 / %2)").arg(outcome.stoppedAtPage + 1).arg(pages));
+            critical(sequences::UnansweredText(
+                Text("txtFluv_038") +
+                QStringLiteral(" (%1 / %2)").arg(outcome.stoppedAtPage + 1).arg(pages)));
         if (complete) {
             loadedSessionRow_ = 0;
             if (parsed_.Records.isEmpty())

@@ -39,6 +39,8 @@ public:
 
     // "Read memory": reads and saves, or cancels the transfer running.
     void btnRead_Click();
+    // The button: a stop at once, a read now or once another window's sequence has ended.
+    void requestRead();
     void btnExport_Click();
 
 protected:

@@ -12,6 +12,7 @@
 #include "data/DkmProgramming.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowParts.h"
 
@@ -38,22 +39,18 @@ constexpr int Zoom = 3;
 
 } // namespace
 
-// Stops the screen copy and starts it again at its end unless told not to; a close asked for
-// meanwhile happens after it. Buttons pressed during a copy run after it (deferWhileDrawing).
+// Stops the screen copy and starts it again at its end unless told not to, the window is closing
+// or a format poll has taken the copy's place. The commands in its scope are one window
+// sequence: no poll starts and no other button runs in their waits.
 class frmDisplayDKM::Pause {
 public:
     enum class Then { Resume, StayStopped };
     explicit Pause(frmDisplayDKM& window, Then then = Then::Resume) : window_(&window), then_(then) {
-        ++window.busy_;
         window.Timer1.stop();
     }
     ~Pause() {
-        if (!window_)
-            return;
-        --window_->busy_;
-        if (then_ == Then::Resume && !window_->closePending_)
+        if (window_ && then_ == Then::Resume && !window_->closing_ && !window_->Timer2.isActive())
             window_->Timer1.start();
-        window_->finishPendingClose();
     }
     Pause(const Pause&) = delete;
     Pause& operator=(const Pause&) = delete;
@@ -62,6 +59,7 @@ public:
 private:
     QPointer<frmDisplayDKM> window_;
     Then then_;
+    sequences::WindowSequence sequence_;
 };
 
 frmDisplayDKM::frmDisplayDKM(QWidget* parent) : QDialog(parent), screen_(dkm::DrawScreen({})) {
@@ -79,7 +77,8 @@ frmDisplayDKM::frmDisplayDKM(QWidget* parent) : QDialog(parent), screen_(dkm::Dr
         btnChannel[std::size_t(i)] =
             Button(QStringLiteral("btnChannel_%1").arg(i), QStringLiteral("Channel"), frmSource);
         sources->addWidget(btnChannel[std::size_t(i)]);
-        connect(btnChannel[std::size_t(i)], &QPushButton::clicked, this, [this, i] { onChannel(i); });
+        connect(btnChannel[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { runAction("source", [this, i] { onChannel(i); }); });
     }
     auto* Frame1 = Group("Frame1", "Formatowanie pamieci", this);
     btnFormat = Button(QStringLiteral("btnFormat"), QStringLiteral("Format"), Frame1);
@@ -118,21 +117,25 @@ frmDisplayDKM::frmDisplayDKM(QWidget* parent) : QDialog(parent), screen_(dkm::Dr
     layout->addWidget(StatusBar1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Command1, &QPushButton::clicked, this, &frmDisplayDKM::onRecording);
-    connect(Command2, &QPushButton::clicked, this, &frmDisplayDKM::onStorageMode);
-    connect(btnFormat, &QPushButton::clicked, this, &frmDisplayDKM::onFormat);
-    connect(btnProgMode, &QPushButton::clicked, this, &frmDisplayDKM::onProgram);
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { runAction("recording", [this] { onRecording(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this] { runAction("storage", [this] { onStorageMode(); }); });
+    connect(btnFormat, &QPushButton::clicked, this, [this] { runAction("format", [this] { onFormat(); }); });
+    connect(btnProgMode, &QPushButton::clicked, this,
+            [this] { runAction("program", [this] { onProgram(); }); });
     connect(btnClose, &QPushButton::clicked, this, &frmDisplayDKM::reject);
     Timer1.setInterval(1000);
     Timer2.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &frmDisplayDKM::onTimer1);
     connect(&Timer2, &QTimer::timeout, this, &frmDisplayDKM::onTimer2);
 
-    ++busy_;
-    readSources();
-    showSourceButtons();
-    showIdentity(dkm::Identify());
-    --busy_;
+    {
+        const sequences::WindowSequence load;
+        readSources();
+        showSourceButtons();
+        showIdentity(dkm::Identify());
+    }
     Timer1.start();
 }
 
@@ -156,7 +159,7 @@ void frmDisplayDKM::saveSources() {
         modRozkazy::SendCommand13();
     displays::OdczytajDispSource();
     if (written != displays::SourceWrite::Written)
-        prompter().error(Title, modMain::DictText(QStringLiteral("TxtMsg_049")));
+        prompter().error(Title, sequences::UnansweredText(modMain::DictText(QStringLiteral("TxtMsg_049"))));
 }
 
 void frmDisplayDKM::showSourceButtons() {
@@ -189,26 +192,25 @@ void frmDisplayDKM::showIdentity(const std::optional<dkm::Identity>& identity) {
 
 bool frmDisplayDKM::DrawScreen() {
     const QPointer<frmDisplayDKM> self(this);
-    drawing_ = true;
-    const auto bytes = dkm::ReadScreen();
+    std::optional<QByteArray> bytes;
+    {
+        const sequences::WindowSequence copy;
+        bytes = dkm::ReadScreen();
+    }
     if (!self)
         return false;
-    drawing_ = false;
-    if (pending_) {
-        // A button pressed while the copy waited for its answer: its turn now.
-        QTimer::singleShot(0, this, std::exchange(pending_, nullptr));
-    }
     if (bytes) {
         screen_ = dkm::DrawScreen(*bytes);
         Picture1->setPixmap(QPixmap::fromImage(screen_.scaled(Picture1->size())));
         ++screensDrawn_;
     }
-    finishPendingClose();
     return bytes.has_value();
 }
 
 void frmDisplayDKM::onTimer1() {
-    if (drawing_ || busy_ > 0 || closePending_)
+    // Nor does a copy start inside another one, a button's commands or before a button that
+    // waits for its turn.
+    if (closing_ || !sequences::PollMayStart())
         return;
     const QPointer<frmDisplayDKM> self(this);
     const bool answered = DrawScreen();
@@ -220,8 +222,6 @@ void frmDisplayDKM::onTimer1() {
 }
 
 void frmDisplayDKM::onChannel(int i) {
-    if (deferWhileDrawing([this, i] { onChannel(i); }))
-        return;
     Pause pause(*this);
     if (pause.windowGone())
         return;
@@ -242,8 +242,6 @@ void frmDisplayDKM::onChannel(int i) {
 }
 
 void frmDisplayDKM::onRecording() {
-    if (deferWhileDrawing([this] { onRecording(); }))
-        return;
     Pause pause(*this);
     if (pause.windowGone())
         return;
@@ -259,8 +257,6 @@ void frmDisplayDKM::onRecording() {
 }
 
 void frmDisplayDKM::onStorageMode() {
-    if (deferWhileDrawing([this] { onStorageMode(); }))
-        return;
     Pause pause(*this);
     if (pause.windowGone())
         return;
@@ -275,41 +271,35 @@ void frmDisplayDKM::onStorageMode() {
 }
 
 void frmDisplayDKM::onFormat() {
-    if (deferWhileDrawing([this] { onFormat(); }))
-        return;
     const auto reply = prompter().message(
         Prompter::Icon::Question, QStringLiteral("Format"),
         QStringLiteral(
             "Are You sure to format internal storage memory\r\nAll raport will be permanently deleted!"),
         Prompter::Buttons::OkCancel);
-    if (reply != Prompter::Reply::Ok)
+    if (reply != Prompter::Reply::Ok || closing_)
         return;
-    {
-        Pause pause(*this, Pause::Then::StayStopped);
-        if (pause.windowGone())
-            return;
-        format_ = {};
-        ProgressBar1->setRange(0, 100);
-        ProgressBar1->setValue(0);
-    }
-    if (!closePending_)
-        Timer2.start();
+    Timer1.stop();
+    format_ = {};
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    Timer2.start();
 }
 
 void frmDisplayDKM::onTimer2() {
-    if (busy_ > 0)
+    if (closing_ || !sequences::PollMayStart())
         return;
     const QPointer<frmDisplayDKM> self(this);
-    ++busy_;
-    const dkm::FormatAnswer answer = dkm::FormatStep();
-    if (!self)
+    dkm::FormatAnswer answer;
+    {
+        const sequences::WindowSequence poll;
+        answer = dkm::FormatStep();
+    }
+    if (!self || closing_)
         return;
-    --busy_;
     const auto step = format_.feed(answer);
     if (step == dkm::FormatProgress::Step::Going) {
         ProgressBar1->setRange(0, format_.maximum());
         ProgressBar1->setValue(format_.value());
-        finishPendingClose();
         return;
     }
     Timer2.stop();
@@ -319,16 +309,11 @@ void frmDisplayDKM::onTimer2() {
     } else {
         prompter().error(QStringLiteral("Format"), QStringLiteral("Format Failed!"));
     }
-    if (!self)
-        return;
-    if (!closePending_)
+    if (self && !closing_)
         Timer1.start();
-    finishPendingClose();
 }
 
 void frmDisplayDKM::onProgram() {
-    if (deferWhileDrawing([this] { onProgram(); }))
-        return;
     Pause pause(*this, Pause::Then::StayStopped);
     if (pause.windowGone())
         return;
@@ -339,35 +324,43 @@ void frmDisplayDKM::ProgrammingDKM() {
     dkm::ProgrammingDKM();
 }
 
-bool frmDisplayDKM::deferWhileDrawing(std::function<void()> action) {
-    if (!drawing_)
-        return false;
-    pending_ = std::move(action);
-    return true;
+void frmDisplayDKM::runAction(const char* tag, std::function<void()> action) {
+    if (closing_)
+        return;
+    const QPointer<frmDisplayDKM> self(this);
+    sequences::RunUserAction(
+        this, tag,
+        [self, action = std::move(action)] {
+            if (self && !self->closing_)
+                action();
+        },
+        [this](bool) { updateButtons(); });
 }
 
-void frmDisplayDKM::finishPendingClose() {
-    if (closePending_ && busy_ == 0 && !drawing_)
-        QTimer::singleShot(0, this, &frmDisplayDKM::reject);
+void frmDisplayDKM::updateButtons() {
+    const bool free = !sequences::ActionWaiting(this);
+    for (QPushButton* b : btnChannel)
+        b->setEnabled(free);
+    for (QPushButton* b : {btnFormat, Command1, Command2, btnProgMode})
+        b->setEnabled(free);
 }
 
 void frmDisplayDKM::reject() {
-    if (closed_)
+    if (closing_)
         return;
-    if (busy_ > 0 || drawing_) {
-        closePending_ = true;
-        return;
-    }
-    closePending_ = true;
+    // The copy stops at once; the window goes once a copy or a button's commands under way are
+    // over.
+    closing_ = true;
     Timer1.stop();
     Timer2.stop();
-    ++busy_;
+    sequences::RunUserAction(this, "close", [this] { finishClose(); });
+}
+
+void frmDisplayDKM::finishClose() {
     const QPointer<frmDisplayDKM> self(this);
     modMain::WaitTicks(5);
     if (!self)
         return;
-    --busy_;
     Timer1.stop();
-    closed_ = true;
     QDialog::reject();
 }

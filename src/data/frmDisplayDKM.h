@@ -16,7 +16,9 @@ class QPushButton;
 // The display/recorder module's window: a copy of its screen every second, its firmware
 // version, recording and storage mode (changed only on the module's word), the format of its
 // storage with a progress bar, the blocks of the first five display sources and the firmware
-// update. It opens no window session of its own and ends none.
+// update. A button pressed while a screen copy or a format poll waits for the module runs once
+// that is over (greyed meanwhile), and so does a close. It opens no window session of its own
+// and ends none.
 class frmDisplayDKM : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ protected:
     void reject() override;
 
 private:
-    // Stops the screen copy and waits for a copy under way; while it lives the window is busy.
+    // The commands of a button: the screen copy stops for them and starts again after them.
     class Pause;
 
     // The display sources through the displays window's operations: read, and written with the
@@ -57,10 +59,11 @@ private:
     void onStorageMode();
     void onFormat();
     void onProgram();
-    // A button pressed while a screen copy waits for its answer runs once the copy is over; a
-    // wait of its own there would sit on top of the copy's wait. True when deferred.
-    bool deferWhileDrawing(std::function<void()> action);
-    void finishPendingClose();
+    // A button that talks to the module: now, or once the running copy or command has ended.
+    void runAction(const char* tag, std::function<void()> action);
+    // The buttons that talk to the module are greyed while one of them waits for its turn.
+    void updateButtons();
+    void finishClose();
 
     QLabel* Picture1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -83,9 +86,5 @@ private:
     std::optional<bool> recording_;
     std::optional<bool> readOnly_;
     dkm::FormatProgress format_;
-    bool drawing_ = false;
-    std::function<void()> pending_;
-    int busy_ = 0;
-    bool closePending_ = false;
-    bool closed_ = false;
+    bool closing_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
+#include "core/Waits.h"
 #include "core/frmDirSelect.h"
 #include "data/SingleWindow.h"
 #include "data/clsReportsOrvix.h"
@@ -202,7 +203,7 @@ void frmFlashCardReports::runBusy(const char* infoKey, const std::function<void(
 void frmFlashCardReports::Refresh() {
     runBusy("frm_flashMMC_005", [this] {
         PrepareGrid();
-        QCoreApplication::processEvents();
+        modMain::RunQueuedEvents();
         txtDirSelect->setText(cReports_->ReportDirectory());
         const bool listed = cReports_->LoadReportsFromDirectory();
         if (!listed)
@@ -226,7 +227,7 @@ void frmFlashCardReports::OpenReport() {
             return;
         }
         const QPointer<frmFlashCardGrid> grid = new frmFlashCardGrid(*cReports_, this);
-        QCoreApplication::processEvents();
+        modMain::RunQueuedEvents();
         if (!grid)
             return;
         grid->ReloadGrid();

@@ -11,6 +11,7 @@
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
@@ -161,13 +162,13 @@ void frmFlashEE::buildWindow() {
     layout->addLayout(side);
     resize(TwipsToPixels(13000), TwipsToPixels(9000));
 
-    connect(Command1, &QPushButton::clicked, this, &frmFlashEE::readFromSensor);
+    connect(Command1, &QPushButton::clicked, this, [this] { runClick("read", &frmFlashEE::readFromSensor); });
     connect(Command3, &QPushButton::clicked, this, &frmFlashEE::readFromFile);
-    connect(Command2, &QPushButton::clicked, this, &frmFlashEE::saveToFile);
-    connect(Command4, &QPushButton::clicked, this, &frmFlashEE::saveToSensor);
+    connect(Command2, &QPushButton::clicked, this, [this] { runClick("file", &frmFlashEE::saveToFile); });
+    connect(Command4, &QPushButton::clicked, this, [this] { runClick("write", &frmFlashEE::saveToSensor); });
     connect(Command5, &QPushButton::clicked, this, &frmFlashEE::cancel);
     connect(btnToClipboard, &QPushButton::clicked, this, &frmFlashEE::copyToClipboard);
-    connect(btnSaveEE, &QPushButton::clicked, this, &frmFlashEE::saveOneCell);
+    connect(btnSaveEE, &QPushButton::clicked, this, [this] { runClick("cell", &frmFlashEE::saveOneCell); });
     connect(cbHexFormat, &QCheckBox::clicked, this, &frmFlashEE::convertDataBoxes);
     connect(txtEEAddr, &QLineEdit::returnPressed, this,
             [this] { goToPage(flashee::PageFromText(txtEEAddr->text()).value_or(0)); });
@@ -213,7 +214,8 @@ bool frmFlashEE::ownReadShown() const {
 }
 
 void frmFlashEE::updateControls() {
-    const bool busy = coreState().Busy;
+    // A click that waits for another window's sequence greys the buttons as a transfer does.
+    const bool busy = coreState().Busy || sequences::ActionWaiting(this);
     const bool complete = ownReadShown();
     Command1->setEnabled(!busy);
     Command3->setEnabled(!busy);
@@ -333,6 +335,16 @@ void frmFlashEE::cancel() {
     reject();
 }
 
+void frmFlashEE::runClick(const char* tag, void (frmFlashEE::*work)()) {
+    sequences::RunUserAction(
+        this, tag,
+        [this, work] {
+            if (!closed_ && !closeAsked_)
+                (this->*work)();
+        },
+        [this](bool) { updateControls(); });
+}
+
 void frmFlashEE::reject() {
     if (closed_)
         return;
@@ -341,12 +353,30 @@ void frmFlashEE::reject() {
         closeAsked_ = true;
         return;
     }
+    // The window session's refresh waits for a running sequence, so that it is not turned away;
+    // a click that waits for its turn is dropped.
+    if (sequences::PutOffClose(this, [this] {
+            closeAsked_ = false;
+            finishClose();
+        }))
+        closeAsked_ = true;
+    else
+        finishClose();
+}
+
+void frmFlashEE::finishClose() {
+    if (closed_)
+        return;
     closed_ = true;
-    modMain::EndFormSession(true);
+    {
+        // No other window's poll starts inside the session's refresh.
+        const sequences::WindowSequence ending;
+        modMain::EndFormSession(true);
+    }
     QDialog::reject();
 }
 
 void frmFlashEE::closeIfAsked() {
     if (closeAsked_)
-        reject();
+        finishClose();
 }

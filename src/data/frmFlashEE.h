@@ -67,8 +67,12 @@ private:
     void selectOwnModule() const;
     // A close asked for during an operation happens now.
     void closeIfAsked();
+    // The window session ends and the window goes.
+    void finishClose();
     std::array<std::uint8_t, 4> dataBoxBytes(bool hex, bool* ok) const;
 
+    // A button that talks to the module: its work now, or once the running sequence has ended.
+    void runClick(const char* tag, void (frmFlashEE::*work)());
     void readFromSensor();
     void FlashReadFromSensor(bool* cancelled, int* stoppedAt);
     void saveToFile();

@@ -12,6 +12,7 @@
 #include "data/MemoryTransfer.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
+#include "link/WindowSequence.h"
 #include "modules/ModuleCells.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowParts.h"
@@ -72,12 +73,13 @@ void frmFlashEE::readFromSensor() {
     } else if (cancelled) {
         refreshMenus();
         transferRunning_ = false;
-        reject();
+        finishClose();
         return;
     } else {
         prompter().error(windowTitle(),
-                         QStringLiteral("Nie udało sie odczytać całej zawartosći pamięci FlashEE") + u'\n' +
-                             Text("txtFlashEE_021") + u' ' + QString::number(stoppedAt));
+                         sequences::UnansweredText(
+                             QStringLiteral("Nie udało sie odczytać całej zawartosći pamięci FlashEE") +
+                             u'\n' + Text("txtFlashEE_021") + u' ' + QString::number(stoppedAt)));
     }
     updatePageView();
     setBusy(false);
@@ -156,7 +158,7 @@ void frmFlashEE::saveToSensor() {
         updateControls();
         refreshMenus();
         transferRunning_ = false;
-        reject();
+        finishClose();
         return;
     }
     if (!outcome.failedCells.contains(3))
@@ -166,8 +168,9 @@ void frmFlashEE::saveToSensor() {
         transferRunning_ = false;
         updateControls();
         refreshMenus();
-        prompter().error(windowTitle(), Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_024") + u' ' +
-                                            pageList(outcome.failedCells));
+        prompter().error(windowTitle(),
+                         sequences::UnansweredText(Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_024") +
+                                                   u' ' + pageList(outcome.failedCells)));
         closeIfAsked();
         return;
     }
@@ -179,7 +182,8 @@ void frmFlashEE::saveToSensor() {
     selectOwnModule();
     updatePageView();
     if (!stored)
-        prompter().error(windowTitle(), Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_026"));
+        prompter().error(windowTitle(),
+                         sequences::UnansweredText(Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_026")));
     else if (!outcome.failedCells.isEmpty())
         prompter().warning(Text("txtFlashEE_010"),
                            Text("txtFlashEE_023") + u' ' + pageList(outcome.failedCells));
@@ -221,7 +225,7 @@ void frmFlashEE::saveOneCell() {
     setBusy(false);
     updateControls();
     if (!readBack) {
-        prompter().error(windowTitle(), Text("txtFlashEE_008"));
+        prompter().error(windowTitle(), sequences::UnansweredText(Text("txtFlashEE_008")));
         return;
     }
     for (std::size_t k = 0; k < 4; ++k)

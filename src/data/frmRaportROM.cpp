@@ -7,6 +7,7 @@
 #include "data/MemoryReadTool.h"
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowParts.h"
@@ -137,9 +138,11 @@ void frmRaportROM::buildControls() {
     layout->addLayout(bottom);
 
     connect(chkFluvan, &QCheckBox::clicked, this, &frmRaportROM::ShowMode);
-    connect(cmdRead, &QPushButton::clicked, this, &frmRaportROM::cmdRead_Click);
+    connect(cmdRead, &QPushButton::clicked, this,
+            [this] { runClick(cmdRead, &frmRaportROM::cmdRead_Click); });
     connect(Command4, &QPushButton::clicked, this, &frmRaportROM::Command4_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmRaportROM::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { runClick(Command1, &frmRaportROM::Command1_Click); });
     connect(Command3, &QPushButton::clicked, this, &frmRaportROM::reject);
     connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { openEditor(row, column); });
@@ -235,7 +238,7 @@ void frmRaportROM::ReadFluvan() {
     if (!self)
         return;
     if (!size) {
-        refuse(QStringLiteral("The logger size (cell 14) was not answered."));
+        refuse(sequences::UnansweredText(QStringLiteral("The logger size (cell 14) was not answered.")));
         return;
     }
     if (*size > datalogger::MaxLoggerSize) {
@@ -273,8 +276,9 @@ void frmRaportROM::ReadFluvan() {
         return;
     if (!dump.complete()) {
         ProgressBar1->setValue(0);
-        refuse(QStringLiteral("The logger page at block %1 was not answered: the read stopped there.")
-                   .arg(dump.stoppedAtAddress));
+        refuse(sequences::UnansweredText(
+            QStringLiteral("The logger page at block %1 was not answered: the read stopped there.")
+                .arg(dump.stoppedAtAddress)));
         return;
     }
     const QSignalBlocker quiet(MSFlexGrid1);
@@ -369,10 +373,30 @@ void frmRaportROM::Command1_Click() {
         bytes[i]->setText(answer.bytes[i] ? QString::number(*answer.bytes[i]) : QStringLiteral("---"));
 }
 
+void frmRaportROM::runClick(QPushButton* button, void (frmRaportROM::*work)()) {
+    // Greyed while it waits for another window's sequence; dropped when a close was asked for.
+    sequences::RunUserAction(
+        this, qPrintable(button->objectName()),
+        [this, work] {
+            if (!closing_)
+                (this->*work)();
+        },
+        sequences::GreyWhileWaiting(button));
+}
+
 void frmRaportROM::reject() {
     // A read lets window events run while it waits: the window goes after it.
-    if (reading_)
+    if (reading_ || closing_)
         return;
+    // The window session's refresh waits for a running sequence, so that it is not turned away;
+    // a click that waits for its turn is dropped.
+    if (sequences::PutOffClose(this, [this] {
+            closing_ = false;
+            reject();
+        })) {
+        closing_ = true;
+        return;
+    }
     QDialog::reject();
 }
 
@@ -381,6 +405,10 @@ void frmRaportROM::done(int result) {
     if (hasLogger())
         modMain::SaveIniValue(FluvanSection, SerialEEKey,
                               chkFluvan->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    modMain::EndFormSession(true);
+    {
+        // No other window's poll starts inside the session's refresh.
+        const sequences::WindowSequence ending;
+        modMain::EndFormSession(true);
+    }
     QDialog::done(result);
 }

@@ -38,6 +38,8 @@ protected:
 
 private:
     void buildControls();
+    // A button that talks to the analyser: its work now, or once the running sequence has ended.
+    void runClick(QPushButton* button, void (frmRaportROM::*work)());
     void ShowMode();
     void ReadTypedMemory();
     void ReadFluvan();
@@ -46,6 +48,7 @@ private:
     void commitEdit();
 
     bool reading_ = false;
+    bool closing_ = false;
     int editRow_ = -1;
     int editColumn_ = -1;
 

@@ -11,6 +11,7 @@
 #include "data/ResultFileNames.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
@@ -69,7 +70,7 @@ frmResults::frmResults(QWidget* parent, results::ResultsRecorder::Clock clock)
         rows->addWidget(Label2[n], n, 1);
         rows->addWidget(Check1[n], n, 2);
         rows->addWidget(Label5[n], n, 3);
-        connect(btnChannel[n], &QPushButton::clicked, this, [this, n] { btnChannel_Click(n); });
+        connect(btnChannel[n], &QPushButton::clicked, this, [this, n] { chooseBlock(n); });
     }
     rows->setColumnStretch(1, 1);
     Label3 = Named<QLabel>(QStringLiteral("Label3"), this);
@@ -217,6 +218,21 @@ void frmResults::AppendResultLine() {
     // The recording file puts "Results recording", or that lines are lost, in the status bar.
     recorder_.AppendResultLine(channels, results::ReadResultFileRules());
     Text1->setText(recorder_.ResultFilePath);
+}
+
+void frmResults::chooseBlock(int n) {
+    // A block chosen inside a pass would record the value read for the old block under the name
+    // of the new one: the picker waits for the pass, the channel buttons greyed meanwhile.
+    sequences::RunUserAction(
+        this, "block",
+        [this, n] {
+            if (!closing())
+                btnChannel_Click(n);
+        },
+        [this](bool waiting) {
+            for (QPushButton* button : btnChannel)
+                button->setEnabled(!waiting);
+        });
 }
 
 void frmResults::btnChannel_Click(int n) {

@@ -28,6 +28,8 @@ public:
     bool ZapisyAktywne() const;
     // The block picker for channel n ("none" offered).
     void btnChannel_Click(int n);
+    // A channel button: the picker now, or once the running pass has ended.
+    void chooseBlock(int n);
     // "File": another recording file through the save dialog.
     void Command2_Click();
 

@@ -3,6 +3,7 @@
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowParts.h"
@@ -16,22 +17,23 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
 using channelblock::formatSignal;
 using modulewindow::Text;
 
-// How soon a button pressed during a pass tries again.
-constexpr int PassGap = 20;
-
 QString title() {
     return Text("frmAIN_001");
 }
 
+// A command the program turned away is reported as such, not as the module's silence.
+void showError(const char* key) {
+    prompter().error(title(), sequences::UnansweredText(Text(key)));
+}
+
 void showUnanswered() {
-    prompter().error(title(), Text("TxtMsg_132"));
+    showError("TxtMsg_132");
 }
 
 void setColour(QLabel* label, const char* colour) {
@@ -43,14 +45,21 @@ void setColour(QLabel* label, const char* colour) {
 void frmAnaInUser::connectHandlers() {
     for (int n = 0; n < anain::InputCount; ++n) {
         const Input& in = inputs_[std::size_t(n)];
-        connect(in.voltage, &QRadioButton::clicked, this, [this, n] { onKindClicked(n, false); });
-        connect(in.current, &QRadioButton::clicked, this, [this, n] { onKindClicked(n, true); });
+        // Clicks that send commands wait for a running pass or sequence.
+        connect(in.voltage, &QRadioButton::clicked, this,
+                [this, n] { runAction("kind", [this, n] { onKindClicked(n, false); }); });
+        connect(in.current, &QRadioButton::clicked, this,
+                [this, n] { runAction("kind", [this, n] { onKindClicked(n, true); }); });
         connect(in.cbAVRTime, &QComboBox::activated, this,
                 [this, n](int entry) { onAveragingChosen(n, entry); });
-        connect(in.btnZeroing, &QPushButton::clicked, this, [this, n] { onZero(n); });
-        connect(in.btnRemoveZeroing, &QPushButton::clicked, this, [this, n] { onRemoveZeroing(n); });
-        connect(in.btnCalibU, &QPushButton::clicked, this, [this, n] { onCalibrate(n, false); });
-        connect(in.btnCalibI, &QPushButton::clicked, this, [this, n] { onCalibrate(n, true); });
+        connect(in.btnZeroing, &QPushButton::clicked, this,
+                [this, n] { runAction("zero", [this, n] { onZero(n); }); });
+        connect(in.btnRemoveZeroing, &QPushButton::clicked, this,
+                [this, n] { runAction("unzero", [this, n] { onRemoveZeroing(n); }); });
+        connect(in.btnCalibU, &QPushButton::clicked, this,
+                [this, n] { runAction("calibrate", [this, n] { onCalibrate(n, false); }); });
+        connect(in.btnCalibI, &QPushButton::clicked, this,
+                [this, n] { runAction("calibrate", [this, n] { onCalibrate(n, true); }); });
     }
     connect(txtSerial, &QLineEdit::textChanged, this, &frmAnaInUser::onSerialEdited);
     connect(txtCalDate, &QLineEdit::textChanged, this, &frmAnaInUser::onDateEdited);
@@ -59,10 +68,14 @@ void frmAnaInUser::connectHandlers() {
     connect(optVirgin0, &QRadioButton::clicked, this, [this] { onCalibrationType(anain::CalibrationAuto); });
     connect(optVirgin1, &QRadioButton::clicked, this,
             [this] { onCalibrationType(anain::CalibrationManual); });
-    connect(btnZeroingAll, &QPushButton::clicked, this, &frmAnaInUser::onZeroAll);
+    connect(btnZeroingAll, &QPushButton::clicked, this,
+            [this] { runAction("zero", [this] { onZeroAll(); }); });
     setStopButton(btnStartStop);
-    connect(btnRefresh, &QPushButton::clicked, this, &frmAnaInUser::onRefresh);
-    connect(btnSaveSettings, &QPushButton::clicked, this, &frmAnaInUser::onSave);
+    // Refresh and Save may be clicked while a pass waits: they run once it has ended.
+    connect(btnRefresh, &QPushButton::clicked, this,
+            [this] { runAction("refresh", [this] { onRefresh(); }); });
+    connect(btnSaveSettings, &QPushButton::clicked, this,
+            [this] { runAction("save", [this] { onSave(); }); });
     connect(CancelButton, &QPushButton::clicked, this, &frmAnaInUser::reject);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SetControlStates(); });
 }
@@ -398,7 +411,7 @@ void frmAnaInUser::onCalibrate(int n, bool current) {
         return;
     case anain::Calibration::Unanswered:
     case anain::Calibration::StoreUnanswered:
-        prompter().error(title(), Text("TxtMsg_152"));
+        showError("TxtMsg_152");
         return;
     case anain::Calibration::Done:
         break;
@@ -407,11 +420,6 @@ void frmAnaInUser::onCalibrate(int n, bool current) {
 }
 
 void frmAnaInUser::onRefresh() {
-    // A pass under way ends first: a read of our own would sit on top of its wait.
-    if (jobRunning()) {
-        QTimer::singleShot(PassGap, this, &frmAnaInUser::onRefresh);
-        return;
-    }
     if (reading())
         setReading(false);
     reloadAndRead();
@@ -434,26 +442,25 @@ bool frmAnaInUser::SaveInputModuleSettings() {
 }
 
 void frmAnaInUser::onSave() {
-    // A pass under way ends first: a read of our own would sit on top of its wait.
-    if (jobRunning()) {
-        QTimer::singleShot(PassGap, this, &frmAnaInUser::onSave);
-        return;
-    }
     if (reading())
         setReading(false);
-    if (SaveInputModuleSettings())
-        prompter().information(title(), Text("frmAIN_034"));
-    else
-        prompter().error(title(), Text("frmAIN_035"));
+    {
+        // The box belongs to the save, so that it can tell a command turned away.
+        Job saving(*this);
+        if (SaveInputModuleSettings())
+            prompter().information(title(), Text("frmAIN_034"));
+        else
+            showError("frmAIN_035");
+    }
     reloadAndShow();
 }
 
 void frmAnaInUser::reject() {
     // The question waits for the pass under way to end.
-    if (jobRunning()) {
-        QTimer::singleShot(PassGap, this, &frmAnaInUser::reject);
-        return;
-    }
+    runAction("close", [this] { askAndClose(); });
+}
+
+void frmAnaInUser::askAndClose() {
     if (reading())
         setReading(false);
     const bool changed = std::any_of(AvrChanged.begin(), AvrChanged.end(), [](bool c) { return c; });
@@ -464,8 +471,11 @@ void frmAnaInUser::reject() {
             refreshMenus(true);
             return;
         }
-        if (reply == Prompter::Reply::Yes && !SaveInputModuleSettings())
-            prompter().error(title(), Text("frmAIN_035"));
+        if (reply == Prompter::Reply::Yes) {
+            Job saving(*this);
+            if (!SaveInputModuleSettings())
+                showError("frmAIN_035");
+        }
     }
     ModuleForm::reject();
 }

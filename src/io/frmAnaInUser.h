@@ -87,6 +87,8 @@ private:
     void onCalibrate(int n, bool current);
     void onRefresh();
     void onSave();
+    // The closing question, then the close.
+    void askAndClose();
     void reloadAndShow();
     // Read and show again, then start the reading; a read left unanswered says so.
     void reloadAndRead();

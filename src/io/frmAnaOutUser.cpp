@@ -11,6 +11,7 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -72,25 +73,31 @@ frmAnaOutUser::frmAnaOutUser(QWidget* parent) : QDialog(parent) {
     LastOutput = std::uint8_t(aout::LastOutput(moduleType()));
     Loaded = false;
     const QPointer<frmAnaOutUser> self(this);
-    if (moduleType() == 144 || moduleType() == 152) {
-        OutputMode = aout::ReadOutputMode().value_or(0);
+    QString unread;
+    {
+        const sequences::WindowSequence loading;
+        if (moduleType() == 144 || moduleType() == 152) {
+            OutputMode = aout::ReadOutputMode().value_or(0);
+            if (!self)
+                return;
+        }
+        ApplyLanguage();
+        ArrangeForDeviceType();
+        connectEdits();
+        modBlock::CheckBlockAvaliable(false);
         if (!self)
             return;
+        readComplete_ = ReadAnalogueOutputSettings();
+        if (!self)
+            return;
+        if (!readComplete_)
+            unread = sequences::UnansweredText(Text("frmAOU_042"));
     }
-    ApplyLanguage();
-    ArrangeForDeviceType();
-    connectEdits();
-    modBlock::CheckBlockAvaliable(false);
-    if (!self)
-        return;
-    readComplete_ = ReadAnalogueOutputSettings();
-    if (!self)
-        return;
     if (readComplete_) {
         WypelnijFormeWgTablic(1);
         Loaded = true;
     } else {
-        prompter().error(Text("frmAOU_001"), Text("TxtMsg_077") + u'\n' + Text("frmAOU_042"));
+        prompter().error(Text("frmAOU_001"), Text("TxtMsg_077") + u'\n' + unread);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,10 @@ private:
     void typeHoldTime();
     void toggleTest(int k);
     void save();
+    // A click that sends commands waits for a running save or another window's poll; the test
+    // and save buttons are greyed meanwhile.
+    void runClick(const char* tag, std::function<void()> action);
+    void showWaiting();
     // The key of the message that refuses a save, or nullptr.
     const char* saveRefusal() const;
     bool askToClose();

@@ -7,6 +7,7 @@
 #include "io/WindowSupport.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/WindowParts.h"
 
@@ -36,7 +37,10 @@ void frmAnaOutUser::connectEdits() {
         connect(BarAnaMax[n], &QScrollBar::valueChanged, this, [this, k] { barMoved(k, true); });
         connect(cmdUmax[n], &QPushButton::clicked, this, [this, k] { toggleRange(k); });
         connect(cmdImin[n], &QPushButton::clicked, this, [this, k] { toggleRange(k); });
-        connect(Command1[n], &QPushButton::clicked, this, [this, k] { toggleTest(k); });
+        connect(Command1[n], &QPushButton::clicked, this, [this, k] {
+            const QByteArray tag = "test" + QByteArray::number(k);
+            runClick(tag.constData(), [this, k] { toggleTest(k); });
+        });
     }
     for (int i = 0; i < 4; ++i) {
         connect(Option0[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseOption(0, i); });
@@ -46,7 +50,7 @@ void frmAnaOutUser::connectEdits() {
     for (int i = 0; i < 2; ++i)
         connect(Option2[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { chooseOption(2, i); });
     connect(txtPrzedlu, &QLineEdit::textEdited, this, &frmAnaOutUser::typeHoldTime);
-    connect(Command3, &QPushButton::clicked, this, &frmAnaOutUser::save);
+    connect(Command3, &QPushButton::clicked, this, [this] { runClick("save", [this] { save(); }); });
     connect(Command2, &QPushButton::clicked, this, &frmAnaOutUser::close);
 }
 
@@ -151,6 +155,7 @@ void frmAnaOutUser::toggleTest(int k) {
     const auto n = std::size_t(k);
     TestOn[n] = !TestOn[n];
     const QPointer<frmAnaOutUser> self(this);
+    const sequences::WindowSequence test;
     if (TestOn[n]) {
         Command1[n]->setStyleSheet(QStringLiteral("background-color: rgb(255, 127, 127);"));
         aout::LockTestLevel(k);
@@ -169,7 +174,19 @@ void frmAnaOutUser::toggleTest(int k) {
 }
 
 void frmAnaOutUser::OdblokujWszystkieWyjscia() {
+    const sequences::WindowSequence release;
     aout::ReleaseOutputs(LastOutput);
+}
+
+void frmAnaOutUser::runClick(const char* tag, std::function<void()> action) {
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { showWaiting(); });
+}
+
+void frmAnaOutUser::showWaiting() {
+    const bool waiting = sequences::ActionWaiting(this);
+    Command3->setEnabled(!waiting);
+    for (QPushButton* test : Command1)
+        test->setEnabled(!waiting);
 }
 
 const char* frmAnaOutUser::saveRefusal() const {
@@ -193,6 +210,7 @@ bool frmAnaOutUser::SaveAnalogueOutputSettings() {
     }
     choice.errorMaximum = Option2[1]->isChecked();
     choice.holdTime = hold.seconds;
+    const sequences::WindowSequence saving;
     return aout::SaveUserSettings(settings_, choice) == aout::UserSaveResult::Saved;
 }
 
@@ -202,16 +220,20 @@ void frmAnaOutUser::save() {
         prompter().error(Text("frmAOU_001"), Text(refusal));
         return;
     }
-    const bool saved = SaveAnalogueOutputSettings();
-    if (!self)
-        return;
-    if (saved)
-        prompter().information(Text("frmAOU_001"), Text("TxtMsg_066"));
-    else
-        prompter().error(Text("frmAOU_001"), Text("TxtMsg_049"));
-    readComplete_ = ReadAnalogueOutputSettings();
-    if (!self)
-        return;
+    {
+        // The writes and the read after them are one sequence.
+        const sequences::WindowSequence saving;
+        const bool saved = SaveAnalogueOutputSettings();
+        if (!self)
+            return;
+        if (saved)
+            prompter().information(Text("frmAOU_001"), Text("TxtMsg_066"));
+        else
+            prompter().error(Text("frmAOU_001"), sequences::UnansweredText(Text("TxtMsg_049")));
+        readComplete_ = ReadAnalogueOutputSettings();
+        if (!self)
+            return;
+    }
     WypelnijFormeWgTablic(0);
 }
 
@@ -229,12 +251,17 @@ bool frmAnaOutUser::askToClose() {
         changed = changed || IsMarked(frame);
     if (!changed)
         return true;
+    // The save it may run, and its failure box, belong to one sequence.
+    const sequences::WindowSequence closing;
     return iowindow::AskToSaveBeforeClosing(Text("frmAOU_001"),
                                             Text("TxtMsg_077") + u'\n' + Text("TxtMsg_068"), saveRefusal(),
                                             [this] { return SaveAnalogueOutputSettings(); });
 }
 
 void frmAnaOutUser::closeEvent(QCloseEvent* event) {
+    // The outputs are released after a running save, so that the releases are not turned away.
+    if (sequences::DeferClose(*this, event))
+        return;
     const QPointer<frmAnaOutUser> self(this);
     const bool closing = askToClose();
     if (!self)

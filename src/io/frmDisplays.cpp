@@ -9,6 +9,7 @@
 #include "io/DisplayPictures.h"
 #include "io/WindowSupport.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/BlockPicking.h"
 #include "modules/ClosingQuestion.h"
@@ -96,7 +97,7 @@ void frmDisplays::buildWindow() {
     lblPartitionInfo->hide();
     Command2 = modulewindow::Button(QStringLiteral("Command2"), QStringLiteral("Save"), this);
     Command1 = modulewindow::Button(QStringLiteral("Command1"), QStringLiteral("Close"), this);
-    connect(Command2, &QPushButton::clicked, this, &frmDisplays::Save);
+    connect(Command2, &QPushButton::clicked, this, &frmDisplays::requestSave);
     connect(Command1, &QPushButton::clicked, this, &frmDisplays::close);
     for (int i = 0; i < Positions; ++i)
         connect(btnChannel[std::size_t(i)], &QPushButton::clicked, this, [this, i] { ChooseBlock(i); });
@@ -217,12 +218,17 @@ void frmDisplays::showCard(const PollResult& r) {
 }
 
 void frmDisplays::ShowDisplayValues() {
-    // Commands let events run while they wait: a tick that comes meanwhile is dropped.
-    if (polling_)
+    // Commands let events run while they wait: a tick that comes meanwhile is dropped, and none
+    // starts inside another sequence or before a click that waits for its turn.
+    if (polling_ || !sequences::PollMayStart())
         return;
     polling_ = true;
     const QPointer<frmDisplays> self(this);
-    const PollResult r = poll_.Poll(linkState().ModuleType, modBlock::GetCpuFirmwareVersion());
+    PollResult r;
+    {
+        const sequences::WindowSequence pass;
+        r = poll_.Poll(linkState().ModuleType, modBlock::GetCpuFirmwareVersion());
+    }
     if (!self)
         return;
     polling_ = false;
@@ -245,9 +251,21 @@ bool frmDisplays::writeSources() {
     return ZapiszZrodlaWyswietlaczy() == SourceWrite::Written;
 }
 
+void frmDisplays::requestSave() {
+    // Save waits for a running poll; the buttons are greyed as while it runs.
+    sequences::RunUserAction(
+        this, "save", [this] { Save(); },
+        [this](bool waiting) {
+            Command1->setEnabled(!waiting);
+            Command2->setEnabled(!waiting);
+        });
+}
+
 void frmDisplays::Save() {
     // Sources that were not read would go back as 255s and wipe the displays' blocks.
     if (!sourcesRead_) {
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
         prompter().error(Text("TxtMsg_070"), Text("frmDisp_001"));
         return;
     }
@@ -255,15 +273,18 @@ void frmDisplays::Save() {
     Command2->setEnabled(false);
     Timer1.stop();
     const QPointer<frmDisplays> self(this);
-    modulewindow::SetBusy(true);
-    const bool written = writeSources();
-    modulewindow::SetBusy(false);
-    if (!self)
-        return;
-    if (!written)
-        prompter().error(Text("TxtMsg_070"), Text("TxtMsg_049"));
-    if (!readAndSetUp())
-        return;
+    {
+        const sequences::WindowSequence save;
+        modulewindow::SetBusy(true);
+        const bool written = writeSources();
+        modulewindow::SetBusy(false);
+        if (!self)
+            return;
+        if (!written)
+            prompter().error(Text("TxtMsg_070"), sequences::UnansweredText(Text("TxtMsg_049")));
+        if (!self || !readAndSetUp())
+            return;
+    }
     Timer1.start();
     Command1->setEnabled(true);
     Command2->setEnabled(true);

@@ -40,6 +40,8 @@ protected:
 
 private:
     void buildWindow();
+    // The Save button: Save now, or once the running sequence has ended.
+    void requestSave();
     void readSources();
     // Presence, sources and buttons; false when the window went meanwhile.
     bool readAndSetUp();

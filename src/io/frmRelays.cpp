@@ -10,6 +10,7 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -49,13 +50,16 @@ frmRelays::frmRelays(QWidget* parent) : QDialog(parent) {
     SSTab1->setCurrentIndex(0);
     connectEdits();
     const QPointer<frmRelays> self(this);
-    readComplete_ = ReadRelaySettings();
-    if (!self)
-        return;
-    FillSourceLists();
-    showSettingsAsRead();
-    if (!self)
-        return;
+    {
+        const sequences::WindowSequence loading;
+        readComplete_ = ReadRelaySettings();
+        if (!self)
+            return;
+        FillSourceLists();
+        showSettingsAsRead();
+        if (!self)
+            return;
+    }
     Timer1->start();
 }
 
@@ -66,6 +70,7 @@ bool frmRelays::ReadRelaySettings() {
 }
 
 bool frmRelays::SaveRelaySettings() {
+    const sequences::WindowSequence saving;
     modulewindow::SetBusy(true);
     const bool saved = relays::SaveRelaySettings(settings_);
     modulewindow::SetBusy(false);
@@ -95,7 +100,11 @@ void frmRelays::showSettingsAsRead() {
 void frmRelays::connectEdits() {
     for (int i = 0; i < RelayCount; ++i) {
         const auto n = std::size_t(i);
-        connect(Combo1[n], &QComboBox::activated, this, [this, i](int entry) { chooseSource(i, entry); });
+        // The source's range is read once a running poll has ended, for the entry chosen last.
+        connect(Combo1[n], &QComboBox::activated, this, [this, i] {
+            const QByteArray tag = "source" + QByteArray::number(i);
+            runClick(tag.constData(), [this, i] { chooseSource(i, Combo1[std::size_t(i)]->currentIndex()); });
+        });
         connect(VScroll_Max[n], &QScrollBar::valueChanged, this,
                 [this, i](int v) { moveSlider(i, true, v); });
         connect(VScroll_Min[n], &QScrollBar::valueChanged, this,
@@ -103,9 +112,10 @@ void frmRelays::connectEdits() {
         connect(Text1[n], &QLineEdit::textEdited, this, [this, i] { typeThreshold(i, true); });
         connect(Text2[n], &QLineEdit::textEdited, this, [this, i] { typeThreshold(i, false); });
         Text1[n]->installEventFilter(this);
-        connect(Command1[n], &QPushButton::clicked, this, [this, i] { startTest(i); });
+        connect(Command1[n], &QPushButton::clicked, this,
+                [this, i] { runClick("test", [this, i] { startTest(i); }); });
     }
-    connect(Command3, &QPushButton::clicked, this, &frmRelays::save);
+    connect(Command3, &QPushButton::clicked, this, [this] { runClick("save", [this] { save(); }); });
     connect(Command2, &QPushButton::clicked, this, &frmRelays::close);
     connect(Timer1, &QTimer::timeout, this, &frmRelays::PollRelayStatus);
 }

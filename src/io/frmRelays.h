@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class HysteresisPicture;
@@ -67,6 +68,10 @@ private:
     void typeThreshold(int i, bool on);
     void startTest(int i);
     void save();
+    // A click that sends commands waits for a running poll or save; the buttons and lists that
+    // send commands are greyed meanwhile.
+    void runClick(const char* tag, std::function<void()> action);
+    void showWaiting();
     // The settings the analyser did not keep, by the captions the window shows them under.
     QStringList namesNotKept(const relays::RelaySettings& sent) const;
     bool askToClose();

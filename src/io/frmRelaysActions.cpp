@@ -9,10 +9,12 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/WindowParts.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -24,7 +26,8 @@ using modulewindow::Text;
 using namespace relays;
 
 bool frmRelays::pollMayGoOn() const {
-    if (linkState().NoAnswer) {
+    // A command the program turned away says nothing of the analyser: the poll goes on.
+    if (modMain::AnalyserSilent()) {
         Timer1->stop();
         return false;
     }
@@ -32,8 +35,9 @@ bool frmRelays::pollMayGoOn() const {
 }
 
 void frmRelays::PollRelayStatus() {
-    // The status command lets events run while it waits: a tick that comes meanwhile is dropped.
-    if (polling_ || !pollMayGoOn())
+    // The status command lets events run while it waits: a tick that comes meanwhile is dropped,
+    // and none starts inside another sequence or before a click that waits for its turn.
+    if (polling_ || !sequences::PollMayStart() || !pollMayGoOn())
         return;
     if (RelayTestRunning) {
         QPushButton* button = Command1[std::size_t(testOutput_)];
@@ -49,7 +53,10 @@ void frmRelays::PollRelayStatus() {
     }
     const QPointer<frmRelays> self(this);
     polling_ = true;
-    relays::PollRelayStatus();
+    {
+        const sequences::WindowSequence pass;
+        relays::PollRelayStatus();
+    }
     if (!self)
         return;
     polling_ = false;
@@ -98,22 +105,42 @@ void frmRelays::save() {
     }
     Timer1->stop();
     const QPointer<frmRelays> self(this);
-    const bool saved = SaveRelaySettings();
-    if (!self)
-        return;
-    // Only the read after the save shows what the analyser kept: it comes before the box.
-    const relays::RelaySettings sent = settings_;
-    readComplete_ = ReadRelaySettings();
-    if (!self)
-        return;
-    savecheck::ShowSaveResult(Text("frmRel_001"), saved, namesNotKept(sent), "TxtMsg_066");
-    if (!self)
-        return;
-    showSettingsAsRead();
-    if (!self)
-        return;
+    {
+        // The writes, the read after them and the ranges it shows are one sequence.
+        const sequences::WindowSequence saving;
+        const bool saved = SaveRelaySettings();
+        if (!self)
+            return;
+        // Only the read after the save shows what the analyser kept: it comes before the box.
+        const relays::RelaySettings sent = settings_;
+        readComplete_ = ReadRelaySettings();
+        if (!self)
+            return;
+        if (!saved && saving.metRefusal())
+            prompter().error(Text("frmRel_001"), sequences::UnansweredText(Text("TxtMsg_049")));
+        else
+            savecheck::ShowSaveResult(Text("frmRel_001"), saved, namesNotKept(sent), "TxtMsg_066");
+        if (!self)
+            return;
+        showSettingsAsRead();
+        if (!self)
+            return;
+    }
     ShowSourceLabels(0);
     Timer1->start();
+}
+
+void frmRelays::runClick(const char* tag, std::function<void()> action) {
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { showWaiting(); });
+}
+
+void frmRelays::showWaiting() {
+    const bool waiting = sequences::ActionWaiting(this);
+    Command3->setEnabled(!waiting);
+    for (int i = 0; i < RelayCount; ++i) {
+        Command1[std::size_t(i)]->setEnabled(!waiting);
+        Combo1[std::size_t(i)]->setEnabled(!waiting);
+    }
 }
 
 QStringList frmRelays::namesNotKept(const relays::RelaySettings& sent) const {
@@ -139,12 +166,17 @@ bool frmRelays::askToClose() {
             changed = changed || IsMarked(w);
     if (!changed)
         return true;
+    // The save it may run, and its failure box, belong to one sequence.
+    const sequences::WindowSequence closing;
     return iowindow::AskToSaveBeforeClosing(
         Text("frmRel_001"), Text("TxtMsg_067") + u'\n' + Text("TxtMsg_068"),
         readComplete_ ? nullptr : "frmRel_040", [this] { return SaveRelaySettings(); });
 }
 
 void frmRelays::closeEvent(QCloseEvent* event) {
+    // The window session ends after a running poll or save, so that its refresh is not turned away.
+    if (sequences::DeferClose(*this, event))
+        return;
     const QPointer<frmRelays> self(this);
     const bool closing = askToClose();
     if (!self)

@@ -11,6 +11,7 @@
 #include "core/SettingsFile.h"
 #include "io/AnaOutUserSettings.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
 
@@ -133,6 +134,7 @@ void frmServiceAnaOut::setBusy(bool busy) {
 }
 
 bool frmServiceAnaOut::CzytajNastawyAnaOut() {
+    const sequences::WindowSequence reading;
     setBusy(true);
     const QPointer<frmServiceAnaOut> self(this);
     aoservice::ServiceReading r = aoservice::ReadServiceSettings(moduleType());
@@ -197,7 +199,7 @@ void frmServiceAnaOut::showOutputMode() {
 }
 
 void frmServiceAnaOut::SetControlStates() {
-    const bool idle = !coreState().Busy;
+    const bool idle = !coreState().Busy && !sequences::ActionWaiting(this);
     const bool service = idle && coreState().ServiceMode;
     for (int f = 0; f < FrameCount; ++f) {
         const auto n = std::size_t(f);
@@ -216,13 +218,16 @@ void frmServiceAnaOut::SetControlStates() {
 
 void frmServiceAnaOut::ReloadSettings() {
     const QPointer<frmServiceAnaOut> self(this);
-    // Without an analyser there is no catalogue to rebuild.
-    if (!linkState().AoModuleMode)
-        modBlock::CheckBlockAvaliable(false);
-    if (!self)
-        return;
-    CzytajNastawyAnaOut();
-    if (!self)
-        return;
+    {
+        const sequences::WindowSequence reload;
+        // Without an analyser there is no catalogue to rebuild.
+        if (!linkState().AoModuleMode)
+            modBlock::CheckBlockAvaliable(false);
+        if (!self)
+            return;
+        CzytajNastawyAnaOut();
+        if (!self)
+            return;
+    }
     WypelnijAnaOut();
 }

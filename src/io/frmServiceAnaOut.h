@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -49,6 +50,11 @@ private:
     void buildWindow();
     void connectEdits();
     void sendLock(int f);
+    // The lock of frame f as the controls now hold it, once no sequence runs.
+    void requestLock(int f);
+    // A click that sends commands waits for a running sequence; the controls are greyed
+    // meanwhile, as while Busy.
+    void runClick(const char* tag, std::function<void()> action);
     void chooseUnit(int f);
     void typeLockValue(int f);
     void chooseSource(int f);

@@ -11,6 +11,7 @@
 #include "io/AoModuleCommands.h"
 #include "io/WindowSupport.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/WindowParts.h"
 
@@ -58,38 +59,53 @@ void frmServiceAnaOut::connectEdits() {
             if (settingUpDown_)
                 return;
             Text5[std::size_t(f)]->setText(QString::number(value));
-            sendLock(f);
+            requestLock(f);
         });
         connect(Text5[n], &QLineEdit::textEdited, this, [this, f] { typeLockValue(f); });
-        connect(Text5[n], &QLineEdit::returnPressed, this, [this, f] { sendLock(f); });
+        connect(Text5[n], &QLineEdit::returnPressed, this, [this, f] { requestLock(f); });
         connect(Command7[n], &QPushButton::clicked, this, [this, n] { Text1[n]->setText(Text5[n]->text()); });
         connect(Command8[n], &QPushButton::clicked, this, [this, n] { Text2[n]->setText(Text5[n]->text()); });
         connect(btnChannel[n], &QPushButton::clicked, this, [this, f] { chooseSource(f); });
     }
     for (QRadioButton* option : optFluvan)
-        connect(option, &QRadioButton::clicked, this, &frmServiceAnaOut::chooseOutputMode);
+        connect(option, &QRadioButton::clicked, this,
+                [this] { runClick("mode", [this] { chooseOutputMode(); }); });
     connect(txtTimeLock, &QLineEdit::textEdited, this, &frmServiceAnaOut::takeLockTime);
     connect(txtTimeLock, &QLineEdit::editingFinished, this, &frmServiceAnaOut::takeLockTime);
-    connect(Command1, &QPushButton::clicked, this, &frmServiceAnaOut::ReloadSettings);
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { runClick("reload", [this] { ReloadSettings(); }); });
     connect(Command2, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
-    connect(Command3, &QPushButton::clicked, this, &frmServiceAnaOut::save);
+    connect(Command3, &QPushButton::clicked, this, [this] { runClick("save", [this] { save(); }); });
     connect(CancelButton, &QPushButton::clicked, this, &frmServiceAnaOut::close);
 }
 
 void frmServiceAnaOut::ApplyLock(int f) {
     const auto n = std::size_t(f);
-    setBusy(true);
     const bool locked = Check2[n]->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{btnChannel[n], Label3[n], Label4[n], Text3[n], Text4[n],
                                                       Option0[2 * n], Option0[2 * n + 1]})
         w->setVisible(!locked);
     for (QWidget* w : std::initializer_list<QWidget*>{Text5[n], Combo2[n], UpDown1[n]})
         w->setVisible(locked);
-    const QPointer<frmServiceAnaOut> self(this);
-    sendLock(f);
-    if (!self)
-        return;
-    setBusy(false);
+    const QByteArray tag = "lock" + QByteArray::number(f);
+    runClick(tag.constData(), [this, f] {
+        const sequences::WindowSequence lock;
+        setBusy(true);
+        const QPointer<frmServiceAnaOut> self(this);
+        sendLock(f);
+        if (!self)
+            return;
+        setBusy(false);
+    });
+}
+
+void frmServiceAnaOut::requestLock(int f) {
+    const QByteArray tag = "lock" + QByteArray::number(f);
+    runClick(tag.constData(), [this, f] { sendLock(f); });
+}
+
+void frmServiceAnaOut::runClick(const char* tag, std::function<void()> action) {
+    sequences::RunUserAction(this, tag, std::move(action), [this](bool) { SetControlStates(); });
 }
 
 void frmServiceAnaOut::chooseUnit(int f) {
@@ -100,7 +116,7 @@ void frmServiceAnaOut::chooseUnit(int f) {
     settingUpDown_ = true;
     UpDown1[n]->setRange(0, maximum);
     settingUpDown_ = false;
-    sendLock(f);
+    requestLock(f);
 }
 
 void frmServiceAnaOut::typeLockValue(int f) {
@@ -129,13 +145,15 @@ void frmServiceAnaOut::sendLock(int f) {
         return;
     const std::uint16_t value = locked ? *typed : 0;
     const bool digits = Combo2[n]->currentIndex() == 1;
+    const sequences::WindowSequence lock;
     if (!aoservice::ModuleIsTarget()) {
         aout::LockOutput(k, digits ? aout::LockDigits : aout::LockLevel, value);
         return;
     }
     const aomodule::LockAnswer answer = aomodule::LockModuleOutput(k, digits, value, std::uint8_t(lockTime_));
     if (answer == aomodule::LockAnswer::NoAnswer)
-        prompter().message(Prompter::Icon::None, QString(), Text("TxtMsg_017"), Prompter::Buttons::Ok);
+        prompter().message(Prompter::Icon::None, QString(), sequences::UnansweredText(Text("TxtMsg_017")),
+                           Prompter::Buttons::Ok);
     else if (answer == aomodule::LockAnswer::WrongAnswer)
         prompter().message(Prompter::Icon::None, QString(), Text("TxtSAO_009"), Prompter::Buttons::Ok);
 }
@@ -158,16 +176,20 @@ void frmServiceAnaOut::chooseOutputMode() {
     const std::uint8_t type = linkState().ModuleType;
     if ((type != 144 && type != 152) || aoservice::ModuleIsTarget())
         return;
-    setBusy(true);
     const QPointer<frmServiceAnaOut> self(this);
-    const aoservice::OutputModeWrite result = aoservice::WriteOutputMode(optFluvan[0]->isChecked() ? 0 : 1);
-    if (!self)
-        return;
-    // The option shows what the CPU holds, not what was clicked; an unread mode stays as last read.
-    if (result.held)
-        reading_.OutputMode = *result.held;
-    showOutputMode();
-    setBusy(false);
+    aoservice::OutputModeWrite result;
+    {
+        const sequences::WindowSequence write;
+        setBusy(true);
+        result = aoservice::WriteOutputMode(optFluvan[0]->isChecked() ? 0 : 1);
+        if (!self)
+            return;
+        // The option shows what the CPU holds, not what was clicked; an unread mode stays as last read.
+        if (result.held)
+            reading_.OutputMode = *result.held;
+        showOutputMode();
+        setBusy(false);
+    }
     if (!result.written)
         prompter().error(Text("TxtMsg_051"), Text("TxtMsg_052"));
 }
@@ -226,6 +248,7 @@ bool frmServiceAnaOut::ZapiszNastawyAnaOut() {
         v.RangeCode[k] = f < 4 ? (first ? 1 : 0) : (first ? 0 : 1);
     }
     v.HardwareVariant = std::uint8_t(std::max(Combo3->currentIndex(), 0));
+    const sequences::WindowSequence saving;
     setBusy(true);
     const QPointer<frmServiceAnaOut> self(this);
     const aoservice::ServiceSaveResult result = aoservice::WriteServiceSettings(v);
@@ -242,24 +265,34 @@ void frmServiceAnaOut::save() {
         return;
     }
     const QPointer<frmServiceAnaOut> self(this);
-    const bool saved = ZapiszNastawyAnaOut();
-    if (!self)
-        return;
-    if (!saved) {
-        prompter().error(Text("TxtMsg_051"), Text("TxtMsg_052"));
-        return;
+    {
+        // The writes and the read after them are one sequence.
+        const sequences::WindowSequence saving;
+        const bool saved = ZapiszNastawyAnaOut();
+        if (!self)
+            return;
+        if (!saved) {
+            prompter().error(Text("TxtMsg_051"), Text("TxtMsg_052"));
+            return;
+        }
+        CzytajNastawyAnaOut();
+        if (!self)
+            return;
     }
-    CzytajNastawyAnaOut();
-    if (!self)
-        return;
     WypelnijAnaOut();
     prompter().information(Text("TxtMsg_051"), Text("TxtMsg_050"));
 }
 
 void frmServiceAnaOut::closeEvent(QCloseEvent* event) {
+    // The lock cells are cleared, and the window session ends, after a running sequence.
+    if (sequences::DeferClose(*this, event))
+        return;
     const QPointer<frmServiceAnaOut> self(this);
     if (!aoservice::ModuleIsTarget()) {
-        aoservice::ReleaseLockCells();
+        {
+            const sequences::WindowSequence release;
+            aoservice::ReleaseLockCells();
+        }
         if (!self)
             return;
         modMain::EndFormSession(true);

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Prompter.h"
 #include "io/WindowSupport.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
@@ -72,13 +73,15 @@ void frmServiceStatus::buildWindow() {
         grid->addWidget(Command2[i], n, 0);
         grid->addWidget(imgLed[i], n, 1);
         grid->addWidget(Label1[i], n, 2);
-        connect(Command2[i], &QPushButton::clicked, this, [this, n] { TestLine(n); });
+        connect(Command2[i], &QPushButton::clicked, this,
+                [this, n] { requestTest("line", [this, n] { TestLine(n); }); });
     }
     btnBlowBackTest = modulewindow::Button(QStringLiteral("btnBlowBackTest"), QString(), this);
     imgBlowBackLed = modulewindow::Named<QLabel>("imgBlowBackLed", this);
     Label2 = modulewindow::Named<QLabel>("Label2", this);
     Command1 = modulewindow::Button(QStringLiteral("Command1"), QStringLiteral("Zamknij"), this);
-    connect(btnBlowBackTest, &QPushButton::clicked, this, &frmServiceStatus::TestValve);
+    connect(btnBlowBackTest, &QPushButton::clicked, this,
+            [this] { requestTest("valve", [this] { TestValve(); }); });
     connect(Command1, &QPushButton::clicked, this, &frmServiceStatus::close);
     auto* valve = new QHBoxLayout;
     valve->addWidget(btnBlowBackTest);
@@ -145,8 +148,9 @@ void frmServiceStatus::DrawLeds() {
 }
 
 void frmServiceStatus::Tick() {
-    // The status command lets events run while it waits: a tick that comes meanwhile is dropped.
-    if (ticking_)
+    // The status command lets events run while it waits: a tick that comes meanwhile is dropped,
+    // and none starts inside another sequence or before a test click that waits for its turn.
+    if (ticking_ || !sequences::PollMayStart())
         return;
     if (IoTestRunning) {
         ++IoTestSeconds;
@@ -154,7 +158,10 @@ void frmServiceStatus::Tick() {
     }
     const QPointer<frmServiceStatus> self(this);
     ticking_ = true;
-    ReadIoStates();
+    {
+        const sequences::WindowSequence tick;
+        ReadIoStates();
+    }
     if (!self)
         return;
     ticking_ = false;
@@ -180,10 +187,25 @@ void frmServiceStatus::startTest(QPushButton* pressed, const char* captionKey) {
     DrawLeds();
 }
 
+void frmServiceStatus::requestTest(const char* tag, std::function<void()> test) {
+    // A test waits for a running status tick, so that its command reaches the analyser; the
+    // test buttons are greyed meanwhile.
+    sequences::RunUserAction(this, tag, std::move(test), [this](bool waiting) {
+        if (!waiting)
+            return;
+        for (QPushButton* button : Command2)
+            button->setEnabled(false);
+        btnBlowBackTest->setEnabled(false);
+    });
+}
+
 void frmServiceStatus::TestLine(int n) {
     startTest(Command2[std::size_t(n)], "frmServStat_011a");
     const QPointer<frmServiceStatus> self(this);
-    StartLineTest(n, states_.LineStates[std::size_t(n)]);
+    {
+        const sequences::WindowSequence test;
+        StartLineTest(n, states_.LineStates[std::size_t(n)]);
+    }
     if (!self)
         return;
     IoTestSeconds = 0;
@@ -193,7 +215,10 @@ void frmServiceStatus::TestLine(int n) {
 void frmServiceStatus::TestValve() {
     startTest(btnBlowBackTest, "frmServStat_013a");
     const QPointer<frmServiceStatus> self(this);
-    StartValveTest();
+    {
+        const sequences::WindowSequence test;
+        StartValveTest();
+    }
     if (!self)
         return;
     IoTestSeconds = 0;
@@ -201,6 +226,9 @@ void frmServiceStatus::TestValve() {
 }
 
 void frmServiceStatus::closeEvent(QCloseEvent* event) {
+    // The window session ends after a running tick, so that its refresh is not turned away.
+    if (sequences::DeferClose(*this, event))
+        return;
     Timer1.stop();
     modMain::EndFormSession(true);
     event->accept();

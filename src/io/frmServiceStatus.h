@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <functional>
+
 #include <array>
 
 class QGroupBox;
@@ -43,6 +45,8 @@ private:
     void buildWindow();
     void showLed(QLabel* led, bool on);
     void startTest(QPushButton* pressed, const char* captionKey);
+    // A test button: the test now, or once the running tick has ended.
+    void requestTest(const char* tag, std::function<void()> test);
 
     iolines::IoStates states_;
     bool answered_ = false;

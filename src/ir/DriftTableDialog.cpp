@@ -3,6 +3,7 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "ir/IrReadingPause.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowCaptions.h"
@@ -125,13 +126,11 @@ std::optional<ir::drift::Table> DriftTableDialog::CheckedTable() {
 }
 
 void DriftTableDialog::requestSave() {
-    if (savePending_)
-        return;
-    savePending_ = true;
-    ir::WhenNoCommand(this, [this] {
-        savePending_ = false;
-        save();
-    });
+    requestTransfer("save", [this] { save(); });
+}
+
+void DriftTableDialog::requestTransfer(const char* tag, std::function<void()> action) {
+    sequences::RunUserAction(this, tag, std::move(action), sequences::GreyWhileWaiting(this));
 }
 
 void DriftTableDialog::save() {
@@ -156,7 +155,7 @@ bool DriftTableDialog::transfer(const std::function<bool()>& steps) {
     {
         const ir::IrReadingPause pause;
         setEnabled(false);
-        done = pause.idle() && steps();
+        done = steps();
         setEnabled(true);
     }
     saving_ = false;
@@ -205,7 +204,7 @@ void DriftTableDialog::valuesRefused() {
 }
 
 void DriftTableDialog::writeFailed() {
-    prompter().error(windowTitle(), modulewindow::Text("frmDrTerm_006"));
+    prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("frmDrTerm_006")));
 }
 
 void DriftTableDialog::saved() {

@@ -18,7 +18,9 @@ class QPushButton;
 // tempC0/1_k, chkUzyjC0/1_k, zlapC0/1_k), their default values and captures from the opener
 // (CallerForm), and the load and save with every open module window's reading paused. A save
 // checks all 22 values before the first write; a write the module does not take ends it with
-// the error box, without the store or the read-back, and the typed boxes stay.
+// the error box, without the store or the read-back, and the typed boxes stay. A click that
+// makes a transfer waits for a running window sequence (the opener's reading goes on beneath
+// the dialog).
 class DriftTableDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,14 +38,17 @@ protected:
     // The boxes' values after the checks, or nullopt after the refusal box.
     std::optional<ir::drift::Table> CheckedTable();
     bool CheckDriftTemperatures();
-    // Writes the table, stores and reads it back, the dialog disabled meanwhile; it starts when
-    // no command is under way (a click may come while the opener's reading waits for an answer).
+    // Writes the table, stores and reads it back, the dialog disabled meanwhile; it starts once
+    // no window sequence runs (a click may come while the opener's reading waits for an answer).
     void requestSave();
+    // A click whose action makes a transfer: at once when no window sequence runs, else once the
+    // running one has ended, the dialog greyed meanwhile as while a transfer runs.
+    void requestTransfer(const char* tag, std::function<void()> action);
     void setDefaults();
     // The point's signal and temperature boxes take the opener's controls of those names.
     void capture(int curve, int point, const QString& signalControl, const QString& temperatureControl);
-    // Runs the steps with every module window's reading paused and the dialog disabled; false
-    // when a command stayed under way or a step failed.
+    // Runs the steps as one window sequence, with every module window's reading paused and the
+    // dialog disabled; false when a step failed.
     bool transfer(const std::function<bool()>& steps);
     // Every table control enabled or not.
     void SetControlsEnabled(bool enabled);
@@ -52,7 +57,7 @@ protected:
     virtual void temperaturesRefused() = 0;
     // A value no cell can hold, or a box without a number: nothing was sent.
     void valuesRefused();
-    // A write or store the module did not take.
+    // A write or store the module did not take, or that the program could not send.
     void writeFailed();
     void saved();
     // After the table shows new values.
@@ -76,5 +81,4 @@ private:
     void save();
 
     bool saving_ = false;
-    bool savePending_ = false;
 };

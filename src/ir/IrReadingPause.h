@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QObject>
+#include "link/WindowSequence.h"
+
 #include <QPointer>
 
-#include <functional>
 #include <vector>
 
 class ModuleForm;
 
 namespace ir {
 
-// The live reading of every open module window (the IR windows and their calibration windows)
-// stopped for a transfer that must not interleave with it, and started again afterwards where
-// it ran. Waits, events running, until no command is under way.
+// A transfer of its own that a dialog of the IR windows makes (the thermal-drift table), held as
+// one window sequence: the live reading of every open module window (the IR windows and their
+// calibration windows) is stopped for it and started again afterwards where it ran. A click
+// reaches a transfer through sequences::RunUserAction, which has waited for a running sequence.
 class IrReadingPause {
 public:
     IrReadingPause();
@@ -20,17 +21,11 @@ public:
     IrReadingPause(const IrReadingPause&) = delete;
     IrReadingPause& operator=(const IrReadingPause&) = delete;
 
-    // No command was under way when the transfer may start.
-    bool idle() const { return idle_; }
-
 private:
     std::vector<QPointer<ModuleForm>> paused_;
-    bool idle_ = false;
+    // Begun once the readings are stopped; the readings start again while it still runs, so that
+    // what starting them asks of the analyser comes after it.
+    sequences::WindowSequence sequence_;
 };
-
-// Runs `action` now when no command is under way, else from the event loop as soon as none is:
-// a click that arrives while a reading waits for its answer must not start a transfer inside
-// that wait. Nothing runs when `context` goes first.
-void WhenNoCommand(QObject* context, std::function<void()> action);
 
 } // namespace ir

@@ -36,9 +36,13 @@ void ToggleReadingFromStopButton(ModuleForm& window) {
     window.toggleReading();
     if (!self)
         return;
-    linkIo().startCommandTimer(StopButtonTickMs);
-    if (!window.reading())
-        callHook(detectionHooks().refreshStatusBar, false);
+    // The stop acts at once; the command timer and the status bar, which asks the analyser, wait
+    // for a pass under way.
+    window.runAction("stopButton", [self] {
+        linkIo().startCommandTimer(StopButtonTickMs);
+        if (!self->reading())
+            callHook(detectionHooks().refreshStatusBar, false);
+    });
 }
 
 QPushButton* ChangeButton(const QString& buttonName, QWidget* parent) {

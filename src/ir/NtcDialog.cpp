@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "ir/NtcCalibration.h"
+#include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
 #include <QKeyEvent>
@@ -35,8 +36,11 @@ void NtcDialog::setButtons(QPushButton* measurements, QPushButton* close) {
 }
 
 void NtcDialog::load() {
-    if (!reread())
-        return;
+    {
+        const sequences::WindowSequence settings;
+        if (!reread())
+            return;
+    }
     setMeasuring(true);
     onTick();
 }
@@ -81,15 +85,30 @@ void NtcDialog::refreshBusy() {
     modulewindow::SetBusy(busy);
 }
 
+void NtcDialog::requestWrite(const char* tag, std::function<void()> write) {
+    const QPointer<NtcDialog> self(this);
+    sequences::RunUserAction(
+        this, tag,
+        [self, write = std::move(write)] {
+            if (!self || self->closed_)
+                return;
+            write();
+            if (self)
+                self->UstalAktywnoscWFormie();
+        },
+        [this](bool) { UstalAktywnoscWFormie(); });
+}
+
 void NtcDialog::UstalAktywnoscWFormie() {
     const bool on = measuring();
+    const bool waiting = working_ || sequences::ActionWaiting(this);
     for (QWidget* w : writeControls_)
-        w->setEnabled(!on && !working_);
+        w->setEnabled(!on && !waiting);
     for (const LiveBoxes& b : live_)
         for (QLineEdit* box : {b.resistance, b.signal, b.temperature})
             box->setEnabled(on);
-    CancelButton->setEnabled(!on && !working_);
-    Command2->setEnabled(on || !working_);
+    CancelButton->setEnabled(!on && !waiting);
+    Command2->setEnabled(on || !waiting);
     Command2->setText(modulewindow::Text(on ? haltKey_ : readKey_));
 }
 
@@ -113,13 +132,17 @@ void NtcDialog::OdczytCykliczny() {
 }
 
 void NtcDialog::onTick() {
-    // A reading that outlasts the interval, or a write, is not entered again.
-    if (working_ || !measuring())
+    // A reading that outlasts the interval, or a write, is not entered again; nor does one start
+    // inside another window's sequence.
+    if (working_ || !measuring() || !sequences::PollMayStart())
         return;
     const QPointer<NtcDialog> self(this);
     working_ = true;
     ++ticksRun_;
-    OdczytCykliczny();
+    {
+        const sequences::WindowSequence pass;
+        OdczytCykliczny();
+    }
     if (self)
         finishWork();
 }
@@ -129,7 +152,10 @@ bool NtcDialog::runWrite(const std::function<void()>& sequence) {
     working_ = true;
     refreshBusy();
     UstalAktywnoscWFormie();
-    sequence();
+    {
+        const sequences::WindowSequence write;
+        sequence();
+    }
     if (!self)
         return false;
     finishWork();
@@ -140,20 +166,23 @@ void NtcDialog::finishWork() {
     working_ = false;
     refreshBusy();
     UstalAktywnoscWFormie();
-    if (closePending_)
-        reject();
 }
 
 void NtcDialog::reject() {
     Timer1.stop();
-    // A close during a command happens once it has wound up.
-    if (working_) {
-        closePending_ = true;
+    // A close during a reading or a write, of this dialog or another window, happens once that
+    // has ended: clearing Busy refreshes the menus, which asks the analyser.
+    sequences::RunUserAction(this, "close", [this] { finishClose(); });
+}
+
+void NtcDialog::finishClose() {
+    if (closed_)
         return;
-    }
-    closePending_ = false;
     closed_ = true;
-    refreshBusy();
+    {
+        const sequences::WindowSequence closing;
+        refreshBusy();
+    }
     QDialog::reject();
 }
 

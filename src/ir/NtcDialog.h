@@ -63,8 +63,11 @@ protected:
     static void showSetting(QLineEdit* box, std::optional<int> value);
 
     void setMeasuring(bool on);
-    // Runs a write sequence with the writing controls disabled; a close asked meanwhile happens
-    // after it. False when the dialog was closed or went away during it.
+    // A write button's click: at once when no window sequence runs, else once the running one has
+    // ended, the writing controls greyed meanwhile.
+    void requestWrite(const char* tag, std::function<void()> write);
+    // Runs a write sequence (one window sequence) with the writing controls disabled; a close
+    // asked meanwhile happens after it. False when the dialog went away during it.
     bool runWrite(const std::function<void()>& sequence);
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,6 +76,7 @@ private:
     void Command2_Click();
     void onTick();
     void finishWork();
+    void finishClose();
     // Busy while measuring or writing, with the main window's menus refreshed at each change.
     void refreshBusy();
 
@@ -84,7 +88,6 @@ private:
     std::vector<LiveBoxes> live_;
     std::vector<QWidget*> writeControls_;
     bool working_ = false;
-    bool closePending_ = false;
     bool closed_ = false;
     bool busy_ = false;
     int ticksRun_ = 0;

@@ -117,8 +117,9 @@ bool TwoPointCalibrationForm::eventFilter(QObject* watched, QEvent* event) {
 void TwoPointCalibrationForm::onReadButton() {
     const QPointer<TwoPointCalibrationForm> self(this);
     toggleReading();
+    // The stop acts at once; the status bar, which asks the analyser, waits for a pass under way.
     if (self)
-        callHook(detectionHooks().refreshStatusBar, false);
+        runAction("statusBar", [] { callHook(detectionHooks().refreshStatusBar, false); });
 }
 
 void TwoPointCalibrationForm::showStatus(const QString& text) {

@@ -64,9 +64,7 @@ diaDryftTermiczny::diaDryftTermiczny(QWidget* parent)
 }
 
 void diaDryftTermiczny::OpenFor(QWidget& opener) {
-    ir::WhenNoCommand(&opener, [&opener] {
-        modulewindow::RunDialogWithOpener<diaDryftTermiczny>(opener, modulewindow::AfterDialog::ClearOpener);
-    });
+    modulewindow::RunDialogWithOpener<diaDryftTermiczny>(opener, modulewindow::AfterDialog::ClearOpener);
 }
 
 void diaDryftTermiczny::ActiveInactive() {

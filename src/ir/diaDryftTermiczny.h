@@ -14,7 +14,8 @@ class diaDryftTermiczny : public DriftTableDialog {
 public:
     explicit diaDryftTermiczny(QWidget* parent = nullptr);
 
-    // Opens the dialog for `opener` (CallerForm) as soon as no command is under way.
+    // Opens the dialog for `opener` (CallerForm); the opener's click gets here once no window
+    // sequence runs.
     static void OpenFor(QWidget& opener);
 
     // Label3: "ACTIVE" in green when both curves have at least two points in use, else

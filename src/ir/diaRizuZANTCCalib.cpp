@@ -64,7 +64,8 @@ diaRizuZANTCCalib::diaRizuZANTCCalib(int channel, QWidget* parent)
     setLiveBoxes({{channel_, Text3, Text4, Text5}});
     setWriteControls({OKButton});
     setButtons(Command2, CancelButton);
-    connect(OKButton, &QPushButton::clicked, this, &diaRizuZANTCCalib::OKButton_Click);
+    connect(OKButton, &QPushButton::clicked, this,
+            [this] { requestWrite("write", [this] { OKButton_Click(); }); });
     ApplyLanguage();
     load();
 }

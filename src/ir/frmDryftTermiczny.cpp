@@ -60,9 +60,7 @@ frmDryftTermiczny::frmDryftTermiczny(QWidget* parent)
 }
 
 void frmDryftTermiczny::OpenFor(QWidget& opener) {
-    ir::WhenNoCommand(&opener, [&opener] {
-        modulewindow::RunDialogWithOpener<frmDryftTermiczny>(opener, modulewindow::AfterDialog::ClearOpener);
-    });
+    modulewindow::RunDialogWithOpener<frmDryftTermiczny>(opener, modulewindow::AfterDialog::ClearOpener);
 }
 
 void frmDryftTermiczny::ApplyLanguage() {
@@ -111,7 +109,15 @@ void frmDryftTermiczny::ApplyCorrectionSwitch() {
 
 void frmDryftTermiczny::onSwitchClicked(bool on) {
     // While the dialog loads, the switch only shows what the module holds.
-    if (isEnabled() && !transfer([on] {
+    if (!isEnabled()) {
+        ApplyCorrectionSwitch();
+        return;
+    }
+    requestTransfer("switch", [this, on] { writeSwitch(on); });
+}
+
+void frmDryftTermiczny::writeSwitch(bool on) {
+    if (!transfer([on] {
             return modulecells::writeByte(SwitchCell, SwitchByte, on ? SwitchOn : SwitchOff) &&
                    modulecells::store();
         })) {

@@ -14,7 +14,8 @@ class frmDryftTermiczny : public DriftTableDialog {
 public:
     explicit frmDryftTermiczny(QWidget* parent = nullptr);
 
-    // Opens the dialog for `opener` (CallerForm) as soon as no command is under way.
+    // Opens the dialog for `opener` (CallerForm); the opener's click gets here once no window
+    // sequence runs.
     static void OpenFor(QWidget& opener);
 
     static constexpr int SwitchCell = 64;
@@ -31,6 +32,8 @@ private:
     void ApplyServiceMode();
     void ApplyCorrectionSwitch();
     void onSwitchClicked(bool on);
+    // The switch's state written and stored, the table following what the module kept.
+    void writeSwitch(bool on);
 
     QGroupBox* frmMultiPoint;
     QCheckBox* cbOnOffTempCorr;

@@ -274,8 +274,10 @@ void frmMiniOrvixRizuZA::connectHandlers() {
             irState().NtcChannel = 4 + k;
             diaRizuZANTCCalib::ShowFor(*this);
         });
+    // "Dryft" works while the reading runs: the dialog opens after a pass under way.
     for (QPushButton* drift : {m_.Command20, Command8})
-        connect(drift, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
+        connect(drift, &QPushButton::clicked, this,
+                [this] { runAction("drift", [this] { diaDryftTermiczny::OpenFor(*this); }); });
     connect(Check1, &QCheckBox::clicked, this, [](bool disabled) {
         modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));
     });

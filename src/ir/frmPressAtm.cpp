@@ -8,6 +8,7 @@
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
 #include "ir/NewerIrSettings.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
 #include "modules/WindowParts.h"
@@ -82,8 +83,11 @@ frmPressAtm::frmPressAtm(QWidget* opener) : ModuleDialog(QStringLiteral("frmPres
     build();
     ApplyLanguage();
 
-    ReadPressureTables();
-    ShowPressureTables();
+    {
+        const sequences::WindowSequence load;
+        ReadPressureTables();
+        ShowPressureTables();
+    }
     Label5->clear();
     ProgressBar1->setValue(0);
     Timer1->start();
@@ -372,8 +376,16 @@ void frmPressAtm::onClose() {
 
 void frmPressAtm::done(int result) {
     Timer1->stop();
-    pending_ = {};
-    modulewindow::SetBusy(false);
+    // A close during a live reading or a write happens once it has ended: clearing Busy
+    // refreshes the menus, which asks the analyser.
+    if (sequences::SequenceRunning()) {
+        sequences::RunUserAction(this, "close", [this, result] { done(result); });
+        return;
+    }
+    {
+        const sequences::WindowSequence closing;
+        modulewindow::SetBusy(false);
+    }
     ModuleDialog::done(result);
 }
 

@@ -49,7 +49,9 @@ private:
 
     void applyFlagRules();
     void onModeClicked(int option);
+    void writeMode(int option);
     void onSave();
+    void save();
     bool saveOnePoint();
     bool saveMultipoint();
     void onCatchTable();
@@ -58,9 +60,11 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void boxFocused(QLineEdit* box);
     void boxLeft(QLineEdit* box);
-    // Stops Timer1 and runs the action once no live reading waits for its answer: a click that
-    // comes while one waits is run after it, never beside it.
-    void afterLiveReading(std::function<void()> action);
+    // Stops Timer1 and runs the write as one window sequence, at once when no sequence runs,
+    // else once the running one (a live reading) has ended; the writing controls are greyed
+    // meanwhile.
+    void requestWrite(const char* tag, std::function<void()> write);
+    void showWaiting(bool waiting);
     bool storeAndReread();
     void writeFailed();
     void endWrite();
@@ -76,7 +80,6 @@ private:
     int readingFocus_ = -1;
     int pressureFocus_ = -1;
     bool liveRunning_ = false;
-    std::function<void()> pending_;
     int shownOption_ = 1;
 
     std::array<QRadioButton*, 4> Option1{};

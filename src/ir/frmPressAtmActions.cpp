@@ -7,6 +7,7 @@
 #include "core/StandardBoxes.h"
 #include "core/Waits.h"
 #include "ir/NewerIrSettings.h"
+#include "link/WindowSequence.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowParts.h"
 
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
-#include <utility>
 
 namespace {
 
@@ -34,65 +33,76 @@ constexpr std::int32_t HighestReference = 12000;
 } // namespace
 
 void frmPressAtm::ReadLiveValues() {
-    if (liveRunning_)
+    // A reading that outlasts the interval is not entered again; none starts inside another
+    // window sequence or before a click that waits for its turn.
+    if (liveRunning_ || !sequences::PollMayStart())
         return;
     liveRunning_ = true;
     const QPointer<frmPressAtm> self(this);
-    modulewindow::SetBusy(true);
-    const auto concentration = pressurecompensation::ReadConcentration();
-    // A write or the closing may have stopped the reading while the command waited.
-    if (self && Timer1->isActive()) {
-        Text10->setText(
-            modulewindow::shown(concentration, [s = scale()](std::int32_t v) { return s.text(v); }));
-        const auto pressure = pressurecompensation::ReadCurrentPressure();
-        if (self && Timer1->isActive())
-            Text1->setText(modulewindow::shown(pressure, ir::PressureText));
+    {
+        const sequences::WindowSequence pass;
+        modulewindow::SetBusy(true);
+        const auto concentration = pressurecompensation::ReadConcentration();
+        // A write or the closing may have stopped the reading while the command waited.
+        if (self && Timer1->isActive()) {
+            Text10->setText(
+                modulewindow::shown(concentration, [s = scale()](std::int32_t v) { return s.text(v); }));
+            const auto pressure = pressurecompensation::ReadCurrentPressure();
+            if (self && Timer1->isActive())
+                Text1->setText(modulewindow::shown(pressure, ir::PressureText));
+        }
+        modulewindow::SetBusy(false);
     }
-    modulewindow::SetBusy(false);
-    if (!self)
-        return;
-    liveRunning_ = false;
-    if (pending_)
-        QTimer::singleShot(0, this, std::exchange(pending_, {}));
+    if (self)
+        liveRunning_ = false;
 }
 
-void frmPressAtm::afterLiveReading(std::function<void()> action) {
+void frmPressAtm::requestWrite(const char* tag, std::function<void()> write) {
+    // The live reading stops at once: a value that comes in meanwhile is not shown.
     Timer1->stop();
-    if (liveRunning_)
-        pending_ = std::move(action);
-    else
-        action();
+    sequences::RunUserAction(this, tag, std::move(write), [this](bool waiting) { showWaiting(waiting); });
+}
+
+void frmPressAtm::showWaiting(bool waiting) {
+    for (QRadioButton* option : Option1)
+        option->setEnabled(!waiting);
+    Command2->setEnabled(!waiting);
+    cmdClose->setEnabled(!waiting);
 }
 
 void frmPressAtm::onModeClicked(int option) {
-    afterLiveReading([this, option] {
-        setSaving(true);
-        const ir::CompensationMode mode = ir::ModeOfOption(option);
-        if (pressurecompensation::WriteMode(mode)) {
-            ir::newerIrSettings().pressureModeByte = mode.computedBy;
-            onePointMode_ = mode.kind == ir::OnePointCode;
-            shownOption_ = option;
-        } else {
-            writeFailed();
-        }
-        Option1[std::size_t(shownOption_)]->setChecked(true);
-        setSaving(false);
-        UpdateModeControls();
-        Timer1->start();
-    });
+    requestWrite("mode", [this, option] { writeMode(option); });
+}
+
+void frmPressAtm::writeMode(int option) {
+    setSaving(true);
+    const ir::CompensationMode mode = ir::ModeOfOption(option);
+    if (pressurecompensation::WriteMode(mode)) {
+        ir::newerIrSettings().pressureModeByte = mode.computedBy;
+        onePointMode_ = mode.kind == ir::OnePointCode;
+        shownOption_ = option;
+    } else {
+        writeFailed();
+    }
+    Option1[std::size_t(shownOption_)]->setChecked(true);
+    setSaving(false);
+    UpdateModeControls();
+    Timer1->start();
 }
 
 void frmPressAtm::onSave() {
+    requestWrite("save", [this] { save(); });
+}
+
+void frmPressAtm::save() {
     Command2->setEnabled(false);
     cmdClose->setEnabled(false);
-    afterLiveReading([this] {
-        setSaving(true);
-        modMain::WaitTicks(SaveWaitTicks);
-        ProgressBar1->setValue(0);
-        if (onePointMode_ ? saveOnePoint() : saveMultipoint())
-            storeAndReread();
-        endWrite();
-    });
+    setSaving(true);
+    modMain::WaitTicks(SaveWaitTicks);
+    ProgressBar1->setValue(0);
+    if (onePointMode_ ? saveOnePoint() : saveMultipoint())
+        storeAndReread();
+    endWrite();
 }
 
 bool frmPressAtm::saveOnePoint() {
@@ -153,7 +163,7 @@ bool frmPressAtm::storeAndReread() {
 }
 
 void frmPressAtm::writeFailed() {
-    prompter().error(modMain::DefaultTitle(), Text("txtFlashEE_008"));
+    prompter().error(modMain::DefaultTitle(), sequences::UnansweredText(Text("txtFlashEE_008")));
 }
 
 void frmPressAtm::endWrite() {

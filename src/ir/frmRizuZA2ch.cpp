@@ -201,7 +201,9 @@ void frmRizuZA2ch::connectHandlers() {
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch::onZeroShift);
     connect(Command19, &QPushButton::clicked, this, [this] { diaRizuZANTCCalib::ShowFor(*this); });
-    connect(Command20, &QPushButton::clicked, this, [this] { diaDryftTermiczny::OpenFor(*this); });
+    // "Dryft" works while the reading runs: the dialog opens after a pass under way.
+    connect(Command20, &QPushButton::clicked, this,
+            [this] { runAction("drift", [this] { diaDryftTermiczny::OpenFor(*this); }); });
     connect(Check1, &QCheckBox::clicked, this, &frmRizuZA2ch::onErrorMessagesBox);
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch::Command7_Click);

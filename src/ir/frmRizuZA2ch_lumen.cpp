@@ -330,7 +330,8 @@ void frmRizuZA2ch_lumen::connectHandlers() {
     connect(Command10, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onDivider);
     connect(Command17, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::onZeroShift);
     connect(Command19, &QPushButton::clicked, this, [this] { frmRizuZANTCCalib::ShowFor(*this); });
-    connect(Command20, &QPushButton::clicked, this, [this] { frmDryftTermiczny::OpenFor(*this); });
+    connect(Command20, &QPushButton::clicked, this,
+            [this] { runAction("drift", [this] { frmDryftTermiczny::OpenFor(*this); }); });
     connect(Command28, &QPushButton::clicked, this, [this] { frmPressAtm::Run(*this); });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmRizuZA2ch_lumen::Command7_Click);

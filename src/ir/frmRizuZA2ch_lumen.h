@@ -35,7 +35,8 @@ public:
     // One reading cycle; False when a command went unanswered.
     bool OdczytCykliczny();
     void UstalAktywnoscWFormie();
-    // The stop button's action: restarts a lost link, then switches the reading over.
+    // The stop button's action: restarts a lost link, then switches the reading over. A stop
+    // during a pass acts at once and restarts the link after the pass.
     void Command7_Click();
     void PodstawDigs();
     void SensorCalibration();
@@ -61,6 +62,8 @@ protected:
     void closing() override;
 
 private:
+    // The link restarted when the last command went unanswered.
+    static void restartLostLink();
     struct GridRow {
         QCheckBox* tick = nullptr;          // Check2(i)
         QLineEdit* concentration = nullptr; // txtStezenie(i)

@@ -17,6 +17,7 @@
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowParts.h"
@@ -239,8 +240,7 @@ ModuleForm::Pass frmRizuZA2ch_lumen::readLivePass() {
     const bool answered = OdczytCykliczny();
     if (!answered) {
         // The stop button's action: the link restarted, the reading switched off by the base.
-        if (linkState().NoAnswer)
-            modMain::NawiazKontakt();
+        restartLostLink();
         barOnLine->hide();
         return Pass::Unanswered;
     }
@@ -251,13 +251,28 @@ ModuleForm::Pass frmRizuZA2ch_lumen::readLivePass() {
 
 void frmRizuZA2ch_lumen::Command7_Click() {
     const QPointer<frmRizuZA2ch_lumen> self(this);
-    if (linkState().NoAnswer)
-        modMain::NawiazKontakt();
+    if (reading() && sequences::SequenceRunning()) {
+        // A stop acts at once; a lost link is restarted once the pass under way has ended, when
+        // it is lost still.
+        toggleReading();
+        if (self)
+            barOnLine->hide();
+        if (self)
+            runAction("restartLink", [] { restartLostLink(); });
+        return;
+    }
+    // Started while another window's sequence runs, the reading's first pass follows the restart.
+    runAction("restartLink", [] { restartLostLink(); });
     if (!self)
         return;
     toggleReading();
     if (self && !reading())
         barOnLine->hide();
+}
+
+void frmRizuZA2ch_lumen::restartLostLink() {
+    if (linkState().NoAnswer)
+        modMain::NawiazKontakt();
 }
 
 void frmRizuZA2ch_lumen::UstalAktywnoscWFormie() {

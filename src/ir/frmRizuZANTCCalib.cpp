@@ -60,9 +60,12 @@ frmRizuZANTCCalib::frmRizuZANTCCalib(QWidget* parent)
             grid->addWidget(cells[row], int(row < 3 ? row : row + 1), k);
         live.push_back({channelOf(i), Text3[i], Text4[i], Text5[i]});
         writing.insert(writing.end(), {Command3[i - 1], OKButton[i], Command1[i]});
-        connect(OKButton[i], &QPushButton::clicked, this, [this, i] { OKButton_Click(i); });
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-        connect(Command3[i - 1], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
+        connect(OKButton[i], &QPushButton::clicked, this,
+                [this, i] { requestWrite("write", [this, i] { OKButton_Click(i); }); });
+        connect(Command1[i], &QPushButton::clicked, this,
+                [this, i] { requestWrite("write", [this, i] { Command1_Click(i); }); });
+        connect(Command3[i - 1], &QPushButton::clicked, this,
+                [this, i] { requestWrite("write", [this, i] { Command3_Click(i); }); });
     }
     Command2 = Button(QStringLiteral("Command2"), QStringLiteral("Read"), this);
     CancelButton = Button(QStringLiteral("CancelButton"), QStringLiteral("Close"), this);

@@ -191,16 +191,25 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
                  bool suppressWarning, std::uint8_t tries, int answerLength, int frameLength, bool tunnel,
                  bool rawFrame) {
     LinkState& s = linkState();
-    if (s.CommandInProgress || modMain::ProgramEnding()) {
+    if (s.CommandInProgress) {
+        s.NoAnswer = true;
+        s.CommandRefused = true;
+        ++s.RefusedCommands;
+        return;
+    }
+    if (modMain::ProgramEnding()) {
         s.NoAnswer = true;
         return;
     }
     s.CommandInProgress = true;
+    s.CommandRefused = false;
     struct EndOfCommand {
         ~EndOfCommand() {
             linkIo().stopCommandTimer();
             linkState().TcpSendLock = false;
             linkState().CommandInProgress = false;
+            // A command turned away during this one's wait does not speak for this one.
+            linkState().CommandRefused = false;
         }
     } endOfCommand;
 

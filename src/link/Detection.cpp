@@ -14,6 +14,7 @@
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
 #include "link/Transport.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 
 #include <exception>
@@ -181,6 +182,8 @@ void NawiazKontakt() {
     if (s.ConnectInProgress)
         return;
     s.ConnectInProgress = true;
+    // Open windows' polls wait for the detection's waits.
+    const sequences::WindowSequence connection;
     try {
         callHook(hooks.setMainWindowEnabled, false);
         s.NoAnswer = true;

@@ -11,6 +11,11 @@ void resetLinkState() {
 
 namespace modMain {
 
+bool AnalyserSilent() {
+    const LinkState& s = linkState();
+    return s.NoAnswer && !s.CommandRefused;
+}
+
 std::uint8_t ComputeDeviceAddress() {
     LinkState& s = linkState();
     if (!s.Rs485Mode)

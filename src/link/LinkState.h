@@ -20,6 +20,11 @@ struct LinkState {
     std::array<std::uint8_t, 5> CellBytes{255, 255, 255, 255, 255};
     bool NoAnswer = true;
     bool CommandInProgress = false;
+    // The last command was turned away because another was under way: NoAnswer is set for its
+    // caller, but the analyser was not asked, so it says nothing about the link. Cleared when a
+    // command starts and when one ends. RefusedCommands counts every refusal.
+    bool CommandRefused = false;
+    int RefusedCommands = 0;
     bool TooManyBytes = false;
     std::uint8_t CommandTicks = 0;
     std::uint8_t TickLimit = 2;
@@ -106,6 +111,12 @@ struct LinkState {
 
 LinkState& linkState();
 void resetLinkState();
+
+namespace modMain {
+// The analyser failed to answer: NoAnswer is set by a command that was sent, not by one the
+// program turned away. The menus and the status bar judge the link by this.
+bool AnalyserSilent();
+} // namespace modMain
 
 namespace modMain {
 // Outside RS485 mode Rs485Address is forced to 0; DeviceAddress := Slot + 16 x Rs485Address.

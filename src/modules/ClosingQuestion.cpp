@@ -1,5 +1,6 @@
 #include "modules/ClosingQuestion.h"
 
+#include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
 #include <QCloseEvent>
@@ -22,12 +23,14 @@ bool AskToSaveBeforeClosing(const ClosingQuestion& ask, const QString& title, co
     }
     if (save())
         return true;
-    prompter().error(title, Text("TxtMsg_049"));
+    prompter().error(title, sequences::UnansweredText(Text("TxtMsg_049")));
     return false;
 }
 
 void SettleClose(QWidget& window, QCloseEvent* event, const std::function<bool()>& mayClose,
                  const std::function<void()>& closing) {
+    if (sequences::DeferClose(window, event))
+        return;
     const QPointer<QWidget> alive(&window);
     const bool closes = mayClose();
     if (!alive)

@@ -24,7 +24,8 @@ bool AskToSaveBeforeClosing(const ClosingQuestion& ask, const QString& title, co
                             const std::function<bool()>& save);
 
 // Accepts or ignores a close event by what `mayClose` says; it may run the event loop, so a
-// window that went meanwhile is left alone. `closing` runs before a close is accepted.
+// window that went meanwhile is left alone. `closing` runs before a close is accepted. A close
+// asked for while a sequence runs is settled once it has ended.
 void SettleClose(QWidget& window, QCloseEvent* event, const std::function<bool()>& mayClose,
                  const std::function<void()>& closing = {});
 

@@ -1,6 +1,7 @@
 #include "modules/DialogSeam.h"
 
 #include "core/DialogOpener.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 namespace modulewindow {
@@ -18,9 +20,18 @@ DialogRunner& dialogRunner() {
 }
 
 int RunDialog(QDialog& dialog) {
+    // A dialog shown by a running sequence suspends it: the dialog's own work does not wait.
+    const sequences::ModalScope modal;
     if (const DialogRunner& runner = dialogRunner())
         return runner(dialog);
     return dialog.exec();
+}
+
+void ConnectCommandButton(QAbstractButton* button, std::function<void()> action) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, action = std::move(action)] {
+        sequences::RunUserAction(button->window(), button->objectName().toLatin1().constData(), action,
+                                 sequences::GreyWhileWaiting(button));
+    });
 }
 
 void ShowDeviceWindow(QDialog* window) {

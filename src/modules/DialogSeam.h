@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 
 // How module windows open their dialogs and how a dialog finds who opened it. Tests replace the
@@ -17,6 +18,10 @@ namespace modulewindow {
 using DialogRunner = std::function<int(QDialog&)>;
 DialogRunner& dialogRunner();
 int RunDialog(QDialog& dialog);
+
+// A dialog's button whose click sends commands: the action runs now when no window sequence runs,
+// else once the running one has ended, the button greyed meanwhile (a second click is not queued).
+void ConnectCommandButton(QAbstractButton* button, std::function<void()> action);
 
 // A shared dialog that hands its result to the window named CallerFormName, shown for `opener`.
 template <typename Dialog> int RunDialogNamingOpener(QWidget& opener) {

@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
 #include <QProgressBar>
@@ -23,7 +24,8 @@ bool Run(QProgressBar* progress, const modulecells::CopyArea& area, bool restore
     if (copied == area.count)
         return true;
     const int stoppedAt = (restore ? area.first : area.first + area.offset) + copied;
-    prompter().error(modMain::DefaultTitle(), Text("TxtMsg_006") + QStringLiteral(" (%1)").arg(stoppedAt));
+    prompter().error(modMain::DefaultTitle(),
+                     sequences::UnansweredText(Text("TxtMsg_006") + QStringLiteral(" (%1)").arg(stoppedAt)));
     return false;
 }
 

@@ -38,8 +38,10 @@ void ModuleForm::setReading(bool on) {
     else
         timer_.stop();
     updateControls();
-    // The menus may ask the analyser; callers check that the window is still there after it.
-    refreshMenus(true);
+    // The menus may ask the analyser: after the pass a stop button ended, not inside its wait;
+    // the controls follow once they have been refreshed. Callers check that the window is still
+    // there after it.
+    runAction("menus", [] { refreshMenus(true); });
 }
 
 void ModuleForm::setLiveTiming(int nextDelayMs, int intervalMs) {
@@ -87,6 +89,30 @@ void ModuleForm::setStopButton(QPushButton* button) {
     connect(button, &QPushButton::clicked, this, &ModuleForm::toggleReading);
 }
 
+void ModuleForm::runAction(const char* tag, std::function<void()> action) {
+    const QPointer<ModuleForm> self(this);
+    sequences::RunUserAction(
+        this, tag,
+        [self, action = std::move(action)] {
+            if (!self || self->closed_)
+                return;
+            action();
+            if (self)
+                self->updateControls();
+        },
+        [this](bool) { updateControls(); });
+}
+
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void()> action) {
+    connectAction(control, [action = std::move(action)](bool) { action(); });
+}
+
+void ModuleForm::connectAction(QAbstractButton* control, std::function<void(bool)> action) {
+    connect(control, &QAbstractButton::clicked, this, [this, control, action](bool checked) {
+        runAction(control->objectName().toLatin1().constData(), [action, checked] { action(checked); });
+    });
+}
+
 ModuleForm::Job::Job(ModuleForm& window) : window_(&window) {
     if (window.jobs_++ == 0)
         coreState().Busy = true;
@@ -106,8 +132,9 @@ ModuleForm::Job::~Job() {
 }
 
 void ModuleForm::onTick() {
-    // A pass that outlasts the interval, or a job, is not entered again.
-    if (jobRunning() || closed_ || !reading_)
+    // A pass that outlasts the interval, or a job, is not entered again; nor does a pass start
+    // inside another window's sequence or before a click that waits for its turn.
+    if (ownWorkRunning() || closed_ || !reading_ || !sequences::PollMayStart())
         return;
     if (timer_.interval() != rules_.intervalMs)
         timer_.setInterval(rules_.intervalMs);
@@ -116,7 +143,11 @@ void ModuleForm::onTick() {
     const QPointer<ModuleForm> self(this);
     tickRunning_ = true;
     ++passesRun_;
-    const Pass pass = readLivePass();
+    Pass pass;
+    {
+        const sequences::WindowSequence sequence;
+        pass = readLivePass();
+    }
     if (!self)
         return;
     tickRunning_ = false;
@@ -133,8 +164,8 @@ void ModuleForm::onTick() {
 
 void ModuleForm::afterJobs() {
     // The close waited for what ran; it happens once that has wound up.
-    if (closePending_ && !jobRunning())
-        QTimer::singleShot(0, this, &ModuleForm::finishClose);
+    if (closePending_ && !ownWorkRunning())
+        sequences::RunUserAction(this, "close", [this] { finishClose(); });
 }
 
 void ModuleForm::reject() {
@@ -144,15 +175,14 @@ void ModuleForm::reject() {
         return;
     if (reading_)
         setReading(false);
-    if (jobRunning()) {
-        closePending_ = true;
-        return;
-    }
-    finishClose();
+    // The window session ends once no sequence runs, so that its refresh is never turned away.
+    closePending_ = true;
+    if (!ownWorkRunning())
+        sequences::RunUserAction(this, "close", [this] { finishClose(); });
 }
 
 void ModuleForm::finishClose() {
-    if (closed_ || jobRunning())
+    if (closed_ || ownWorkRunning())
         return;
     closed_ = true;
     closePending_ = false;

@@ -2,6 +2,7 @@
 
 #include "blocks/ChannelBlockCodec.h"
 #include "core/DialogOpener.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 
 #include <QDialog>
@@ -48,12 +49,17 @@ public:
     // Switches the live reading on or off (the stop button): Busy, menus and controls follow.
     void setReading(bool on);
     void toggleReading() { setReading(!reading_); }
-    // A pass of the live reading, a reload or a write sequence is under way.
-    bool jobRunning() const { return tickRunning_ || jobs_ > 0; }
+    // A pass of the live reading, a reload or a write sequence is under way, or a click of this
+    // window waits for another window's sequence to end: the writing controls stay greyed.
+    bool jobRunning() const { return ownWorkRunning() || sequences::ActionWaiting(this); }
     // The timer's next delay and its interval from then on; tests shorten them.
     void setLiveTiming(int nextDelayMs, int intervalMs);
     int passesRun() const { return passesRun_; }
     QProgressBar* progressBar() const { return progress_; }
+    // A click that sends commands, run as one window sequence: now when no sequence runs, else
+    // once the running one has ended (one of a kind, tag, waits at a time); the controls follow
+    // either way.
+    void runAction(const char* tag, std::function<void()> action);
 
 protected:
     ModuleForm(const QString& name, const Rules& rules, QWidget* parent);
@@ -84,6 +90,10 @@ protected:
     static void refreshMenus(bool rereadConfig = true);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
+    // A control whose click sends commands: each click goes through runAction under the
+    // control's name (a check box hands on the state the click gave it).
+    void connectAction(QAbstractButton* control, std::function<void()> action);
+    void connectAction(QAbstractButton* control, std::function<void(bool)> action);
     // Which of the window's buttons Esc presses; until a window says, none.
     void setEscapeButtons(const EscapeButtons& buttons) { escape_ = buttons; }
     // A reload or write sequence: Busy set while the outermost one runs, menus and controls
@@ -98,6 +108,7 @@ protected:
 
     private:
         QPointer<ModuleForm> window_;
+        sequences::WindowSequence sequence_;
     };
 
     // The one gate of every close (close box, Esc, Close buttons).
@@ -108,6 +119,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool ownWorkRunning() const { return tickRunning_ || jobs_ > 0; }
     void onTick();
     void afterJobs();
     void finishClose();

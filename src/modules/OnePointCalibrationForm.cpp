@@ -6,6 +6,7 @@
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/ModuleState.h"
 #include "modules/WindowCaptions.h"
@@ -97,7 +98,7 @@ OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QStr
         grid->addWidget(r.reference, row, ReferenceColumn);
         grid->addWidget(r.referenceUnit, row, ReferenceUnitColumn);
         grid->addWidget(r.calibrate, row, CalibrateColumn);
-        connect(r.calibrate, &QPushButton::clicked, this, [this, ch] { onCalibrate(ch); });
+        connectAction(r.calibrate, [this, ch] { onCalibrate(ch); });
     }
     progressBar()->setParent(table);
     Command4 = Button(QStringLiteral("Command4"), QStringLiteral("Stop"), table);
@@ -116,7 +117,7 @@ OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QStr
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setStopButton(Command4);
-    connect(Command1, &QPushButton::clicked, this, &OnePointCalibrationForm::onZeroAll);
+    connectAction(Command1, [this] { onZeroAll(); });
     connect(cmdCancel, &QPushButton::clicked, this, &OnePointCalibrationForm::onCancel);
 }
 
@@ -233,7 +234,7 @@ void OnePointCalibrationForm::onZeroAll() {
         return;
     Reload();
     if (!failed.isEmpty())
-        prompter().error(modMain::DefaultTitle(), failed);
+        prompter().error(modMain::DefaultTitle(), sequences::UnansweredText(failed));
 }
 
 void OnePointCalibrationForm::onCancel() {

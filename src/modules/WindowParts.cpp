@@ -1,5 +1,7 @@
 #include "modules/WindowParts.h"
 
+#include "link/WindowSequence.h"
+
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/NumberText.h"
@@ -158,7 +160,7 @@ bool ConfirmChannelOff(std::optional<std::uint8_t> keptType) {
 }
 
 void ShowWriteFailed(const char* key) {
-    prompter().error(modMain::DefaultTitle(), Text(key));
+    prompter().error(modMain::DefaultTitle(), sequences::UnansweredText(Text(key)));
 }
 
 bool ReportCalibration(channelblock::device::Outcome outcome, double factor) {

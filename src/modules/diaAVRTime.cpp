@@ -3,6 +3,7 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleCells.h"
@@ -78,7 +79,7 @@ diaAVRTime::diaAVRTime(QWidget* parent)
                                         {"OKButton", {Key("Txt_Save")}},
                                         {"CancelButton", {Key("Txt_Close")}}});
     fillRows();
-    connect(OKButton, &QPushButton::clicked, this, &diaAVRTime::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
 }
 
 void diaAVRTime::fillRows() {
@@ -134,15 +135,18 @@ void diaAVRTime::onSave() {
             return;
         }
     }
-    saving_ = true;
-    modulewindow::SetBusy(true);
-    // One store command after every row, and none after a row the module did not keep.
-    const bool saved = writeRows() && modulecells::store();
-    modulewindow::SetBusy(false);
-    saving_ = false;
-    if (!saved) {
-        prompter().error(windowTitle(), modulewindow::Text("TxtMsg_006"));
-        return;
+    {
+        const sequences::WindowSequence save;
+        saving_ = true;
+        modulewindow::SetBusy(true);
+        // One store command after every row, and none after a row the module did not keep.
+        const bool saved = writeRows() && modulecells::store();
+        modulewindow::SetBusy(false);
+        saving_ = false;
+        if (!saved) {
+            prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
+            return;
+        }
     }
     handBack();
     accept();

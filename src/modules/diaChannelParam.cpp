@@ -3,6 +3,8 @@
 #include "blocks/ChannelBlockCodec.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "link/WindowSequence.h"
+#include "modules/DialogSeam.h"
 #include "modules/GasTypeChoices.h"
 #include "modules/ModuleCells.h"
 #include "modules/ModuleState.h"
@@ -38,15 +40,19 @@ diaChannelParam::diaChannelParam(QWidget* parent) : ModuleDialog(QStringLiteral(
                                         {"cmdDefault", {Key("Txt_Default")}},
                                         {"cmdReload", {Key("Txt_Refresh")}},
                                         {"CancelButton", {Key("Txt_Close")}}});
-    connect(OKButton, &QPushButton::clicked, this, &diaChannelParam::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
     connect(cmdDefault, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
-    connect(cmdReload, &QPushButton::clicked, this, &diaChannelParam::Reload);
+    modulewindow::ConnectCommandButton(cmdReload, [this] { Reload(); });
     Reload();
 }
 
 void diaChannelParam::Reload() {
     const int channel = moduleState().SelectedChannel;
-    const auto descriptor = modulecells::read(channelblock::cellOf(channel, channelblock::Descriptor));
+    std::optional<modulecells::CellData> descriptor;
+    {
+        const sequences::WindowSequence reload;
+        descriptor = modulecells::read(channelblock::cellOf(channel, channelblock::Descriptor));
+    }
     // A code the choices do not offer, or one not read, checks none.
     modulewindow::CheckOption(decimalGroup_,
                               descriptor ? gastype::DecimalOption((*descriptor)[3]) : std::nullopt);
@@ -58,7 +64,7 @@ void diaChannelParam::onSave() {
     const bool kept = sensortype::WriteDecimals(moduleState().SelectedChannel, code);
     setSaving(false);
     if (!kept) {
-        prompter().error(windowTitle(), modulewindow::Text("TxtMsg_006"));
+        prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;
     }
     accept();

@@ -1,6 +1,8 @@
 #include "modules/diaSensorPress.h"
 
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
+#include "modules/DialogSeam.h"
 #include "modules/GasTypeChoices.h"
 #include "modules/SensorTypeDevice.h"
 #include "modules/WindowParts.h"
@@ -32,7 +34,7 @@ diaSensorPress::diaSensorPress(QWidget* parent)
     body->addWidget(Frame2);
     modulewindow::LayOutDialog(*this, body, OKButton, CancelButton);
     connect(typeGroup_, &QButtonGroup::idClicked, this, &diaSensorPress::onChoice);
-    connect(OKButton, &QPushButton::clicked, this, &diaSensorPress::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
     if (!takeChannel()) {
         handBack(255);
         return;
@@ -44,7 +46,11 @@ diaSensorPress::diaSensorPress(QWidget* parent)
 }
 
 void diaSensorPress::ReadRange() {
-    const sensortype::ChannelRange r = sensortype::ReadRange(channel());
+    sensortype::ChannelRange r;
+    {
+        const sequences::WindowSequence reload;
+        r = sensortype::ReadRange(channel());
+    }
     read_ = r.range;
     modulewindow::CheckOption(decimalGroup_, r.decimals ? gastype::DecimalOption(*r.decimals) : std::nullopt);
 }

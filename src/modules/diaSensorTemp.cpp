@@ -2,6 +2,8 @@
 
 #include "core/Encodings.h"
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
+#include "modules/DialogSeam.h"
 #include "modules/SensorTypeDevice.h"
 #include "modules/WindowParts.h"
 
@@ -25,7 +27,7 @@ diaSensorTemp::diaSensorTemp(QWidget* parent)
     body->addWidget(Frame1);
     body->addWidget(Frame2);
     modulewindow::LayOutDialog(*this, body, OKButton, CancelButton);
-    connect(OKButton, &QPushButton::clicked, this, &diaSensorTemp::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
     if (!takeChannel())
         return;
     opener_ = sensortype::OpenerOf(openerName());
@@ -37,7 +39,11 @@ diaSensorTemp::diaSensorTemp(QWidget* parent)
 }
 
 void diaSensorTemp::ReadRange() {
-    const sensortype::ChannelRange r = sensortype::ReadRange(channel());
+    sensortype::ChannelRange r;
+    {
+        const sequences::WindowSequence reload;
+        r = sensortype::ReadRange(channel());
+    }
     decimals_ = r.decimals;
     const auto shown = [this](std::optional<int> value) {
         return value && decimals_ ? modMain::FormatByDecimalPoint(*value, *decimals_) : QStringLiteral("---");

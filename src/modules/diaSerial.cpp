@@ -2,6 +2,7 @@
 
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
 #include "modules/SerialNumber.h"
@@ -43,7 +44,7 @@ diaSerial::diaSerial(QWidget* parent) : QDialog(parent) {
                                         {"Command2", {Key("Txt_Save")}},
                                         {"Command1", {Key("Txt_Close")}}});
     Text1->setText(modulewindow::ControlText(modulewindow::CallerWindow(), openerControl()));
-    connect(Command2, &QPushButton::clicked, this, &diaSerial::onSave);
+    modulewindow::ConnectCommandButton(Command2, [this] { onSave(); });
 }
 
 QString diaSerial::openerControl() const {
@@ -67,8 +68,9 @@ bool diaSerial::WriteSerialNumber(const QString& text) {
 }
 
 void diaSerial::onSave() {
+    const sequences::WindowSequence save;
     if (!WriteSerialNumber(Text1->text())) {
-        prompter().error(windowTitle(), modulewindow::Text("TxtMsg_006"));
+        prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;
     }
     const QString& serial = moduleState().DeviceSerialText;

@@ -46,7 +46,7 @@ diaTypElch::diaTypElch(QWidget* parent)
                                         {"Frame3", {Key("frmTEL_003")}},
                                         {"OKButton", {Key("Txt_Save")}},
                                         {"CancelButton", {Key("Txt_Close")}}});
-    connect(OKButton, &QPushButton::clicked, this, &diaTypElch::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
 }
 
 bool diaTypElch::ZapiszTypGazuDoEEPROM(std::uint8_t type, int channel) {

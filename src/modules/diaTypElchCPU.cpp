@@ -3,6 +3,7 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/GasTypeDevice.h"
 #include "modules/ModuleState.h"
@@ -63,7 +64,7 @@ diaTypElchCPU::diaTypElchCPU(QWidget* parent)
                                         {"OKButton", {Key("Txt_Save")}},
                                         {"CancelButton", {Key("Txt_Cancel")}}});
     connect(kindGroup_, &QButtonGroup::idClicked, this, &diaTypElchCPU::onKind);
-    connect(OKButton, &QPushButton::clicked, this, &diaTypElchCPU::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
 }
 
 void diaTypElchCPU::OpenFor(QWidget& opener, int channel,
@@ -163,7 +164,11 @@ void diaTypElchCPU::onSave() {
         prompter().error(windowTitle(), Text("TxtMsg_096"));
         return;
     }
-    modulewindow::ReloadCaller();
+    {
+        // The re-read belongs to the save: no poll starts inside it.
+        const sequences::WindowSequence reload;
+        modulewindow::ReloadCaller();
+    }
     accept();
 }
 

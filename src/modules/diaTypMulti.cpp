@@ -2,6 +2,7 @@
 
 #include "blocks/ChannelBlockCodec.h"
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/GasTypeDevice.h"
 #include "modules/ModuleCells.h"
@@ -48,7 +49,7 @@ diaTypMulti::diaTypMulti(QWidget* parent)
                                         {"Frame6", {Key("TxtTypElch_016")}},
                                         {"OKButton", {Key("Txt_Save")}},
                                         {"CancelButton", {Key("Txt_Cancel")}}});
-    connect(OKButton, &QPushButton::clicked, this, &diaTypMulti::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
 }
 
 void diaTypMulti::PresentCorrections(std::optional<int> so2, std::optional<int> no) {
@@ -85,7 +86,11 @@ void diaTypMulti::onSave() {
         return;
     }
     OKButton->setEnabled(false);
-    modulewindow::ReloadWindow(QStringLiteral("frmZuveVodav"));
+    {
+        // The re-read belongs to the save: no poll starts inside it.
+        const sequences::WindowSequence reload;
+        modulewindow::ReloadWindow(QStringLiteral("frmZuveVodav"));
+    }
     OKButton->setEnabled(true);
     accept();
 }

@@ -28,24 +28,24 @@ using modulewindow::Text;
 } // namespace
 
 void frmDodeRiri::connectHandlers() {
+    // Clicks that write or reload wait for a running sequence.
     for (int ch = 0; ch < elch::ChannelCount; ++ch) {
         const Row& r = rows_[std::size_t(ch)];
-        connect(r.calibrate, &QPushButton::clicked, this, [this, ch] { onCalibrate(ch); });
-        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
-        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
+        connectAction(r.calibrate, [this, ch] { onCalibrate(ch); });
+        connectAction(r.zero, [this, ch] { onZero(ch, false); });
+        connectAction(r.removeZero, [this, ch] { onZero(ch, true); });
         if (r.gasType)
-            connect(r.gasType, &QPushButton::clicked, this, [this, ch] { onGasType(ch); });
+            connectAction(r.gasType, [this, ch] { onGasType(ch); });
     }
-    connect(cmdStandard, &QPushButton::clicked, this, &frmDodeRiri::onStandardGas);
-    connect(Command3, &QPushButton::clicked, this, &frmDodeRiri::onStandardTemperature);
-    connect(btnCrossZeroing, &QPushButton::clicked, this, &frmDodeRiri::onCrossZeroing);
-    connect(Command8, &QPushButton::clicked, this, &frmDodeRiri::SaveFactoryArea);
-    connect(Command6, &QPushButton::clicked, this, &frmDodeRiri::onRestore);
-    connect(Command5, &QPushButton::clicked, this, &frmDodeRiri::onBaud);
-    connect(Command2, &QPushButton::clicked, this, &frmDodeRiri::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this,
-            [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
-    connect(Command7, &QPushButton::clicked, this, &frmDodeRiri::Reload);
+    connectAction(cmdStandard, [this] { onStandardGas(); });
+    connectAction(Command3, [this] { onStandardTemperature(); });
+    connectAction(btnCrossZeroing, [this] { onCrossZeroing(); });
+    connectAction(Command8, [this] { SaveFactoryArea(); });
+    connectAction(Command6, [this] { onRestore(); });
+    connectAction(Command5, [this] { onBaud(); });
+    connectAction(Command2, [this] { onAveragingTimes(); });
+    connectAction(Command16, [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
+    connectAction(Command7, [this] { Reload(); });
     connect(Command1, &QPushButton::clicked, this, &frmDodeRiri::onClose);
 }
 

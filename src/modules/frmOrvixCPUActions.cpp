@@ -6,6 +6,7 @@
 #include "core/Encodings.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/GasTypeChoices.h"
 #include "modules/ModuleCells.h"
@@ -32,26 +33,28 @@ using modulewindow::Text;
 } // namespace
 
 void frmOrvixCPU::connectHandlers() {
+    // Clicks that write or reload wait for a running sequence; the aid that fills a box does not.
     for (int ch = 0; ch < cpu2::ChannelCount; ++ch) {
         const Row& r = rows_[std::size_t(ch)];
         // Only the user's clicks write: a box set by the reload says nothing.
-        connect(r.active, &QCheckBox::clicked, this, [this, ch](bool ticked) { onSwitch(ch, ticked); });
-        connect(r.calibrate, &QPushButton::clicked, this, [this, ch] { onCalibrate(ch); });
-        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
-        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
-        connect(r.decimalPoint, &QPushButton::clicked, this, [this, ch] { onDecimalPoint(ch); });
+        connectAction(r.active, [this, ch](bool ticked) { onSwitch(ch, ticked); });
+        connectAction(r.calibrate, [this, ch] { onCalibrate(ch); });
+        connectAction(r.zero, [this, ch] { onZero(ch, false); });
+        connectAction(r.removeZero, [this, ch] { onZero(ch, true); });
+        connectAction(r.decimalPoint, [this, ch] { onDecimalPoint(ch); });
     }
     connect(Command3, &QPushButton::clicked, this,
             [this] { rows_[1].reference->setText(modMain::FormatByDecimalPoint(2095, 2)); });
     for (int i = 0; i < 2; ++i)
-        connect(CmdTypGazu[std::size_t(i)], &QPushButton::clicked, this, [this, i] { onGasType(2 * i); });
-    connect(Command4, &QPushButton::clicked, this, &frmOrvixCPU::onO2Save);
-    connect(o2RangeGroup_, &QButtonGroup::idClicked, this, &frmOrvixCPU::onO2Range);
-    connect(Command11, &QPushButton::clicked, this, &frmOrvixCPU::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this, &frmOrvixCPU::onSerialNumber);
+        connectAction(CmdTypGazu[std::size_t(i)], [this, i] { onGasType(2 * i); });
+    connectAction(Command4, [this] { onO2Save(); });
+    connect(o2RangeGroup_, &QButtonGroup::idClicked, this,
+            [this](int option) { runAction("Option70", [this, option] { onO2Range(option); }); });
+    connectAction(Command11, [this] { onAveragingTimes(); });
+    connectAction(Command16, [this] { onSerialNumber(); });
     connect(Command9, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     connect(Command10, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
-    connect(Command7, &QPushButton::clicked, this, &frmOrvixCPU::Reload);
+    connectAction(Command7, [this] { Reload(); });
     connect(Command1, &QPushButton::clicked, this, &frmOrvixCPU::close);
 }
 
@@ -74,7 +77,7 @@ void frmOrvixCPU::onSwitch(int channel, bool ticked) {
     if (channelblock::device::writeChannelType(channel, *code))
         Reload();
     else
-        prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
+        prompter().error(Text("TxtMsg_020"), sequences::UnansweredText(Text("TxtMsg_021")));
 }
 
 void frmOrvixCPU::onCalibrate(int channel) {

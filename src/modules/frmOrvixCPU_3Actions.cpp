@@ -8,6 +8,7 @@
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "link/Detection.h"
+#include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
@@ -41,15 +42,16 @@ void showOutOfRange(double factor) {
 } // namespace
 
 void frmOrvixCPU_3::connectHandlers() {
+    // Clicks that write or reload wait for a running sequence; the aids that fill a box do not.
     for (int ch = 0; ch < cpu3::ChannelCount; ++ch) {
         const Row& r = rows_[std::size_t(ch)];
         // Only the user's clicks write: a box set by the reload says nothing.
-        connect(r.active, &QCheckBox::clicked, this, [this, ch](bool ticked) { onSwitch(ch, ticked); });
-        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
-        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
+        connectAction(r.active, [this, ch](bool ticked) { onSwitch(ch, ticked); });
+        connectAction(r.zero, [this, ch] { onZero(ch, false); });
+        connectAction(r.removeZero, [this, ch] { onZero(ch, true); });
     }
     for (int b = 0; b < cpu3::ReferenceBoxCount; ++b)
-        connect(refs_[std::size_t(b)].calibrate, &QPushButton::clicked, this, [this, b] { onCalibrate(b); });
+        connectAction(refs_[std::size_t(b)].calibrate, [this, b] { onCalibrate(b); });
     connect(Command3, &QPushButton::clicked, this, [this] {
         refs_[std::size_t(cpu3::FirstReferenceBox(cpu3::O2Channel(variant_)))].reference->setText(
             modMain::FormatByDecimalPoint(2095, 2));
@@ -59,23 +61,22 @@ void frmOrvixCPU_3::connectHandlers() {
             refs_[8].reference->setText(QString::number(*first + 15, 'g', 10));
     });
     for (int i = 0; i < 2; ++i)
-        connect(CmdTypGazu[std::size_t(i)], &QPushButton::clicked, this, [this, i] { onGasType(i); });
-    connect(Command12, &QPushButton::clicked, this, &frmOrvixCPU_3::onThermocouple);
+        connectAction(CmdTypGazu[std::size_t(i)], [this, i] { onGasType(i); });
+    connectAction(Command12, [this] { onThermocouple(); });
     connect(cmbSensorO2, &QComboBox::activated, this, &frmOrvixCPU_3::onO2Kind);
-    connect(Command4, &QPushButton::clicked, this, &frmOrvixCPU_3::onO2Save);
-    connect(o2RangeGroup_, &QButtonGroup::idClicked, this, &frmOrvixCPU_3::onO2Range);
-    connect(chkO2Rounder, &QCheckBox::clicked, this, &frmOrvixCPU_3::onO2Resolution);
+    connectAction(Command4, [this] { onO2Save(); });
+    connect(o2RangeGroup_, &QButtonGroup::idClicked, this,
+            [this](int code) { runAction("Option70", [this, code] { onO2Range(code); }); });
+    connectAction(chkO2Rounder, [this](bool hiRes) { onO2Resolution(hiRes); });
     connect(btnO2Cal2095, &QPushButton::clicked, this,
             [this] { txtO2CalLevel->setText(modMain::FormatByDecimalPoint(2095, 2)); });
-    connect(btnO2CalSave, &QPushButton::clicked, this, &frmOrvixCPU_3::onO2CalibrationSave);
-    connect(chbUseVOCSensor, &QCheckBox::clicked, this, &frmOrvixCPU_3::onVocUse);
-    connect(Check3, &QCheckBox::clicked, this,
-            [this](bool on) { onFlag(Check3, cpu3::FlagBroadcastByte, on); });
-    connect(Check2, &QCheckBox::clicked, this,
-            [this](bool on) { onFlag(Check2, cpu3::FlagFastSpiByte, on); });
-    connect(Command11, &QPushButton::clicked, this, &frmOrvixCPU_3::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this, &frmOrvixCPU_3::onSerialNumber);
-    connect(Command7, &QPushButton::clicked, this, &frmOrvixCPU_3::Reload);
+    connectAction(btnO2CalSave, [this] { onO2CalibrationSave(); });
+    connectAction(chbUseVOCSensor, [this](bool used) { onVocUse(used); });
+    connectAction(Check3, [this](bool on) { onFlag(Check3, cpu3::FlagBroadcastByte, on); });
+    connectAction(Check2, [this](bool on) { onFlag(Check2, cpu3::FlagFastSpiByte, on); });
+    connectAction(Command11, [this] { onAveragingTimes(); });
+    connectAction(Command16, [this] { onSerialNumber(); });
+    connectAction(Command7, [this] { Reload(); });
     connect(Command1, &QPushButton::clicked, this, &frmOrvixCPU_3::close);
 }
 
@@ -121,7 +122,7 @@ void frmOrvixCPU_3::onSwitch(int channel, bool ticked) {
     if (WriteChannelType(channel, *code))
         Reload();
     else
-        prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
+        prompter().error(Text("TxtMsg_020"), sequences::UnansweredText(Text("TxtMsg_021")));
 }
 
 std::optional<std::uint8_t> frmOrvixCPU_3::onSensorDialog(int channel) {

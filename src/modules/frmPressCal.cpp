@@ -2,6 +2,7 @@
 
 #include "core/Encodings.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/PressureCalibration.h"
 #include "modules/WindowCaptions.h"
@@ -92,8 +93,8 @@ frmPressCal::frmPressCal(QWidget* parent)
                                         {"Command2", {Key("Txt_Close")}}});
     connect(&timer_, &QTimer::timeout, this, &frmPressCal::onTick);
     connect(Command3, &QPushButton::clicked, this, &frmPressCal::onReadings);
-    connect(Command4, &QPushButton::clicked, this, [this] { onCalibrate(1); });
-    connect(Command5, &QPushButton::clicked, this, [this] { onCalibrate(2); });
+    connect(Command4, &QPushButton::clicked, this, [this] { requestCalibration(1); });
+    connect(Command5, &QPushButton::clicked, this, [this] { requestCalibration(2); });
     connect(Command2, &QPushButton::clicked, this, &frmPressCal::reject);
 
     ReadPoints();
@@ -108,7 +109,11 @@ int frmPressCal::ShowFor(QWidget& opener) {
 }
 
 void frmPressCal::ReadPoints() {
-    const presscal::Points p = presscal::ReadPoints(channel_);
+    presscal::Points p;
+    {
+        const sequences::WindowSequence reload;
+        p = presscal::ReadPoints(channel_);
+    }
     RefSig1->setText(pressureText(p.reference1));
     RefSig2->setText(pressureText(p.reference2));
     txtSygnalWuV1->setText(signalText(p.signal1));
@@ -116,7 +121,9 @@ void frmPressCal::ReadPoints() {
 }
 
 void frmPressCal::SetEnabling() {
-    const bool stopped = !timer_.isActive() && !tickRunning_ && !calibrating_;
+    // A calibration that waits for its turn greys them as one that runs.
+    const bool stopped =
+        !timer_.isActive() && !tickRunning_ && !calibrating_ && !sequences::ActionWaiting(this);
     for (QWidget* w : std::initializer_list<QWidget*>{RefSig1, RefSig2, Command4, Command5})
         w->setEnabled(stopped);
     Command3->setEnabled(!calibrating_);
@@ -125,36 +132,35 @@ void frmPressCal::SetEnabling() {
 }
 
 void frmPressCal::onTick() {
-    // A tick that outlasts the interval is not entered again.
-    if (tickRunning_ || calibrating_)
+    // A tick that outlasts the interval is not entered again; nor does one start inside another
+    // sequence or before a calibration that waits for its turn.
+    if (tickRunning_ || calibrating_ || !sequences::PollMayStart())
         return;
     namespace dev = channelblock::device;
     const QPointer<frmPressCal> self(this);
     tickRunning_ = true;
     ++ticksRun_;
-    // An unanswered command leaves the tick; the next one tries again.
-    const auto result = dev::readLiveResult(channel_);
-    if (!self)
-        return;
-    if (result) {
-        txtWynik->setText(pressureText(result->value));
-        const auto signal = dev::readLiveSignal(channel_);
+    {
+        const sequences::WindowSequence tick;
+        // An unanswered command leaves the tick; the next one tries again.
+        const auto result = dev::readLiveResult(channel_);
         if (!self)
             return;
-        if (signal)
-            txtSygnalWuV->setText(QString::number(signal->microvolts));
+        if (result) {
+            txtWynik->setText(pressureText(result->value));
+            const auto signal = dev::readLiveSignal(channel_);
+            if (!self)
+                return;
+            if (signal)
+                txtSygnalWuV->setText(QString::number(signal->microvolts));
+        }
     }
-    finishTick();
-}
-
-void frmPressCal::finishTick() {
     tickRunning_ = false;
     SetEnabling();
-    if (closePending_)
-        QDialog::reject();
 }
 
 void frmPressCal::onReadings() {
+    // The reading stops and starts at once; a running tick ends with its commands.
     if (timer_.isActive())
         timer_.stop();
     else
@@ -162,32 +168,49 @@ void frmPressCal::onReadings() {
     SetEnabling();
 }
 
+void frmPressCal::requestCalibration(int point) {
+    const QPointer<frmPressCal> self(this);
+    // After a running tick, so that the calibration's commands reach the analyser.
+    sequences::RunUserAction(
+        this, point == 1 ? "point1" : "point2",
+        [self, point] {
+            if (self)
+                self->onCalibrate(point);
+        },
+        [this](bool) { SetEnabling(); });
+}
+
 void frmPressCal::onCalibrate(int point) {
     const auto hectopascals = modulewindow::NumberIn(point == 1 ? RefSig1 : RefSig2);
-    if (!hectopascals)
+    if (!hectopascals) {
+        SetEnabling();
         return;
+    }
     const QPointer<frmPressCal> self(this);
     calibrating_ = true;
     SetEnabling();
-    const auto outcome = presscal::CalibratePoint(
-        channel_, point == 1 ? presscal::Point::First : presscal::Point::Second, *hectopascals);
-    if (!self)
-        return;
-    if (outcome == channelblock::device::Outcome::Done)
-        ReadPoints();
-    calibrating_ = false;
-    SetEnabling();
-    modulewindow::ReportCalibration(outcome, 10.0);
-    if (self && closePending_)
-        QDialog::reject();
+    {
+        const sequences::WindowSequence calibration;
+        const auto outcome = presscal::CalibratePoint(
+            channel_, point == 1 ? presscal::Point::First : presscal::Point::Second, *hectopascals);
+        if (!self)
+            return;
+        if (outcome == channelblock::device::Outcome::Done)
+            ReadPoints();
+        calibrating_ = false;
+        SetEnabling();
+        modulewindow::ReportCalibration(outcome, 10.0);
+    }
 }
 
 void frmPressCal::reject() {
     timer_.stop();
-    // A close during a command happens once it has wound up.
-    if (tickRunning_ || calibrating_) {
-        closePending_ = true;
-        return;
-    }
-    QDialog::reject();
+    SetEnabling();
+    // The window closes once a running tick or calibration has wound up: its opener goes on
+    // with commands of its own when it has closed.
+    const QPointer<frmPressCal> self(this);
+    sequences::RunUserAction(this, "close", [self] {
+        if (self)
+            self->QDialog::reject();
+    });
 }

@@ -37,14 +37,14 @@ public:
 private:
     void onTick();
     void onReadings();
+    // A calibrate button: the calibration now, or once the running sequence has ended.
+    void requestCalibration(int point);
     void onCalibrate(int point);
-    void finishTick();
 
     int channel_ = 0;
     QTimer timer_;
     bool tickRunning_ = false;
     bool calibrating_ = false;
-    bool closePending_ = false;
     int ticksRun_ = 0;
     QLineEdit* txtWynik = nullptr;
     QLineEdit* txtSygnalWuV = nullptr;

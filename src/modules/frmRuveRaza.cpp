@@ -179,16 +179,16 @@ void frmRuveRaza::closing() {
 }
 
 void frmRuveRaza::connectHandlers() {
+    // Clicks that write or reload wait for a running sequence.
     for (int ch = 0; ch < thermo::ChannelCount; ++ch) {
         const Row& r = rows_[std::size_t(ch)];
-        connect(r.calibrate, &QPushButton::clicked, this, [this, ch] { onCalibrate(ch); });
-        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
-        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
+        connectAction(r.calibrate, [this, ch] { onCalibrate(ch); });
+        connectAction(r.zero, [this, ch] { onZero(ch, false); });
+        connectAction(r.removeZero, [this, ch] { onZero(ch, true); });
     }
-    connect(Command5, &QPushButton::clicked, this, &frmRuveRaza::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this,
-            [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
-    connect(Command7, &QPushButton::clicked, this, &frmRuveRaza::Reload);
+    connectAction(Command5, [this] { onAveragingTimes(); });
+    connectAction(Command16, [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
+    connectAction(Command7, [this] { Reload(); });
 }
 
 void frmRuveRaza::Reload() {

@@ -3,6 +3,7 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleCells.h"
 #include "modules/ModuleState.h"
@@ -53,7 +54,7 @@ frmSerialIR::frmSerialIR(QWidget* parent) : QDialog(parent) {
                                         {"Command1", {Key("Txt_Cancel")}}});
     if (callerServed())
         Text1->setText(modulewindow::ControlText(modulewindow::CallerWindow(), SerialBox));
-    connect(Command2, &QPushButton::clicked, this, &frmSerialIR::onSave);
+    modulewindow::ConnectCommandButton(Command2, [this] { onSave(); });
     connect(Command1, &QPushButton::clicked, this, &frmSerialIR::reject);
 }
 
@@ -85,8 +86,9 @@ bool frmSerialIR::ZapiszSerial(const QString& text) {
 }
 
 void frmSerialIR::onSave() {
+    const sequences::WindowSequence save;
     if (!ZapiszSerial(Text1->text())) {
-        prompter().error(windowTitle(), modulewindow::Text("TxtMsg_006"));
+        prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;
     }
     const QString& serial = moduleState().DeviceSerialText;

@@ -1,6 +1,8 @@
 #include "modules/frmTypTermopary.h"
 
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
+#include "modules/DialogSeam.h"
 #include "modules/SensorTypeDevice.h"
 #include "modules/WindowParts.h"
 
@@ -20,7 +22,7 @@ frmTypTermopary::frmTypTermopary(QWidget* parent) : ModuleDialog(QStringLiteral(
     auto* body = new QVBoxLayout;
     body->addWidget(frame);
     modulewindow::LayOutDialog(*this, body, OKButton, CancelButton);
-    connect(OKButton, &QPushButton::clicked, this, &frmTypTermopary::onSave);
+    modulewindow::ConnectCommandButton(OKButton, [this] { onSave(); });
 }
 
 void frmTypTermopary::Present(std::uint8_t subType) {
@@ -33,7 +35,7 @@ void frmTypTermopary::onSave() {
     const bool kept = sensortype::WriteThermocouple(type);
     setSaving(false);
     if (!kept) {
-        prompter().error(windowTitle(), modulewindow::Text("TxtMsg_006"));
+        prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;
     }
     accept();

@@ -11,6 +11,7 @@
 #include "core/StandardBoxes.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/FactoryCopy.h"
 #include "modules/ModuleCells.h"
@@ -35,33 +36,32 @@ using modulewindow::Text;
 } // namespace
 
 void frmZuveVodav::connectHandlers() {
+    // Clicks that write or reload wait for a running sequence; the aids that fill a box do not.
     for (int ch = 0; ch < multi::ChannelCount; ++ch) {
         const Row& r = rows_[std::size_t(ch)];
         // Only the user's clicks write: a box set by the reload says nothing.
-        connect(r.active, &QCheckBox::clicked, this, [this, ch](bool ticked) { onSwitch(ch, ticked); });
-        connect(r.zero, &QPushButton::clicked, this, [this, ch] { onZero(ch, false); });
-        connect(r.removeZero, &QPushButton::clicked, this, [this, ch] { onZero(ch, true); });
+        connectAction(r.active, [this, ch](bool ticked) { onSwitch(ch, ticked); });
+        connectAction(r.zero, [this, ch] { onZero(ch, false); });
+        connectAction(r.removeZero, [this, ch] { onZero(ch, true); });
     }
     for (int box : multi::ReferenceBoxes())
-        connect(refs_[std::size_t(box)].calibrate, &QPushButton::clicked, this,
-                [this, box] { onCalibrate(box); });
+        connectAction(refs_[std::size_t(box)].calibrate, [this, box] { onCalibrate(box); });
     for (int i = 0; i < 2; ++i)
-        connect(tox_[std::size_t(i)].gasType, &QPushButton::clicked, this,
-                [this, i] { onGasType(multi::FirstToxChannel + i); });
+        connectAction(tox_[std::size_t(i)].gasType, [this, i] { onGasType(multi::FirstToxChannel + i); });
     connect(Command3, &QPushButton::clicked, this,
             [this] { refs_[5].reference->setText(modMain::FormatByDecimalPoint(2095, 2)); });
     connect(Command2, &QPushButton::clicked, this, [this] {
         if (const auto first = modMain::NumberBoxValue(refs_[4].reference->text()))
             refs_[multi::SecondPointBox].reference->setText(QString::number(*first + 15, 'g', 10));
     });
-    connect(Command4, &QPushButton::clicked, this, &frmZuveVodav::onManualCalibration);
-    connect(Command8, &QPushButton::clicked, this, &frmZuveVodav::SaveFactoryArea);
-    connect(Command9, &QPushButton::clicked, this, &frmZuveVodav::onRestore);
-    connect(Command5, &QPushButton::clicked, this, &frmZuveVodav::onAveragingTimes);
-    connect(Command16, &QPushButton::clicked, this, &frmZuveVodav::onSerialNumber);
+    connectAction(Command4, [this] { onManualCalibration(); });
+    connectAction(Command8, [this] { SaveFactoryArea(); });
+    connectAction(Command9, [this] { onRestore(); });
+    connectAction(Command5, [this] { onAveragingTimes(); });
+    connectAction(Command16, [this] { onSerialNumber(); });
     connect(cmdDefault, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
     // The baud rate's Change button has no action.
-    connect(Command7, &QPushButton::clicked, this, &frmZuveVodav::Reload);
+    connectAction(Command7, [this] { Reload(); });
     connect(Command1, &QPushButton::clicked, this, &frmZuveVodav::close);
 }
 
@@ -97,7 +97,7 @@ void frmZuveVodav::onSwitch(int channel, bool ticked) {
     if (WriteChannelType(channel, *code))
         Reload();
     else
-        prompter().error(Text("TxtMsg_020"), Text("TxtMsg_021"));
+        prompter().error(Text("TxtMsg_020"), sequences::UnansweredText(Text("TxtMsg_021")));
 }
 
 std::optional<std::uint8_t> frmZuveVodav::temperatureSensor(int channel) {

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Prompter.h"
+#include "link/WindowSequence.h"
 #include "settings/SmartZeroingBuffer.h"
 #include "settings/WindowFont.h"
 
@@ -78,7 +79,10 @@ frmBuforSmartZeroing::frmBuforSmartZeroing(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &frmBuforSmartZeroing::clear);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "clear", [this] { clear(); }, sequences::GreyWhileWaiting(this));
+    });
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Timer1, &QTimer::timeout, this, &frmBuforSmartZeroing::refresh);
 
@@ -121,12 +125,19 @@ bool frmBuforSmartZeroing::showDurationAndMinimum(const QString& minimumFormat) 
 }
 
 void frmBuforSmartZeroing::refresh() {
+    // No tick inside another sequence, nor before a click that waits for its turn.
+    if (!sequences::PollMayStart())
+        return;
     // A tick that waits for answers must not meet the next one.
     Timer1->stop();
     const QPointer<frmBuforSmartZeroing> self(this);
-    if (!showDurationAndMinimum(QStringLiteral("# ### ##0")))
-        return;
-    const auto time = modSettings::ReadAnalyserTime();
+    std::optional<QTime> time;
+    {
+        const sequences::WindowSequence tick;
+        if (!showDurationAndMinimum(QStringLiteral("# ### ##0")))
+            return;
+        time = modSettings::ReadAnalyserTime();
+    }
     if (!self)
         return;
     if (time) {
@@ -134,7 +145,8 @@ void frmBuforSmartZeroing::refresh() {
     } else {
         txtZegarUrzadzenia->setText(QStringLiteral("00:00:00"));
         // The refresh waits while the message is open, so that it is shown once.
-        prompter().error(DictText(QStringLiteral("TxtMsg_012")), DictText(QStringLiteral("TxtMsg_076")));
+        prompter().error(DictText(QStringLiteral("TxtMsg_012")),
+                         sequences::UnansweredText(DictText(QStringLiteral("TxtMsg_076"))));
         if (!self)
             return;
     }
@@ -146,14 +158,23 @@ void frmBuforSmartZeroing::clear() {
     Command1->setEnabled(false);
     Timer1->stop();
     const QPointer<frmBuforSmartZeroing> self(this);
-    modSettings::ClearSmartZeroingBuffer();
-    if (!self)
-        return;
-    ReadBuffer();
-    if (!self)
-        return;
+    {
+        const sequences::WindowSequence sequence;
+        modSettings::ClearSmartZeroingBuffer();
+        if (!self)
+            return;
+        ReadBuffer();
+        if (!self)
+            return;
+    }
     Timer1->start();
     Command1->setEnabled(true);
+}
+
+void frmBuforSmartZeroing::reject() {
+    // Closing waits for a running refresh or clear.
+    if (!sequences::PutOffClose(this, [this] { reject(); }))
+        QDialog::reject();
 }
 
 void frmBuforSmartZeroing::hideEvent(QHideEvent* event) {

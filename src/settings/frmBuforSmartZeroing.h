@@ -32,6 +32,8 @@ public:
     QPushButton* Command2 = nullptr; // close
     QTimer* Timer1 = nullptr;
 
+    void reject() override;
+
 protected:
     // Closing, by the close button, the close box or Escape, stops the refresh.
     void hideEvent(QHideEvent* event) override;

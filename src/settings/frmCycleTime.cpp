@@ -5,6 +5,7 @@
 #include "core/CoreState.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "settings/CycleChecks.h"
 #include "settings/CyclePictureView.h"
 #include "settings/KeyText.h"
@@ -387,6 +388,10 @@ void frmCycleTime::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A close during the last tick of a read-out just stopped waits for it, so that the save it
+    // may ask for is not turned away.
+    if (sequences::DeferClose(*this, event))
+        return;
     const QPointer<frmCycleTime> self(this);
     const bool closing = askToClose();
     if (!self)

@@ -1,6 +1,7 @@
 // The controls of the work-cycle window and the events they raise.
 #include "settings/frmCycleTime.h"
 
+#include "link/WindowSequence.h"
 #include "settings/CycleCommands.h"
 #include "settings/CyclePictureView.h"
 #include "settings/NamedControls.h"
@@ -320,10 +321,19 @@ void frmCycleTime::connectEvents() {
     connect(txtFluvan, &QLineEdit::editingFinished, this, [this] { dateLeft(); });
     txtFluvan->installEventFilter(this);
     connect(mvCalendar, &QCalendarWidget::clicked, this, [this] { calendarChosen(); });
-    connect(cmdZapis, &QPushButton::clicked, this, [this] { save(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { restoreDefaults(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { cycleCommand(modSettings::CycleRestart); });
-    connect(Command3, &QPushButton::clicked, this, [this] { cycleCommand(modSettings::CycleStandby); });
+    // Clicks that send commands wait for a running state read (the last tick of a read-out that
+    // was just stopped).
+    const auto whenFree = [this](const char* tag, std::function<void()> action) {
+        sequences::RunUserAction(this, tag, std::move(action), sequences::GreyWhileWaiting(this));
+    };
+    connect(cmdZapis, &QPushButton::clicked, this,
+            [this, whenFree] { whenFree("save", [this] { save(); }); });
+    connect(Command2, &QPushButton::clicked, this,
+            [this, whenFree] { whenFree("defaults", [this] { restoreDefaults(); }); });
+    connect(Command7, &QPushButton::clicked, this,
+            [this, whenFree] { whenFree("restart", [this] { cycleCommand(modSettings::CycleRestart); }); });
+    connect(Command3, &QPushButton::clicked, this,
+            [this, whenFree] { whenFree("standby", [this] { cycleCommand(modSettings::CycleStandby); }); });
     connect(cmdOdczyt, &QPushButton::clicked, this, [this] { cmdOdczyt_Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { timerTick(); });
     connect(Command1, &QPushButton::clicked, this, [this] { close(); });

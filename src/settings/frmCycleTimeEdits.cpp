@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/Prompter.h"
 #include "core/Waits.h"
+#include "link/WindowSequence.h"
 #include "settings/CycleChecks.h"
 #include "settings/CycleCommands.h"
 #include "settings/CyclePictureView.h"
@@ -143,7 +144,7 @@ void frmCycleTime::showSaveOutcome(const CycleSaveOutcome& outcome) {
         prompter().information(title, text("TxtMsg_001"));
         return;
     case Result::WriteUnanswered:
-        prompter().error(title, text("TxtMsg_049"));
+        prompter().error(title, sequences::UnansweredText(text("TxtMsg_049")));
         return;
     case Result::ReadIncomplete:
         prompter().error(title, text("TxtMSet_070"));
@@ -166,6 +167,7 @@ bool frmCycleTime::ZapiszNastawyCykli() {
     if (InputsNeverRestart(e))
         prompter().warning(text("TxtMsg_002"), text("TxtMsg_147"));
     const QPointer<frmCycleTime> self(this);
+    const sequences::WindowSequence sequence;
     const CycleSaveOutcome outcome = WriteCycleSettings(unit_, settings_, e);
     if (!self)
         return outcome.saved();
@@ -179,19 +181,23 @@ bool frmCycleTime::ZapiszNastawyCykli() {
 void frmCycleTime::save() {
     setEnabled(false);
     const QPointer<frmCycleTime> self(this);
-    ZapiszNastawyCykli();
-    if (!self)
-        return;
-    // A refused save wrote nothing: the edits stay for the user to correct.
-    if (lastSaveWrote_) {
-        ShowCycleSettings();
-        MarkChangedCycleSettings();
-        DrawCycle(true);
-        CheckTimetableOverlap();
-        ShowCycleState();
+    {
+        // The writes and the reads after them are one sequence.
+        const sequences::WindowSequence sequence;
+        ZapiszNastawyCykli();
         if (!self)
             return;
-        DrawCycle(false);
+        // A refused save wrote nothing: the edits stay for the user to correct.
+        if (lastSaveWrote_) {
+            ShowCycleSettings();
+            MarkChangedCycleSettings();
+            DrawCycle(true);
+            CheckTimetableOverlap();
+            ShowCycleState();
+            if (!self)
+                return;
+            DrawCycle(false);
+        }
     }
     setEnabled(true);
 }
@@ -201,14 +207,18 @@ void frmCycleTime::restoreDefaults() {
     const QPointer<frmCycleTime> self(this);
     if (prompter().message(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo) ==
         Prompter::Reply::Yes) {
+        const sequences::WindowSequence sequence;
         const bool all = WriteCycleDefaults(unit_);
         if (!self)
             return;
         if (all)
             prompter().information(title, text("TxtMsg_066"));
         else
-            prompter().error(title, text("TxtMsg_049"));
+            prompter().error(title, sequences::UnansweredText(text("TxtMsg_049")));
     }
+    if (!self)
+        return;
+    const sequences::WindowSequence reread;
     refreshAfterCommand();
 }
 
@@ -219,6 +229,8 @@ void frmCycleTime::cycleCommand(std::uint8_t code) {
                            Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
         return;
     const QPointer<frmCycleTime> self(this);
+    // The command, its second's pause and the reads after it are one sequence.
+    const sequences::WindowSequence sequence;
     const CycleCommandResult result = SendCycleCommand(code);
     if (!self)
         return;

@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "settings/CycleChecks.h"
 #include "settings/CyclePictureView.h"
 #include "settings/KeyText.h"
@@ -34,13 +35,23 @@ qint64 secondsOf(const QTime& t) {
 } // namespace
 
 void frmCycleTime::cmdOdczyt_Click() {
+    // Stopping acts at once, also while a tick waits for the analyser.
     if (Timer1->isActive()) {
         Timer1->stop();
         picCycle->ShowTimeCursor(-1, 15);
-    } else {
-        Timer1->start();
+        SwitchReadoutView();
+        return;
     }
-    SwitchReadoutView();
+    // Starting reads the settings again: it waits for the last tick of a read-out just stopped.
+    sequences::RunUserAction(
+        this, "readout",
+        [this] {
+            if (Timer1->isActive())
+                return;
+            Timer1->start();
+            SwitchReadoutView();
+        },
+        sequences::GreyWhileWaiting(this));
 }
 
 void frmCycleTime::SwitchReadoutView() {
@@ -55,6 +66,7 @@ void frmCycleTime::SwitchReadoutView() {
     cmdOdczyt->setStyleSheet(running ? QStringLiteral("background-color: rgb(255, 128, 128)") : QString());
     if (started) {
         const QPointer<frmCycleTime> self(this);
+        const sequences::WindowSequence reread;
         ShowCycleSettings();
         if (!self)
             return;
@@ -83,6 +95,10 @@ void frmCycleTime::timerTick() {
             busyNoticeOpen_ = false;
         return;
     }
+    // No state read inside another sequence, nor before a click that waits for its turn.
+    if (!sequences::PollMayStart())
+        return;
+    const sequences::WindowSequence tick;
     ShowCycleState();
 }
 

@@ -11,6 +11,7 @@
 #include "link/Commands.h"
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
+#include "link/WindowSequence.h"
 #include "link/WindowSession.h"
 #include "settings/MainSettingsIni.h"
 #include "settings/SettingsWindowOpener.h"
@@ -417,7 +418,7 @@ void frmMainSettings::showSaveOutcome(const SaveOutcome& outcome) {
         return;
     case Result::Offline:
     case Result::WriteUnanswered:
-        prompter().error(title, text("TxtMsg_049"));
+        prompter().error(title, sequences::UnansweredText(text("TxtMsg_049")));
         return;
     case Result::ReadIncomplete:
         prompter().error(title, text("TxtMSet_070"));
@@ -479,28 +480,37 @@ void frmMainSettings::save() {
     setEnabled(false);
     Timer1->stop();
     const QPointer<frmMainSettings> self(this);
-    const SaveOutcome outcome = WriteMainSettings();
-    bool stored = false;
-    if (outcome.saved()) {
-        modRozkazy::SendControlCode(0);
-        stored = !linkState().NoAnswer;
-    }
-    if (!self)
-        return;
-    if (outcome.wroteAnything() || outcome.result == SaveOutcome::Result::Offline) {
-        // Only the read after the save shows what the analyser kept: it comes before the box.
-        const MainSettingsValues sent = values_;
-        refreshAfterSave();
+    {
+        // The writes, the store and the read after them are one sequence; so is its box, which
+        // says whether a command of it was turned away.
+        const sequences::WindowSequence sequence;
+        const SaveOutcome outcome = WriteMainSettings();
+        bool stored = false;
+        if (outcome.saved()) {
+            modRozkazy::SendControlCode(0);
+            stored = !linkState().NoAnswer;
+        }
         if (!self)
             return;
-        const QStringList notKept = outcome.wroteAnything() ? namesNotKept(sent, outcome) : QStringList();
-        savecheck::ShowSaveResult(text("TxtMSet_001"), stored, notKept, "TxtMsg_066");
-    } else {
-        // A refused save wrote nothing: the edits stay for the user to correct.
-        showSaveOutcome(outcome);
+        if (outcome.wroteAnything() || outcome.result == SaveOutcome::Result::Offline) {
+            const bool refused = !stored && sequence.metRefusal();
+            // Only the read after the save shows what the analyser kept: it comes before the box.
+            const MainSettingsValues sent = values_;
+            refreshAfterSave();
+            if (!self)
+                return;
+            const QStringList notKept = outcome.wroteAnything() ? namesNotKept(sent, outcome) : QStringList();
+            if (refused)
+                prompter().error(text("TxtMSet_001"), sequences::UnansweredText(text("TxtMsg_049")));
+            else
+                savecheck::ShowSaveResult(text("TxtMSet_001"), stored, notKept, "TxtMsg_066");
+        } else {
+            // A refused save wrote nothing: the edits stay for the user to correct.
+            showSaveOutcome(outcome);
+        }
+        if (!self)
+            return;
     }
-    if (!self)
-        return;
     setEnabled(true);
     if (values_.value(Setting::MiniWorkMode, 1) == 3 && modSettings::WorkModeListShown(values_.unit))
         Timer1->start();
@@ -530,6 +540,7 @@ bool frmMainSettings::askToClose() {
     if (reply == Prompter::Reply::No)
         return true;
     const QPointer<frmMainSettings> self(this);
+    const sequences::WindowSequence sequence;
     const SaveOutcome outcome = WriteMainSettings();
     if (!self || outcome.saved())
         return true;
@@ -539,6 +550,9 @@ bool frmMainSettings::askToClose() {
 }
 
 void frmMainSettings::closeEvent(QCloseEvent* event) {
+    // The window session ends after a running poll, so that its refresh is not turned away.
+    if (sequences::DeferClose(*this, event))
+        return;
     const QPointer<frmMainSettings> self(this);
     const bool closing = askToClose();
     modMain::EndFormSession(true);

@@ -12,6 +12,7 @@
 #include "link/Commands.h"
 #include "link/LinkState.h"
 #include "link/PointerScope.h"
+#include "link/WindowSequence.h"
 #include "settings/FuelNameText.h"
 #include "settings/SettingText.h"
 #include "settings/SmartZeroingBuffer.h"
@@ -147,8 +148,11 @@ void frmMainSettings::chooseAddress(int entry) {
     if (address != read) {
         PointerScope hourglass(Qt::WaitCursor);
         const QPointer<frmMainSettings> self(this);
-        modRozkazy::SendCommand(std::uint8_t(address * 16), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true,
-                                3, 8, 8);
+        {
+            const sequences::WindowSequence probe;
+            modRozkazy::SendCommand(std::uint8_t(address * 16), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0,
+                                    true, 3, 8, 8);
+        }
         if (!self)
             return;
         // Any answer means that another analyser has this address.
@@ -190,8 +194,11 @@ void frmMainSettings::chooseGasRouteAux(int option) {
 void frmMainSettings::writeSensorCondition() {
     const std::uint8_t value = Check3->isChecked() ? 85 : 0;
     const QPointer<frmMainSettings> self(this);
-    modRozkazy::WriteCellByte(13, 1, value);
-    modRozkazy::ReadCell(13);
+    {
+        const sequences::WindowSequence write;
+        modRozkazy::WriteCellByte(13, 1, value);
+        modRozkazy::ReadCell(13);
+    }
     if (!self)
         return;
     if (linkState().NoAnswer || linkState().CellBytes[2] != value)
@@ -209,9 +216,16 @@ void frmMainSettings::openSmartZeroing() {
 }
 
 void frmMainSettings::showCycleDuration() {
+    // No poll inside another sequence, nor before a click that waits for its turn.
+    if (!sequences::PollMayStart())
+        return;
     Timer1->stop();
     const QPointer<frmMainSettings> self(this);
-    const QString text = modSettings::CycleDurationText();
+    QString text;
+    {
+        const sequences::WindowSequence poll;
+        text = modSettings::CycleDurationText();
+    }
     if (!self)
         return;
     Text4->setText(text);
@@ -328,10 +342,17 @@ void frmMainSettings::connectEdits() {
     onChange(Combo3, &QComboBox::currentIndexChanged, this, [this] {
         edited([this] { values_.set(Setting::StorageDays, 1, Combo3->currentIndex() + 1); });
     });
-    connect(Command6, &QPushButton::clicked, this, &frmMainSettings::openSmartZeroing);
+    // The monitor reads the analyser as it opens.
+    connect(Command6, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "zeroing", [this] { openSmartZeroing(); }, sequences::GreyWhileWaiting(this));
+    });
     onChange(txtBlowBackTime, &QLineEdit::textChanged, this,
              [this] { edited([this] { takeBlowBackTime(); }); });
-    connect(Check3, &QCheckBox::clicked, this, &frmMainSettings::writeSensorCondition);
+    connect(Check3, &QCheckBox::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "sensor", [this] { writeSensorCondition(); }, sequences::GreyWhileWaiting(this));
+    });
     onChange(ChkDataStorage, &QCheckBox::toggled, this, [this] {
         edited([this] { values_.set(Setting::SdStorageOn, 1, ChkDataStorage->isChecked() ? 1 : 0); });
     });
@@ -391,12 +412,18 @@ void frmMainSettings::connectEdits() {
             values_.set(Setting::ResultSizeMB, 1, SettingValue(TextValue(txtResultSize->text())));
         });
     });
-    connect(cbAddr485, &QComboBox::activated, this, &frmMainSettings::chooseAddress);
+    connect(cbAddr485, &QComboBox::activated, this, [this](int entry) {
+        sequences::RunUserAction(
+            this, "address", [this, entry] { chooseAddress(entry); }, sequences::GreyWhileWaiting(this));
+    });
     connect(treeSettings, &QTreeWidget::currentItemChanged, this, [this] {
         if (!filling_)
             ShowSelectedPage();
     });
-    connect(Command3, &QPushButton::clicked, this, &frmMainSettings::save);
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        sequences::RunUserAction(
+            this, "save", [this] { save(); }, sequences::GreyWhileWaiting(this));
+    });
     connect(CancelButton, &QPushButton::clicked, this, &frmMainSettings::close);
     connect(Timer1, &QTimer::timeout, this, &frmMainSettings::showCycleDuration);
 }

@@ -282,6 +282,17 @@ TEST_F(RelaysWindow, UnansweredPollStopsTheTimer) {
     EXPECT_FALSE(w.Timer1->isActive());
 }
 
+TEST_F(RelaysWindow, ACommandTheProgramTurnedAwayDoesNotStopThePoll) {
+    fitCpu();
+    frmRelays& w = open();
+    // Left behind by a command another part of the program had turned away.
+    linkState().NoAnswer = true;
+    linkState().CommandRefused = true;
+    w.PollRelayStatus();
+    EXPECT_EQ(framesOf(9).size(), 1) << "the status was asked";
+    EXPECT_TRUE(w.Timer1->isActive());
+}
+
 TEST_F(RelaysWindow, ClosingAfterASourceChangeAsks) {
     sim::SimModule& cpu = fitCpu();
     int sessionsEnded = 0;

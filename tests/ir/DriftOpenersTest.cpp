@@ -1,12 +1,16 @@
 // The drift button of the two-channel IR window, offscreen on the simulated module: it opens the
 // thermal-drift dialog with the module's table, with the window's reading paused while the table
-// travels and a click during a command waiting for its end. The stand-alone and newer windows'
+// travels and a click during another window sequence waiting for its end. The stand-alone and newer windows'
 // drift buttons are tested with their windows.
+#include "common/DuringAWait.h"
 #include "ir/DriftDialogProbe.h"
 #include "ir/IrWindowFixture.h"
 
+#include "link/WindowSequence.h"
+
 #include <QPushButton>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -38,15 +42,21 @@ TEST_F(IrWindow, DriftButtonPausesTheReadingWhileTheTableTravels) {
     EXPECT_EQ(bus.module(1).storeCount, 1);
 }
 
-TEST_F(IrWindow, DriftButtonWaitsForACommandUnderWay) {
+TEST_F(IrWindow, DriftButtonWaitsForARunningSequenceAndIsNotQueuedTwice) {
     open();
     QList<drifttest::Opened> opened;
     modulewindow::dialogRunner() = drifttest::NoteAndClose(opened);
-    linkState().CommandInProgress = true;
-    click("Command20");
+    // Another window's poll pass, saving or transfer is under way.
+    auto running = std::make_unique<sequences::WindowSequence>();
+    AsEventDuringAWait([&] {
+        click("Command20");
+        click("Command20");
+    });
     EXPECT_TRUE(opened.isEmpty());
-    linkState().CommandInProgress = false;
+    EXPECT_TRUE(sequences::ActionWaiting(window.get()));
+    running.reset();
     EXPECT_TRUE(modMain::WaitUntil([&] { return !opened.isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(sequences::ActionWaiting(window.get())) << "the second click was not queued";
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].reference1, "10000");
 }

@@ -1,14 +1,18 @@
 // The one-channel NTC calibration dialog, offscreen on the simulated two-channel slot module and
 // stand-alone sensors, by its controls' names: its channel, opening measuring, the live boxes,
 // the calibration and the refusals that send nothing.
+#include "common/DuringAWait.h"
 #include "ir/NtcFixture.h"
 
 #include "ir/diaRizuZANTCCalib.h"
+#include "link/WindowSequence.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -245,6 +249,23 @@ TEST_F(NtcOneChannel, ClosingWhileAReadingWaitsHappensOnceItHasWoundUp) {
     EXPECT_FALSE(closedAtOnce) << "not while the reading waits";
     EXPECT_FALSE(d.measuring());
     EXPECT_FALSE(d.working());
+    EXPECT_FALSE(coreState().Busy);
+}
+
+TEST_F(NtcOneChannel, AnotherWindowsSequenceHoldsBackTheReadingAndTheCloseUntilItHasEnded) {
+    slotModule();
+    diaRizuZANTCCalib& d = open(false);
+    const int ticksBefore = d.ticksRun();
+    // Another window's poll pass: the dialog's ticks and its close must not reach the analyser
+    // inside it (the close clears Busy, which refreshes the menus).
+    auto other = std::make_unique<sequences::WindowSequence>();
+    modMain::WaitMs(50);
+    EXPECT_EQ(d.ticksRun(), ticksBefore);
+    AsEventDuringAWait([&] { d.reject(); });
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(coreState().Busy);
+    other.reset();
+    EXPECT_TRUE(modMain::WaitUntil([&] { return !d.isVisible(); }, std::chrono::seconds(30)));
     EXPECT_FALSE(coreState().Busy);
 }
 

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
 #include "link/DetectionHooks.h"
+#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
 
@@ -20,6 +21,8 @@ class ModuleFixture : public LinkFixture {
 protected:
     void SetUp() override {
         LinkFixture::SetUp();
+        // No click of an earlier test waits for its turn.
+        sequences::ResetForTests();
         resetAppState();
         resetModuleState();
         dialogOpener() = DialogOpener{};
@@ -40,6 +43,7 @@ protected:
         resetModuleState();
         dialogOpener() = DialogOpener{};
         resetAppState();
+        sequences::ResetForTests();
         LinkFixture::TearDown();
     }
 

@@ -111,6 +111,36 @@ TEST_F(ModuleFormBase, BusyFollowsTheReadingOrEachPassAndTheWritingButtonWaitsFo
     }
 }
 
+TEST_F(ModuleFormBase, AStopWhileAPassWaitsRefreshesTheMenusAfterThePassAndFreesTheWritingButton) {
+    for (BusyScope scope : {BusyScope::WholeReading, BusyScope::PerPass}) {
+        bus.faults().lateMs = 15;
+        StandIn w(rules(scope, MissingAnswer::NextTick, CloseRule::StopAndAwait));
+        w.show();
+        int refreshesInsidePass = 0;
+        menuRefreshes = 0;
+        detectionHooks().refreshMenus = [&](bool) {
+            ++menuRefreshes;
+            refreshesInsidePass += w.inPass;
+        };
+        bool scheduled = false;
+        w.duringPass = [&] {
+            if (!std::exchange(scheduled, true))
+                QTimer::singleShot(0, &w, [&] { w.stop->click(); });
+        };
+        w.setReading(true);
+        const int refreshesAtStart = menuRefreshes;
+        EXPECT_TRUE(modMain::WaitUntil([&] { return scheduled && !w.reading() && !w.jobRunning(); }, 5s));
+        modMain::WaitMs(20); // a tick that came meanwhile has had its chance
+        EXPECT_EQ(w.passesRun(), 1);
+        EXPECT_EQ(menuRefreshes, refreshesAtStart + 1) << "the stop's refresh came";
+        EXPECT_EQ(refreshesInsidePass, 0) << "not inside the pass's wait";
+        EXPECT_FALSE(coreState().Busy);
+        EXPECT_TRUE(w.write->isEnabled()) << "the writing button is free once the pass has ended";
+        EXPECT_TRUE(w.stop->isEnabled());
+        bus.faults().lateMs = 0;
+    }
+}
+
 TEST_F(ModuleFormBase, AMissingAnswerStopsTheReadingOrWaitsForTheNextTick) {
     for (MissingAnswer rule : {MissingAnswer::StopReading, MissingAnswer::NextTick}) {
         bus.clearReceived();
