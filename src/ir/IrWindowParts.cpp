@@ -186,7 +186,7 @@ TwoPointMeasurements BuildTwoPointMeasurements(QWidget* parent) {
         QLabel* unit;
     } rows[] = {
         {"Label21", "Ch1", m.Text1, Label(Name("Label23"), microvolts, frame)},
-        {"Label7", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
+        {"Label32", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
         {"Label33", "Ch2", m.Text19, Label(Name("Label24"), microvolts, frame)},
         {"Label5", "Concentration", m.Text10, m.Label6},
     };
@@ -215,7 +215,7 @@ std::vector<modulewindow::Caption> TwoPointCaptions(const QString& windowName, c
         {"Command5", {Key("frm_2pc_006")}},
         {"Command6", {Key("Txt_Read")}},
         {"CancelButton", {Key("Txt_Close")}},
-        {"Label7", {Key("TxtSIR_044")}},
+        {"Label32", {Key("TxtSIR_042")}},
     };
     for (const char* microvolts : {"Label23", "Label24", "Label35"})
         table.push_back({Name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});
