@@ -411,7 +411,7 @@ void frmAnaInUser::onCalibrate(int n, bool current) {
         return;
     case anain::Calibration::Unanswered:
     case anain::Calibration::StoreUnanswered:
-        showError("TxtMsg_152");
+        showError("TxtMsg_152a");
         return;
     case anain::Calibration::Done:
         break;

@@ -89,7 +89,7 @@ SettingsFrames BuildSettingsFrames(QWidget* parent) {
 
     f.Frame2 = SettingsGroup("Frame2", "Sensor range",
                              {{"Label10", "DeltaPPM", "Text4", "65535", &f.Text4},
-                              {"Label11", "Range", "Text5", "10000ppm", &f.Text5}},
+                              {"Label1", "Range", "Text5", "10000ppm", &f.Text5}},
                              "Command6", &f.Command6, parent);
     f.Frame5 = SettingsGroup("Frame5", "Divider/Rounder/DP",
                              {{"Label3", "Divider", "Text7", "65535", &f.Text7},
@@ -137,12 +137,13 @@ MeasurementFrame BuildMeasurementFrame(QWidget* parent) {
     m.Label19 = Label(Name("Label19"), QStringLiteral("0"), frame);
     m.Text1 = row(1, Label(Name("Label21"), QStringLiteral("Ch1"), frame), "Text1",
                   Label(Name("Label23"), microvolts, frame), m.Label9);
-    m.Text18 = row(2, Label(Name("Label1"), QStringLiteral("Normalised"), frame), "Text18",
+    // The window's captions give Label32 the normalised signal and Label1 the range text.
+    m.Text18 = row(2, Label(Name("Label32"), QStringLiteral("Normalised"), frame), "Text18",
                    Label(Name("Label35"), microvolts, frame), m.Label36);
     m.Text19 = row(3, Label(Name("Label33"), QStringLiteral("Ch2"), frame), "Text19",
                    Label(Name("Label24"), microvolts, frame), m.Label19);
-    m.Text17 = row(4, Label(Name("Label32"), QStringLiteral("Temperature sensor"), frame), "Text17",
-                   Label(Name("Label37"), microvolts, frame), nullptr);
+    m.Text17 = row(4, Label(Name("lblTemperatureSignal"), QStringLiteral("Temperature sensor"), frame),
+                   "Text17", Label(Name("Label37"), microvolts, frame), nullptr);
     m.Text14 = row(5, Label(Name("Label34"), QStringLiteral("Temperature"), frame), "Text14",
                    Label(Name("Label38"), QStringLiteral("°C"), frame), nullptr);
     m.Label6 = Label(Name("Label6"), QStringLiteral("ppm"), frame);
@@ -186,7 +187,7 @@ TwoPointMeasurements BuildTwoPointMeasurements(QWidget* parent) {
         QLabel* unit;
     } rows[] = {
         {"Label21", "Ch1", m.Text1, Label(Name("Label23"), microvolts, frame)},
-        {"Label7", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
+        {"Label32", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
         {"Label33", "Ch2", m.Text19, Label(Name("Label24"), microvolts, frame)},
         {"Label5", "Concentration", m.Text10, m.Label6},
     };
@@ -215,7 +216,7 @@ std::vector<modulewindow::Caption> TwoPointCaptions(const QString& windowName, c
         {"Command5", {Key("frm_2pc_006")}},
         {"Command6", {Key("Txt_Read")}},
         {"CancelButton", {Key("Txt_Close")}},
-        {"Label7", {Key("TxtSIR_044")}},
+        {"Label32", {Key("TxtSIR_042")}},
     };
     for (const char* microvolts : {"Label23", "Label24", "Label35"})
         table.push_back({Name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});

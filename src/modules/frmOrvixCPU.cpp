@@ -264,7 +264,7 @@ void frmOrvixCPU::ApplyLanguage() {
         {"Label16", {Key("TxtCpu_021")}},
         {"Frame5", {Key("TxtCpu_004")}},
         {"Label9", {Key("TxtCpu_007")}},
-        {"Label10", {Key("TxtCpu_008")}},
+        {"Label10", {Key("TxtCpu_008a")}},
         {"Frame7", {Key("TxtCpu_012")}},
         {"Label13", {Key("TxtCpu_011")}},
         {"Frame4", {Key("TxtCpu_005")}},

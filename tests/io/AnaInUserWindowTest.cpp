@@ -14,7 +14,7 @@ class AnaInWindow : public AnaInFixture, public ModuleWindowDriver<frmAnaInUser>
 protected:
     void SetUp() override {
         AnaInFixture::SetUp();
-        keysAsTexts({"TxtMsg_132", "TxtMsg_152", "TxtMsg_p_062", "TxtMod_001", "frmAIN_001", "frmAIN_034",
+        keysAsTexts({"TxtMsg_132", "TxtMsg_152a", "TxtMsg_p_062", "TxtMod_001", "frmAIN_001", "frmAIN_034",
                      "frmAIN_035", "frmAIN_036"});
     }
     void TearDown() override {
@@ -198,6 +198,16 @@ TEST_F(AnaInWindow, ACalibrationReferenceOutsideTwoBytesSendsNothing) {
     EXPECT_EQ(changes(), (QList<QByteArray>{channelWord(7, 0, 32768 - 2500), storeFrame()}));
     EXPECT_EQ(text("txtURef_0"), "-2 500");
     EXPECT_TRUE(window->reading());
+}
+
+TEST_F(AnaInWindow, AnUnansweredCalibrationSaysTheCalibrationGotNoAnswer) {
+    open();
+    setText("txtURef_0", "2500");
+    silence([](const QByteArray& f) { return f.at(0) == 7; });
+    click("btnCalibU_0");
+    EXPECT_FALSE(changes().contains(storeFrame()));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_152a");
 }
 
 } // namespace

@@ -405,7 +405,7 @@ TEST_F(NewerIrWindow, RangeDialogWrites2Point5PercentAsCode100) {
     };
     click("Command6");
     EXPECT_EQ(writes().first(), bytes({18, 1, 14, 0, 0, 100, 0, 0}));
-    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_0892.5%\nTxtMsg_p_091");
+    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_089 2.5%\nTxtMsg_p_091");
     EXPECT_EQ(boxTexts().last(), "TxtMsg_p_092");
     EXPECT_EQ(text("Text4"), "100");
     EXPECT_EQ(text("Text5"), "2.5%");
