@@ -233,3 +233,18 @@ TEST_F(CpuGen3Headings, EachHeadingStandsOverWhatItNames) {
     const QRect csv = InWindow(control("chkCSV")), change = InWindow(control("Command11"));
     EXPECT_GE(csv.top(), change.bottom()) << "the CSV switch has a row of its own";
 }
+
+TEST_F(MultiSensorHeadings, PressureSensorKindsReadInEnglish) {
+    open(Kind::MultiSensor);
+    QStringList kinds;
+    modulewindow::dialogRunner() = [&kinds](QDialog& d) {
+        for (int k : {0, 1, 4})
+            kinds << d.findChild<QAbstractButton*>(QStringLiteral("Option1_%1").arg(k))->text();
+        return int(QDialog::Rejected);
+    };
+    // Off, then on again: switching the pressure channel on asks for its sensor.
+    click("Check1_3");
+    click("Check1_3");
+    EXPECT_EQ(kinds,
+              (QStringList{"Differential pressure [Pa]", "Internal flow", "Differential pressure [hPa]"}));
+}
