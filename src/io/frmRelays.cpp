@@ -149,6 +149,8 @@ void frmRelays::ApplyLanguage() {
         table.push_back({name("txtStatus", i), {Key("frmRel_028a")}});
         table.push_back({name("txtOpisOn", i), {Key(onKeys[i])}});
         table.push_back({name("txtOpisOff", i), {Key(offKeys[i])}});
+        table.push_back({name("lblRowOn", i), {Key("frmRel_021")}});
+        table.push_back({name("lblRowOff", i), {Key("frmRel_022")}});
         if (i < 2) {
             table.push_back({name("lbl2", i), {Key("frmRel_006"), Fixed(" "), Key("frmRel_021")}});
             table.push_back({name("lbl1", i), {Key("frmRel_006"), Fixed(" "), Key("frmRel_022")}});

@@ -2,6 +2,7 @@
 #include "io/OutputsFixture.h"
 
 #include "SimMainSettings.h"
+#include "common/EnglishTexts.h"
 #include "io/frmRelays.h"
 #include "link/DetectionHooks.h"
 
@@ -344,6 +345,56 @@ TEST_F(RelaysWindow, PicturesByKindWithFallback) {
     w.PollRelayStatus();
     EXPECT_FALSE(w.Picture3[0]->pixmap().isNull());
     EXPECT_TRUE(w.Picture3[1]->pixmap().isNull());
+}
+
+// What the user reads over each column and beside each row of relay #1's tab and the summary.
+TEST_F(RelaysWindow, HeadingsStandOverWhatTheyName) {
+    LoadEnglishTexts();
+    fitCpu();
+    frmRelays& w = open();
+    w.resize(w.sizeHint());
+    QCoreApplication::processEvents();
+    enum class Place { Above, Beside };
+    struct Heading {
+        const char* name;
+        const char* text;
+        Place place;
+        std::vector<const char*> controls;
+    };
+    const Heading headings[] = {
+        {"LabelMode_0", "Source:", Place::Above, {"Combo1_0"}},
+        {"Label2_0", "Relay\nON", Place::Above, {"VScroll_Max_0", "Text1_0"}},
+        {"Label3_0", "Relay\nOFF", Place::Above, {"VScroll_Min_0", "Text2_0"}},
+        {"lblRowOn_0", "ON", Place::Beside, {"Label12_0", "lblJedHi_0", "lblAnaOutMax_0", "lblMax_0"}},
+        {"lblRowOff_0", "OFF", Place::Beside, {"Label11_0", "lblJedLo_0", "lblAnaOutMin_0", "lblMin_0"}},
+        {"txtStatus_0", "State:", Place::Beside, {"lblStatus_0"}},
+        {"Opis_6", "Source:", Place::Beside, {"lblSource_0"}},
+        {"txtOpisOn_0", "Relay #1 ON at:", Place::Beside, {"RelOn_0"}},
+        {"txtOpisOff_0", "Relay #1 OFF at:", Place::Beside, {"RelOFF_0"}},
+    };
+    const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    for (const Heading& h : headings) {
+        const QLabel* heading = control<QLabel>(QString::fromLatin1(h.name));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), QString::fromUtf8(h.text)) << h.name;
+        EXPECT_TRUE(heading->isVisible()) << h.name;
+        const QRect head = inWindow(heading);
+        for (const char* name : h.controls) {
+            const QWidget* c = control<QWidget>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(c->isVisible()) << name;
+            const QRect r = inWindow(c);
+            if (h.place == Place::Above) {
+                EXPECT_GE(r.center().x(), head.left()) << h.name << " over " << name;
+                EXPECT_LE(r.center().x(), head.right()) << h.name << " over " << name;
+                EXPECT_GE(r.top(), head.bottom()) << h.name << " over " << name;
+            } else {
+                EXPECT_GE(r.center().y(), head.top()) << h.name << " beside " << name;
+                EXPECT_LE(r.center().y(), head.bottom()) << h.name << " beside " << name;
+                EXPECT_GE(r.left(), head.right()) << h.name << " beside " << name;
+            }
+        }
+    }
 }
 
 } // namespace
