@@ -166,10 +166,13 @@ QWidget* frmRelays::buildTab(int i) {
 }
 
 QWidget* frmRelays::buildSummary() {
-    auto* frame = new QGroupBox(this);
-    auto* grid = new QGridLayout(frame);
+    // One group per output, titled with the output's name, so that each state says whose it is.
+    auto* summary = new QWidget(this);
+    auto* column = new QVBoxLayout(summary);
+    column->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < relays::RelayCount; ++i) {
         const auto n = std::size_t(i);
+        auto* frame = Element<QGroupBox>("frmSummary", i, summary);
         txtStatus[n] = Element<QLabel>("txtStatus", i, frame);
         lblStatus[n] = Element<QLabel>("lblStatus", i, frame);
         Opis[n] = Element<QLabel>("Opis", 6 + i, frame);
@@ -178,17 +181,20 @@ QWidget* frmRelays::buildSummary() {
         RelOn[n] = Element<QLabel>("RelOn", i, frame);
         txtOpisOff[n] = Element<QLabel>("txtOpisOff", i, frame);
         RelOFF[n] = Element<QLabel>("RelOFF", i, frame);
-        const int row = 5 * i;
-        grid->addWidget(txtStatus[n], row, 0);
-        grid->addWidget(lblStatus[n], row, 1);
-        grid->addWidget(Opis[n], row + 1, 0);
-        grid->addWidget(lblSource[n], row + 1, 1);
-        grid->addWidget(txtOpisOn[n], row + 2, 0);
-        grid->addWidget(RelOn[n], row + 2, 1);
-        grid->addWidget(txtOpisOff[n], row + 3, 0);
-        grid->addWidget(RelOFF[n], row + 3, 1);
-        grid->setRowMinimumHeight(row + 4, 8);
+        auto* grid = new QGridLayout(frame);
+        const std::array<std::array<QLabel*, 2>, 4> rows{{
+            {txtStatus[n], lblStatus[n]},
+            {Opis[n], lblSource[n]},
+            {txtOpisOn[n], RelOn[n]},
+            {txtOpisOff[n], RelOFF[n]},
+        }};
+        for (int row = 0; row < 4; ++row) {
+            grid->addWidget(rows[std::size_t(row)][0], row, 0);
+            grid->addWidget(rows[std::size_t(row)][1], row, 1);
+        }
+        grid->setColumnStretch(1, 1);
+        column->addWidget(frame);
     }
-    grid->setRowStretch(5 * relays::RelayCount, 1);
-    return frame;
+    column->addStretch();
+    return summary;
 }

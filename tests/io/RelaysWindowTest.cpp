@@ -7,6 +7,7 @@
 #include "link/DetectionHooks.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -372,6 +373,19 @@ TEST_F(RelaysWindow, HeadingsStandOverWhatTheyName) {
         {"txtOpisOn_0", "Relay #1 ON at:", Place::Beside, {"RelOn_0"}},
         {"txtOpisOff_0", "Relay #1 OFF at:", Place::Beside, {"RelOFF_0"}},
     };
+    // Each output's summary stands in a group titled with the output's name.
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Relay #1", {"lblStatus_0", "lblSource_0", "RelOn_0", "RelOFF_0"}},
+        {"Relay #2", {"lblStatus_1", "lblSource_1", "RelOn_1", "RelOFF_1"}},
+        {"PV3", {"lblStatus_2", "lblSource_2"}},
+    };
+    for (const auto& [title, controls] : groups)
+        for (const char* name : controls) {
+            const auto* group =
+                qobject_cast<const QGroupBox*>(control<QWidget>(QString::fromLatin1(name))->parentWidget());
+            ASSERT_NE(group, nullptr) << name;
+            EXPECT_EQ(group->title(), QString::fromUtf8(title)) << name;
+        }
     const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
     for (const Heading& h : headings) {
         const QLabel* heading = control<QLabel>(QString::fromLatin1(h.name));
