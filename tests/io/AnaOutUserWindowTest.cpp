@@ -5,13 +5,16 @@
 #include "io/frmAnaOutUser.h"
 #include "modules/WindowCaptions.h"
 
+#include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -227,6 +230,23 @@ TEST_F(AnaOutUserWindow, UnchangedSettingsAreNotMarkedAndCloseWithoutAQuestion) 
     EXPECT_TRUE(closeWindow());
     EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_TRUE(writes().isEmpty());
+}
+
+// A wiring picture and its caption show only where the picture is shipped.
+TEST_F(AnaOutUserWindow, WiringCaptionOnlyWithItsPicture) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("image")));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(program.filePath(QStringLiteral("image/A0_orvixIII.jpg")), "JPG"));
+    appState().ProgramFolder = program.path();
+    fitCpu(224);
+    frmAnaOutUser& w = open();
+    EXPECT_FALSE(w.Picture1[0]->pixmap().isNull());
+    EXPECT_TRUE(w.Picture1[0]->isVisibleTo(&w));
+    EXPECT_TRUE(w.Label1[0]->isVisibleTo(&w));
+    EXPECT_FALSE(w.Picture1[1]->isVisibleTo(&w));
+    EXPECT_FALSE(w.Label1[1]->isVisibleTo(&w));
 }
 
 TEST_F(AnaOutUserWindow, FailedFirstReadRefusesTheSave) {
