@@ -5,16 +5,13 @@
 #include "io/frmAnaOutUser.h"
 #include "modules/WindowCaptions.h"
 
-#include <QDir>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -234,12 +231,7 @@ TEST_F(AnaOutUserWindow, UnchangedSettingsAreNotMarkedAndCloseWithoutAQuestion) 
 
 // A wiring picture and its caption show only where the picture is shipped.
 TEST_F(AnaOutUserWindow, WiringCaptionOnlyWithItsPicture) {
-    QTemporaryDir program;
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("image")));
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    ASSERT_TRUE(image.save(program.filePath(QStringLiteral("image/A0_orvixIII.jpg")), "JPG"));
-    appState().ProgramFolder = program.path();
+    useProgramFolderWithPicture(QStringLiteral("A0_orvixIII.jpg"));
     fitCpu(224);
     frmAnaOutUser& w = open();
     EXPECT_FALSE(w.Picture1[0]->pixmap().isNull());

@@ -334,12 +334,7 @@ TEST_F(RelaysWindow, YesOnClosingWithAFailedSaveKeepsTheWindow) {
 }
 
 TEST_F(RelaysWindow, PicturesByKindWithFallback) {
-    QTemporaryDir program;
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("image")));
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(program.filePath(QStringLiteral("image/R0_orvixIII_off.jpg")), "PNG"));
-    appState().ProgramFolder = program.path();
+    useProgramFolderWithPicture(QStringLiteral("R0_orvixIII_off.jpg"));
     sim::SimModule& cpu = fitCpu(224);
     cpu.status[2] = 0xFF;
     frmRelays& w = open();
