@@ -98,7 +98,7 @@ TEST_F(MultiSensorHeadings, EachHeadingStandsOverWhatItNames) {
                        {"Label20", "NO", Elements("Text6", {6, 7})},
                        {"Frame2", "Factory settings", {"Command8", "Command9"}},
                        {"Frame6", "Baud rate", {"Command10"}},
-                       {"Frame8", "Serial no.", {"Text13", "Command16"}},
+                       {"Frame8", "Serial no", {"Text13", "Command16"}},
                    });
     // The units stand beside the references they belong to.
     const std::vector<std::pair<QString, QString>> units{
@@ -158,7 +158,7 @@ TEST_F(ElchHeadings, EachHeadingStandsOverWhatItNames) {
                           {"Label23", signalInMicrovolts(), Elements("Text7", {5, 6})},
                           {"FrameStandard", "Standard", {"cmdStandard", "Command3", "btnCrossZeroing"}},
                           {"Frame6", "Baud rate", {"Option1_0", "Option1_1", "Command5"}},
-                          {"Frame4", "Serial no.", {"Text13", "Command16"}},
+                          {"Frame4", "Serial no", {"Text13", "Command16"}},
                       });
 }
 
@@ -189,7 +189,7 @@ TEST_F(CpuGen2Headings, EachHeadingStandsOverWhatItNames) {
                {"Label13", "Active", Range("Check1", 0, 3)},
                {"Frame5", "Tox channel settings", Elements("Text1", {0, 2}) + Elements("Text4", {0, 2})},
                {"Label9", "Gas", Elements("Text1", {0, 2})},
-               {"Label10", en("TxtCpu_008"), Elements("Text4", {0, 2})},
+               {"Label10", "Zero shift [ppm]", Elements("Text4", {0, 2})},
                {"Frame4", "General settings", {"Text13", "Command16"}},
                {"Frame6", "O2 sensor type", {"cmbSensorO2", "Command4"}},
                {"Frame2", "O2 range", {"Option70_0", "Option70_1"}},
