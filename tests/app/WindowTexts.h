@@ -37,6 +37,9 @@ struct WindowTextsCase {
     // The button that stops the window's work before it lets itself be closed, if it has one
     // besides a module window's reading.
     const char* stop = nullptr;
+    // What the user does in the window before reading it (a read that fills its grid); the
+    // window is read once the work it started has ended.
+    std::function<void(QWidget&)> before = nullptr;
 };
 
 inline void PrintTo(const WindowTextsCase& c, std::ostream* os) {
@@ -82,5 +85,7 @@ inline std::function<void(F&)> standAlone(std::uint8_t type) {
 inline std::function<void(F&)> item(const char* name) {
     return [name](F& f) { f.openItem(name); };
 }
+// Clicks the window's button of that name.
+std::function<void(QWidget&)> click(const char* button);
 
 } // namespace windowtextrows

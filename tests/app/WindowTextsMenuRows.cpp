@@ -48,6 +48,7 @@ const WindowTextsCase rows[] = {
     {"DeviceTest", nullptr, item("mnuStatus"), "frmServiceStatus"},
     {"Certificate", [](F&) { coreState().FactoryMode = true; }, item("mnuCertifiacate"), "frmCertificate"},
     {"FlashMemoryCpu", nullptr, item("mnuFlashEE0"), "frmFlashEE"},
+    {"FlashMemoryCpuImage", nullptr, item("mnuFlashEE0"), "frmFlashEE", {}, {}, nullptr, click("Command1")},
     {"FlashMemorySlot1", nullptr, item("mnuFlashEE1"), "frmFlashEE"},
     {"MemoryRead", nullptr, item("mnuRaportROM"), "frmRaportROM"},
     {"FrameLog", nullptr, item("mnuRX"), "frmDebugRX"},

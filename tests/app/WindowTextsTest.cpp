@@ -65,6 +65,14 @@ void WindowTexts::connectStandAlone(std::uint8_t type) {
     prompts.shown.clear();
 }
 
+std::function<void(QWidget&)> windowtextrows::click(const char* button) {
+    return [button](QWidget& window) {
+        auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    };
+}
+
 namespace {
 
 constexpr std::chrono::seconds AnswerWait{30};
@@ -165,6 +173,11 @@ private:
         letLoad(w);
         if (window && window->isVisible()) {
             if (level == row_.path.size()) {
+                if (row_.before) {
+                    row_.before(*window);
+                    modMain::WaitMs(20);
+                    modMain::WaitUntil([] { return !sequences::SequenceRunning(); }, AnswerWait);
+                }
                 readName = window->objectName();
                 windowtexts::Options options;
                 options.allowed = EveryWindowAllows;

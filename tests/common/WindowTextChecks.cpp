@@ -47,8 +47,17 @@ const QRegularExpression& keyShape() {
     return shape;
 }
 
+// The control's name, after that of its nearest named container where the window holds several
+// controls of that name (the parts of a spin box), and its class.
 QString nameOf(const QWidget& w) {
-    const QString name = w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName();
+    QString name = w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName();
+    const QWidget* window = w.window();
+    if (window != &w && window->findChildren<QWidget*>(w.objectName()).size() > 1)
+        for (const QWidget* up = w.parentWidget(); up && up != window; up = up->parentWidget())
+            if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
+                name = up->objectName() + u'/' + name;
+                break;
+            }
     return name + QStringLiteral(" (") + QString::fromLatin1(w.metaObject()->className()) + u')';
 }
 
