@@ -3,10 +3,14 @@
 #include "app/WindowTexts.h"
 
 #include "SimDkmModule.h"
+#include "core/Waits.h"
+
+#include <chrono>
 
 namespace {
 
 using namespace windowtextrows;
+using windowtexts::FaultKind;
 
 void withDkmModule(F& f) {
     f.bus.dkm().present = true;
@@ -39,6 +43,27 @@ const WindowTextsCase rows[] = {
     {"DisplaysOfTheDisplayModule", withDkmModule, item("mnuDisplays"), "frmDisplayDKM"},
     {"DisplayModule", withDkmModule, item("mnuModulDKM"), "frmModulDKM"},
     {"WorkCycle", nullptr, item("mnuOperatingCycle"), "frmCycleTime"},
+    // The live state lays its cursor bar over the cycle picture and shows the clock below it:
+    // "its height (height of `picCycle` + 300) and the clock box below the picture (top at top of
+    // `picCycle` + height of `picCycle` + 240) fix where it must end".
+    {"WorkCycleLiveState",
+     nullptr,
+     item("mnuOperatingCycle"),
+     "frmCycleTime",
+     {},
+     {{FaultKind::Overlap,
+       QStringLiteral("picCycleTime1"),
+       {},
+       "the cursor bar's height (height of picCycle + 300) and the clock box below the picture fix where "
+       "it must end: it runs over the picture down to the clock box"}},
+     "cmdOdczyt",
+     [](QWidget& w) {
+         click("cmdOdczyt")(w);
+         // The clock shows once the first state has been read.
+         auto* clock = w.findChild<QWidget*>(QStringLiteral("picCycleTime2"));
+         ASSERT_NE(clock, nullptr);
+         EXPECT_TRUE(modMain::WaitUntil([clock] { return clock->isVisible(); }, std::chrono::seconds(30)));
+     }},
     {"WorkCycleMiniAnalyser28", standAlone(28), item("mnuOperatingCycle"), "frmCycleTime"},
     {"AnalogueOutputs", nullptr, item("mnuAnalogOutputs"), "frmAnaOutUser"},
     {"Relays", nullptr, item("mnuRelays"), "frmRelays"},

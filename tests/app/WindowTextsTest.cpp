@@ -176,7 +176,7 @@ private:
                 if (row_.before) {
                     row_.before(*window);
                     modMain::WaitMs(20);
-                    modMain::WaitUntil([] { return !sequences::SequenceRunning(); }, AnswerWait);
+                    letLoad(window);
                 }
                 readName = window->objectName();
                 windowtexts::Options options;
