@@ -47,14 +47,18 @@ const QRegularExpression& keyShape() {
     return shape;
 }
 
-// The control's name, after that of its nearest named container where the window holds several
-// controls of that name (the parts of a spin box), and its class.
+// The control's name, after that of the nearest container whose name is the window's only one
+// where the window holds several controls of the control's name (the parts of a spin box), and
+// its class.
 QString nameOf(const QWidget& w) {
     QString name = w.objectName().isEmpty() ? QStringLiteral("(unnamed)") : w.objectName();
     const QWidget* window = w.window();
-    if (window != &w && window->findChildren<QWidget*>(w.objectName()).size() > 1)
+    const auto unique = [window](const QWidget& c) {
+        return !c.objectName().isEmpty() && window->findChildren<QWidget*>(c.objectName()).size() == 1;
+    };
+    if (window != &w && !unique(w))
         for (const QWidget* up = w.parentWidget(); up && up != window; up = up->parentWidget())
-            if (!up->objectName().isEmpty() && !up->objectName().startsWith(QLatin1String("qt_"))) {
+            if (unique(*up)) {
                 name = up->objectName() + u'/' + name;
                 break;
             }
