@@ -200,9 +200,17 @@ private:
     }
 
     void clickOnTheWay(QWidget* window, const char* name) {
-        stopReading(window);
-        modMain::WaitUntil([] { return !sequences::SequenceRunning(); }, std::chrono::seconds(2));
-        auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        const QString buttonName = QString::fromLatin1(name);
+        // A window whose first reading starts late (a loaded machine) greys its buttons again:
+        // stop it until the button is free.
+        modMain::WaitUntil(
+            [&] {
+                stopReading(window);
+                const auto* b = window->findChild<QAbstractButton*>(buttonName);
+                return b && b->isEnabled() && !sequences::SequenceRunning();
+            },
+            AnswerWait);
+        auto* button = window->findChild<QAbstractButton*>(buttonName);
         // A button on a page not shown is clicked as the user would after turning to its page.
         if (!button || !button->isEnabled()) {
             problems
