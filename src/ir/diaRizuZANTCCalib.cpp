@@ -25,7 +25,7 @@ using modulewindow::Text;
 } // namespace
 
 diaRizuZANTCCalib::diaRizuZANTCCalib(int channel, QWidget* parent)
-    : NtcDialog(QStringLiteral("diaRizuZANTCCalib"), "Txt_Halt", "TxtMult_003", parent), channel_(channel) {
+    : NtcDialog(QStringLiteral("diaRizuZANTCCalib"), "Txt_Halt", "TxtIRNTC_011", parent), channel_(channel) {
     setWindowTitle(QStringLiteral("RizuZA NTC channel calibration"));
     Text1 = Box(QStringLiteral("Text1"), this, "-32768", false);
     Text2 = Box(QStringLiteral("Text2"), this, "-8388608");
@@ -86,7 +86,7 @@ void diaRizuZANTCCalib::ApplyLanguage() {
     using modulewindow::Key;
     modulewindow::ApplyCaptions(*this, {{objectName(), {Key("TxtIRNTC_001")}},
                                         {"OKButton", {Key("TxtMult_005")}},
-                                        {"Command2", {Key("TxtMult_003")}},
+                                        {"Command2", {Key("TxtIRNTC_011")}},
                                         {"CancelButton", {Key("Txt_Close")}},
                                         {"Label1", {Key("TxtIRNTC_002"), Fixed(":")}},
                                         {"Label3", {Key("TxtIRNTC_003"), Fixed(":")}},

@@ -246,6 +246,8 @@ TEST_F(NtcDialogHeadings, EachBoxHasItsNameBeforeAndItsUnitAfterIt) {
     UseEnglishAsTheUserSeesIt();
     slotModule();
     auto& dialog = take(std::make_unique<diaRizuZANTCCalib>(9), true);
+    // Stopped, the button that starts the measuring says so (not "Result").
+    EXPECT_EQ(text("Command2"), "Measure");
     const QString microvolts = Key("TxtCpu_022") + Key("frmRel_019");
     ExpectHeadings(&dialog, {
                                 {"Label1", "Reference resistance:", Place::Left, {"Text1", "Label2"}},
