@@ -27,7 +27,8 @@ using modulewindow::Label;
 } // namespace
 
 QString Name(const char* text) {
-    return QString::fromLatin1(text);
+    // Source files are UTF-8: a caption such as "T1 [°C]" goes through here too.
+    return QString::fromUtf8(text);
 }
 
 void ToggleReadingFromStopButton(ModuleForm& window) {
@@ -68,7 +69,7 @@ QGroupBox* SettingsGroup(const char* frame, const char* title, std::initializer_
     int row = 0;
     for (const LabelledBox& r : rows) {
         *r.field = Box(Name(r.box), group, r.widest);
-        grid->addWidget(Label(Name(r.label), QString::fromLatin1(r.caption), group), row, 0);
+        grid->addWidget(Label(Name(r.label), QString::fromUtf8(r.caption), group), row, 0);
         grid->addWidget(*r.field, row, 1);
         ++row;
     }
@@ -101,16 +102,19 @@ SettingsFrames BuildSettingsFrames(QWidget* parent) {
     f.Frame8 = SettingsGroup("Frame8", "Zeroing",
                              {{"Label22", "Zero shift", "txtZeroShift", "65535", &f.txtZeroShift},
                               {"Label14", "Zero gas", "txtZeroGas", "6.5535", &f.txtZeroGas}},
-                             "Command17", &f.Command17, parent);
+                             nullptr, nullptr, parent);
     auto* zeroing = static_cast<QGridLayout*>(f.Frame8->layout());
     f.Label16 = Label(Name("Label16"), QStringLiteral("---"), f.Frame8);
-    zeroing->addWidget(f.Label16, 0, 3);
+    zeroing->addWidget(f.Label16, 0, 2);
     f.Label20 = Label(Name("Label20"), QStringLiteral("ppm"), f.Frame8);
-    zeroing->addWidget(f.Label20, 1, 3);
+    zeroing->addWidget(f.Label20, 1, 2);
+    // The buttons in a row below the boxes, so that the frame stays narrow.
     f.Command11 = Button(Name("Command11"), QStringLiteral("Zeroing"), f.Frame8);
     f.Command5 = Button(Name("Command5"), QStringLiteral("Remove zero"), f.Frame8);
+    f.Command17 = ChangeButton(Name("Command17"), f.Frame8);
     zeroing->addWidget(f.Command11, 2, 0);
     zeroing->addWidget(f.Command5, 2, 1);
+    zeroing->addWidget(f.Command17, 2, 2);
     return f;
 }
 

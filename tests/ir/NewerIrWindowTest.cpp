@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -261,6 +262,7 @@ TEST_F(NewerIrWindow, AmplitudeChangeCountsDownBeforeTheRegulationIsReadAgain) {
     EXPECT_EQ(window->regulationCountdown(), 4);
     EXPECT_TRUE(window->reading());
     auto* bar = control<QProgressBar>("ProgressBar1");
+    control<QTabWidget>("tabSettings")->setCurrentWidget(bar->parentWidget()->parentWidget());
     for (int cycle = 1; cycle <= 5; ++cycle) {
         bus.clearReceived();
         const int before = window->passesRun();
