@@ -110,6 +110,9 @@ private:
     }
 
     void look() {
+        // Not from inside a window's pass: the window could not end the pass this waits for.
+        if (sequences::SequenceRunning())
+            return;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w == main_ || !isWindowOfTheProgram(w) ||
                 std::find(seen_.begin(), seen_.end(), w) != seen_.end())
@@ -213,8 +216,17 @@ private:
         auto* button = window->findChild<QAbstractButton*>(buttonName);
         // A button on a page not shown is clicked as the user would after turning to its page.
         if (!button || !button->isEnabled()) {
-            problems
-                << QStringLiteral("%1 offers no button %2").arg(window->objectName(), QLatin1String(name));
+            const auto* form = qobject_cast<ModuleForm*>(window);
+            problems << QStringLiteral(
+                            "%1 offers no button %2 (busy %3, reading %4, work %5, service mode %6, "
+                            "passes %7, no answer %8)")
+                            .arg(window->objectName(), QLatin1String(name))
+                            .arg(coreState().Busy)
+                            .arg(form && form->reading())
+                            .arg(form && form->jobRunning())
+                            .arg(coreState().ServiceMode)
+                            .arg(form ? form->passesRun() : -1)
+                            .arg(linkState().NoAnswer);
             failed_ = true;
             return;
         }
