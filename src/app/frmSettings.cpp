@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -126,6 +127,9 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
     tabs_ = named<QTabWidget>("TabStrip1", this);
     tabs_->addTab(buildPortPage(), QString());
     tabs_->addTab(buildLanguagePage(), QString());
+    // Both tab captions show whole: the window widens to them rather than scrolling or eliding.
+    tabs_->tabBar()->setUsesScrollButtons(false);
+    tabs_->tabBar()->setElideMode(Qt::ElideNone);
     Command1_ = named<QPushButton>("Command1", this);
     Command1_->setDefault(true);
     Command2_ = named<QPushButton>("Command2", this);

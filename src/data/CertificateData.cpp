@@ -114,18 +114,32 @@ std::vector<SensorTypeEntry> OfferedSensorTypes() {
     return out;
 }
 
+// A table in plain text: every column padded to its widest entry, so that in a fixed-pitch font
+// the heading stands over its columns (tabs would not line up with a heading of blanks).
 QString SensorInfoText() {
-    QString text = QStringLiteral("LP.   Kod   Nazwa Aktywnosc Gwarancja Opis      \r\n") +
-                   QString(55, u'-') + QStringLiteral("\r\n");
+    const std::vector<SensorTypeEntry> offered = OfferedSensorTypes();
+    std::vector<QStringList> rows;
+    rows.push_back({QStringLiteral("LP."), QStringLiteral("Kod"), QStringLiteral("Nazwa"),
+                    QStringLiteral("Aktywnosc"), QStringLiteral("Gwarancja"), QStringLiteral("Opis")});
     int ordinal = 0;
-    for (const SensorTypeEntry& e : OfferedSensorTypes())
-        text += QStringLiteral("%1.\t%2\t%3\t%4   %5  %6\r\n")
-                    .arg(++ordinal)
-                    .arg(e.code)
-                    .arg(e.name, e.active ? QStringLiteral("on") : QStringLiteral("off"))
-                    .arg(e.warranty)
-                    .arg(e.description);
-    return text;
+    for (const SensorTypeEntry& e : offered)
+        rows.push_back({QStringLiteral("%1.").arg(++ordinal), QString::number(e.code), e.name,
+                        e.active ? QStringLiteral("on") : QStringLiteral("off"), QString::number(e.warranty),
+                        e.description});
+    std::array<qsizetype, 6> widths{};
+    for (const QStringList& row : rows)
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], row[qsizetype(c)].size());
+    QStringList lines;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (std::size_t c = 0; c + 1 < widths.size(); ++c)
+            line += row[qsizetype(c)].leftJustified(widths[c] + 1);
+        lines << line + row.back();
+    }
+    const qsizetype ruleWidth = std::max<qsizetype>(55, lines.front().size());
+    lines.insert(1, QString(ruleWidth, u'-'));
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 BytePosition PositionOf(int base, int s) {

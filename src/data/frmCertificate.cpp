@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,6 +193,8 @@ void frmCertificate::buildSensorFrame() {
     lblSensorInfo = label(QStringLiteral("lblSensorInfo"),
                           QStringLiteral("Parametry sensorów    VISIBLE: FALSE"), frmSensorInfo);
     lblSensorInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The table's columns are padded with blanks: a fixed-pitch font keeps them under the heading.
+    lblSensorInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     auto* info = new QVBoxLayout(frmSensorInfo);
     info->setContentsMargins(TwipsToPixels(150), TwipsToPixels(250), TwipsToPixels(150), TwipsToPixels(150));
     info->addWidget(lblSensorInfo);

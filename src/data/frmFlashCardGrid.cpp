@@ -25,10 +25,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -74,8 +77,16 @@ frmFlashCardGrid::frmFlashCardGrid(clsReportsOrvix& reports, QWidget* parent)
     tabData->addTab(buildGridPage(), QString());
     auto* chartPage = new QWidget;
     chartRecords = named<QChartView>("chartRecords", chartPage);
-    auto* chartLayout = new QVBoxLayout(chartPage);
-    chartLayout->addWidget(chartRecords);
+    // The chart's own legend shows only as many series as its height holds; this list names
+    // every charted series in its colour and scrolls when they are many.
+    lstChartLegend = named<QListWidget>("lstChartLegend", chartPage);
+    lstChartLegend->setSelectionMode(QAbstractItemView::NoSelection);
+    lstChartLegend->setFocusPolicy(Qt::NoFocus);
+    lstChartLegend->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    lstChartLegend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* chartLayout = new QHBoxLayout(chartPage);
+    chartLayout->addWidget(chartRecords, 1);
+    chartLayout->addWidget(lstChartLegend);
     tabData->addTab(chartPage, QString());
     tabData->addTab(buildColumnsPage(), QString());
     frmExport = buildExportFrame();
@@ -239,6 +250,7 @@ void frmFlashCardGrid::ReloadChart() {
     PointerScope hourglass(Qt::WaitCursor);
     setEnabled(false);
     auto* chart = new QChart;
+    lstChartLegend->clear();
     const int records = reports_.RecordCount();
     for (int entry = ReportColumns::FirstValue; entry < ReportColumns::Count; ++entry) {
         const ReportColumn& column = columns_[entry];
@@ -254,13 +266,18 @@ void frmFlashCardGrid::ReloadChart() {
         series->setName(column.caption);
         series->replace(points);
         chart->addSeries(series);
+        QPixmap colour(12, 12);
+        colour.fill(series->color());
+        lstChartLegend->addItem(new QListWidgetItem(QIcon(colour), column.caption));
     }
     chart->createDefaultAxes();
     // Record numbers along the bottom.
     for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
         if (auto* numbers = qobject_cast<QValueAxis*>(axis))
             numbers->setLabelFormat(QStringLiteral("%d"));
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->hide();
+    lstChartLegend->setFixedWidth(lstChartLegend->sizeHintForColumn(0) + 2 * lstChartLegend->frameWidth() +
+                                  lstChartLegend->verticalScrollBar()->sizeHint().width() + 4);
     // The view takes the new chart and gives the old one back.
     QChart* shown = chartRecords->chart();
     chartRecords->setChart(chart);

@@ -8,6 +8,7 @@
 #include <array>
 
 class QChartView;
+class QListWidget;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -71,6 +72,7 @@ private:
     QTabWidget* tabData;
     QTableView* gridRecords;
     QChartView* chartRecords;
+    QListWidget* lstChartLegend;
     QGroupBox* frmColumns;
     std::array<QCheckBox*, ReportColumns::Count> Check1{};
     QGroupBox* frmExport;

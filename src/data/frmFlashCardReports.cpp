@@ -110,7 +110,8 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     btnCancel = named<QPushButton>("btnCancel", this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblInfo, 1);
-    bottom->addWidget(btnCancel);
+    // Right-aligned, so that the button keeps its own width while the info line is hidden.
+    bottom->addWidget(btnCancel, 0, Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frmReports, 1);
     layout->addLayout(bottom);

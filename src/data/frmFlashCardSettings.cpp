@@ -159,7 +159,7 @@ void frmFlashCardSettings::closeEvent(QCloseEvent* event) {
     modulewindow::SettleClose(*this, event, [this] {
         return !changed_ || modulewindow::AskToSaveBeforeClosing(
                                 {Prompter::Icon::Warning, Text("Txt_Warning"),
-                                 Text("TxtMsg_077") + u'\n' + Text("TxtMsg_068")},
+                                 Text("TxtMsg_077b") + u'\n' + Text("TxtMsg_068")},
                                 Text("frm_flashMMC_045"), state_.readWhole ? nullptr : "frm_flashMMC_049",
                                 [this] { return WriteReportFieldSettings(); });
     });

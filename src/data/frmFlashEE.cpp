@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using modulewindow::ElementName;
 using modulewindow::Named;
 using modulewindow::Text;
@@ -80,8 +82,9 @@ void frmFlashEE::buildWindow() {
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setMinimumWidth(TwipsToPixels(7000));
     QHeaderView* header = MSFlexGrid1->horizontalHeader();
+    // The design's 500 twips, or wider where a heading ("DTA1") needs more in the font in use.
     for (int column = 0; column < FlashImageModel::ColumnCount; ++column)
-        header->resizeSection(column, TwipsToPixels(500));
+        header->resizeSection(column, std::max(TwipsToPixels(500), header->sectionSizeHint(column)));
     // The name column takes what the others leave.
     header->setSectionResizeMode(FlashImageModel::NameColumn, QHeaderView::Stretch);
     StatusBar2 = Named<QLabel>(QStringLiteral("StatusBar2"), this);

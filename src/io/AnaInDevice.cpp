@@ -207,4 +207,8 @@ QString ResultText(int hundredths) {
     return modMain::FormatByDecimalPoint(hundredths, 2, QStringLiteral("."));
 }
 
+QString InputPicturePath(const QString& programFolder, int picture) {
+    return QStringLiteral("%1/image/AnaIn_%2.png").arg(programFolder).arg(picture, 2, 10, QChar(u'0'));
+}
+
 } // namespace anain

@@ -96,5 +96,7 @@ QDate DateOfDayNumber(int dayNumber);
 QString DateText(int dayNumber);
 // Hundredths as "#0.00".
 QString ResultText(int hundredths);
+// The file of input picture p (1..16: inputs 1..8 as voltage inputs, then as current inputs).
+QString InputPicturePath(const QString& programFolder, int picture);
 
 } // namespace anain

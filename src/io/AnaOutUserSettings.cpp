@@ -154,7 +154,8 @@ void ReleaseOutputs(int last) {
 
 BarLimits XBarLimits(int sourceBlock) {
     const BlockInfo* block = blockOf(sourceBlock);
-    if (!block)
+    // An output with no source has no range to pull its x values into: they stay as read.
+    if (!block || sourceBlock == NoBlock)
         return {-32768, 32767};
     const double factor = modMain::GetDecimalFactor(block->Divider);
     const auto whole = [](double v) {

@@ -153,7 +153,11 @@ QString ThresholdValueText(const std::optional<FollowedRange>& range, int entry,
     const double share = (SliderMaximum - sliderValue) / double(SliderMaximum);
     if (range && entry >= 0 && entry < 8 && sourceBlock <= 63) {
         const double value = r.xMin + share * (r.xMax - r.xMin);
-        return modMain::FormatByDecimalPoint(value, blockDecimals, QStringLiteral("."));
+        // Rounded to the block's decimals, then shown as a plain number: 50.0 reads "50".
+        const QString rounded = modMain::FormatByDecimalPoint(value, blockDecimals, QStringLiteral("."));
+        bool isNumber = false;
+        const double shown = rounded.toDouble(&isNumber);
+        return isNumber ? QString::number(shown, 'g', 12) : rounded;
     }
     return QString::number(share * r.spanStep + r.xMin / 100.0, 'f', 1);
 }

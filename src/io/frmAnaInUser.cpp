@@ -1,5 +1,6 @@
 #include "io/frmAnaInUser.h"
 
+#include "core/AppState.h"
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
 #include "core/Prompter.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -154,6 +156,7 @@ void frmAnaInUser::ShowInputUnit(int n, bool current) {
     in.lblUnitAll->setText(unit);
     const int picture = n + anain::InputCount * (current ? 1 : 0) + 1;
     in.Image1->setProperty(PictureProperty, picture);
+    in.Image1->setPixmap(QPixmap(anain::InputPicturePath(modMain::ProgramFolder(), picture)));
     in.Image1->setToolTip(unit);
 }
 
@@ -411,7 +414,7 @@ void frmAnaInUser::onCalibrate(int n, bool current) {
         return;
     case anain::Calibration::Unanswered:
     case anain::Calibration::StoreUnanswered:
-        showError("TxtMsg_152");
+        showError("TxtMsg_152a");
         return;
     case anain::Calibration::Done:
         break;

@@ -55,6 +55,7 @@ frmAnaInUser::frmAnaInUser(QWidget* parent)
     for (int n = 0; n < anain::InputCount; ++n) {
         Input& in = inputs_[std::size_t(n)];
         in.Image1 = Named<QLabel>(ElementName("Image1", n), this);
+        in.Image1->setFixedSize(64, 48);
         in.txtResultAll = Box(ElementName("txtResultAll", n), this, "-327.68");
         in.lblUnitAll = Label(ElementName("lblUnitAll", n), QStringLiteral("[V]"), this);
         in.Label3 = Label(ElementName("Label3", n), QStringLiteral("Changed"), this);

@@ -178,7 +178,11 @@ void frmAnaOutUser::showPictures() {
     for (int k = 0; k < aout::OutputCount; ++k) {
         const QString path =
             QStringLiteral("%1/image/A%2_%3.jpg").arg(modMain::ProgramFolder()).arg(k).arg(kind);
-        Picture1[std::size_t(k)]->setPixmap(QFileInfo::exists(path) ? QPixmap(path) : QPixmap());
+        const bool shipped = QFileInfo::exists(path);
+        Picture1[std::size_t(k)]->setPixmap(shipped ? QPixmap(path) : QPixmap());
+        // Without a wiring picture its empty place and its caption are left out.
+        Picture1[std::size_t(k)]->setVisible(shipped);
+        Label1[std::size_t(k)]->setVisible(shipped);
     }
 }
 

@@ -150,9 +150,13 @@ QWidget* frmAnaOutUser::buildCommon() {
     Frame1 = optionFrame("Frame1", "Option1", Option1, common);
     Frame2 = optionFrame("Frame2", "Option2", Option2, common);
     Frame4 = optionFrame("Frame4", "optActivity", optActivity, common);
-    auto* layout = new QHBoxLayout(common);
+    // Standby over the error, activity beside them: the window fits a screen.
+    auto* layout = new QGridLayout(common);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QGroupBox* frame : {Frame0, Frame1, Frame2, Frame4})
-        layout->addWidget(frame, 0, Qt::AlignTop);
+    layout->addWidget(Frame0, 0, 0, 2, 1, Qt::AlignTop);
+    layout->addWidget(Frame1, 0, 1, Qt::AlignTop);
+    layout->addWidget(Frame2, 1, 1, Qt::AlignTop);
+    layout->addWidget(Frame4, 0, 2, 2, 1, Qt::AlignTop);
+    layout->setColumnStretch(3, 1);
     return common;
 }

@@ -138,6 +138,7 @@ void frmRelays::ApplyLanguage() {
         {QStringLiteral("Command2"), {Key("Txt_Close")}},
     };
     static const char* const headings[] = {"frmRel_002", "frmRel_003", "frmRel_004"};
+    static const char* const tabKeys[] = {"frmRel_006a", "frmRel_006b", "frmRel_006c"};
     static const char* const onKeys[] = {"frmRel_029", "frmRel_031", "frmRel_033"};
     static const char* const offKeys[] = {"frmRel_030", "frmRel_032", "frmRel_034"};
     const auto name = modulewindow::ElementName;
@@ -149,6 +150,9 @@ void frmRelays::ApplyLanguage() {
         table.push_back({name("txtStatus", i), {Key("frmRel_028a")}});
         table.push_back({name("txtOpisOn", i), {Key(onKeys[i])}});
         table.push_back({name("txtOpisOff", i), {Key(offKeys[i])}});
+        table.push_back({name("frmSummary", i), {Key(tabKeys[i])}});
+        table.push_back({name("lblRowOn", i), {Key("frmRel_021")}});
+        table.push_back({name("lblRowOff", i), {Key("frmRel_022")}});
         if (i < 2) {
             table.push_back({name("lbl2", i), {Key("frmRel_006"), Fixed(" "), Key("frmRel_021")}});
             table.push_back({name("lbl1", i), {Key("frmRel_006"), Fixed(" "), Key("frmRel_022")}});
@@ -162,7 +166,6 @@ void frmRelays::ApplyLanguage() {
         }
     }
     modulewindow::ApplyCaptions(*this, table);
-    static const char* const tabKeys[] = {"frmRel_006a", "frmRel_006b", "frmRel_006c"};
     for (int i = 0; i < RelayCount; ++i) {
         SSTab1->setTabText(i, Text(tabKeys[i]));
         Command1[std::size_t(i)]->setToolTip(Text("frmRel_023"));

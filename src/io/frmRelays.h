@@ -113,6 +113,9 @@ public:
     std::array<QLabel*, 3> Label12{};
     std::array<QLabel*, 3> lblJedLo{};
     std::array<QLabel*, 3> lblJedHi{};
+    // The heads of the ON and OFF threshold rows.
+    std::array<QLabel*, 3> lblRowOn{};
+    std::array<QLabel*, 3> lblRowOff{};
     std::array<QLabel*, 3> lblAnaOutMin{};
     std::array<QLabel*, 3> lblAnaOutMax{};
     std::array<QLabel*, 3> lblMin{};

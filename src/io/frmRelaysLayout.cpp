@@ -98,6 +98,8 @@ QWidget* frmRelays::buildTab(int i) {
     Combo1[n] = Element<QComboBox>("Combo1", i, tab);
     lblOpis[n] = Element<QLabel>("lblOpis", i, tab);
     lblOpis[n]->setWordWrap(true);
+    // A wrapped text's height is not part of the window's minimum: room for four lines is.
+    lblOpis[n]->setMinimumHeight(4 * lblOpis[n]->fontMetrics().lineSpacing());
 
     // The thresholds, covered by Picture1 while the source is no analogue output.
     thresholdStack[n] = Element<QStackedWidget>("thresholdStack", i, tab);
@@ -126,25 +128,30 @@ QWidget* frmRelays::buildTab(int i) {
     };
     for (const auto& [array, name] : labels)
         (*array)[n] = Element<QLabel>(name, i, area);
+    // The sliders and boxes under their column heads, the picture beside them.
     auto* grid = new QGridLayout(area);
     grid->addWidget(Label2[n], 0, 0);
     grid->addWidget(Label3[n], 0, 1);
-    grid->addWidget(VScroll_Max[n], 1, 0);
-    grid->addWidget(VScroll_Min[n], 1, 1);
-    grid->addWidget(Shape1[n], 1, 2, 1, 3);
+    grid->addWidget(VScroll_Max[n], 1, 0, Qt::AlignHCenter);
+    grid->addWidget(VScroll_Min[n], 1, 1, Qt::AlignHCenter);
+    grid->addWidget(Shape1[n], 0, 2, 3, 1);
     grid->addWidget(Text1[n], 2, 0);
     grid->addWidget(Text2[n], 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("ON"), area), 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("OFF"), area), 3, 1);
-    grid->addWidget(Label12[n], 4, 0);
-    grid->addWidget(lblJedHi[n], 4, 1);
-    grid->addWidget(Label11[n], 5, 0);
-    grid->addWidget(lblJedLo[n], 5, 1);
-    grid->addWidget(lblAnaOutMax[n], 4, 2);
-    grid->addWidget(lblMax[n], 4, 3);
-    grid->addWidget(lblAnaOutMin[n], 5, 2);
-    grid->addWidget(lblMin[n], 5, 3);
-    grid->addWidget(lblZrodlo[n], 6, 0, 1, 5);
+    grid->setColumnStretch(2, 1);
+    // One row per threshold: its head, the output's level and the value in the block's units.
+    lblRowOn[n] = Element<QLabel>("lblRowOn", i, area);
+    lblRowOff[n] = Element<QLabel>("lblRowOff", i, area);
+    auto* rows = new QGridLayout;
+    const std::array<std::array<QLabel*, 5>, 2> thresholdRows{{
+        {lblRowOn[n], Label12[n], lblJedHi[n], lblAnaOutMax[n], lblMax[n]},
+        {lblRowOff[n], Label11[n], lblJedLo[n], lblAnaOutMin[n], lblMin[n]},
+    }};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 5; ++column)
+            rows->addWidget(thresholdRows[std::size_t(row)][std::size_t(column)], row, column);
+    rows->setColumnStretch(5, 1);
+    grid->addLayout(rows, 3, 0, 1, 3);
+    grid->addWidget(lblZrodlo[n], 4, 0, 1, 3);
 
     auto* middle = new QVBoxLayout;
     middle->addWidget(Label5[n]);
@@ -159,10 +166,13 @@ QWidget* frmRelays::buildTab(int i) {
 }
 
 QWidget* frmRelays::buildSummary() {
-    auto* frame = new QGroupBox(this);
-    auto* grid = new QGridLayout(frame);
+    // One group per output, titled with the output's name, so that each state says whose it is.
+    auto* summary = new QWidget(this);
+    auto* column = new QVBoxLayout(summary);
+    column->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < relays::RelayCount; ++i) {
         const auto n = std::size_t(i);
+        auto* frame = Element<QGroupBox>("frmSummary", i, summary);
         txtStatus[n] = Element<QLabel>("txtStatus", i, frame);
         lblStatus[n] = Element<QLabel>("lblStatus", i, frame);
         Opis[n] = Element<QLabel>("Opis", 6 + i, frame);
@@ -171,17 +181,20 @@ QWidget* frmRelays::buildSummary() {
         RelOn[n] = Element<QLabel>("RelOn", i, frame);
         txtOpisOff[n] = Element<QLabel>("txtOpisOff", i, frame);
         RelOFF[n] = Element<QLabel>("RelOFF", i, frame);
-        const int row = 5 * i;
-        grid->addWidget(txtStatus[n], row, 0);
-        grid->addWidget(lblStatus[n], row, 1);
-        grid->addWidget(Opis[n], row + 1, 0);
-        grid->addWidget(lblSource[n], row + 1, 1);
-        grid->addWidget(txtOpisOn[n], row + 2, 0);
-        grid->addWidget(RelOn[n], row + 2, 1);
-        grid->addWidget(txtOpisOff[n], row + 3, 0);
-        grid->addWidget(RelOFF[n], row + 3, 1);
-        grid->setRowMinimumHeight(row + 4, 8);
+        auto* grid = new QGridLayout(frame);
+        const std::array<std::array<QLabel*, 2>, 4> rows{{
+            {txtStatus[n], lblStatus[n]},
+            {Opis[n], lblSource[n]},
+            {txtOpisOn[n], RelOn[n]},
+            {txtOpisOff[n], RelOFF[n]},
+        }};
+        for (int row = 0; row < 4; ++row) {
+            grid->addWidget(rows[std::size_t(row)][0], row, 0);
+            grid->addWidget(rows[std::size_t(row)][1], row, 1);
+        }
+        grid->setColumnStretch(1, 1);
+        column->addWidget(frame);
     }
-    grid->setRowStretch(5 * relays::RelayCount, 1);
-    return frame;
+    column->addStretch();
+    return summary;
 }

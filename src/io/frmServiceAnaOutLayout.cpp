@@ -26,7 +26,8 @@ using iowindow::Element;
 
 QLineEdit* numberBox(const char* array, int f, QWidget* parent) {
     auto* box = Element<QLineEdit>(array, f, parent);
-    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-32768.0")) + 16);
+    // Wide enough for the longest value, a DAC word or an x value with its point: -32768, -3276.8.
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-3276.8")) + 14);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -69,6 +70,7 @@ QGroupBox* frmServiceAnaOut::buildFrame(int f) {
     Command8[n] = modulewindow::Button(ElementName("Command8", f), QStringLiteral("Capture"), frame);
 
     auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(4);
     grid->addWidget(Label5[n], 0, 0);
     grid->addWidget(btnChannel[n], 0, 1, 1, 3);
     grid->addWidget(Option0[std::size_t(2 * f)], 1, 0, 1, 2);
@@ -84,11 +86,18 @@ QGroupBox* frmServiceAnaOut::buildFrame(int f) {
     grid->addWidget(Label4[n], 5, 0);
     grid->addWidget(Text4[n], 5, 1);
     grid->addWidget(Check2[n], 6, 0);
+    // The lock value and its arrows under the boxes, its unit under the capture buttons.
+    Text5[n]->setFixedWidth(Text5[n]->width() - UpDown1[n]->width());
     auto* lock = new QHBoxLayout;
+    lock->setSpacing(0);
     lock->addWidget(Text5[n]);
     lock->addWidget(UpDown1[n]);
-    lock->addWidget(Combo2[n]);
-    grid->addLayout(lock, 6, 1, 1, 3);
+    grid->addLayout(lock, 6, 1);
+    Combo2[n]->setMaximumWidth(Command7[n]->sizeHint().width());
+    grid->addWidget(Combo2[n], 6, 2);
+    // The lock value shows only while the output is locked.
+    for (QWidget* w : std::initializer_list<QWidget*>{Text5[n], UpDown1[n], Combo2[n]})
+        w->setVisible(false);
     return frame;
 }
 

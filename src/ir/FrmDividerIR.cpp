@@ -60,8 +60,9 @@ void frmZakresIR::onSave() {
     const int n = *checked + 1;
     const QString caption = modMain::GetIrRangeText(DeltaPPMWgNrZakresu(n));
     const bool current = n == modMain::GetIrRangeIndex(irState().IrDeltaPpm);
-    const QString question = current ? Text("TxtMsg_p_093") + caption + u'\n' + Text("TxtMsg_p_094")
-                                     : Text("TxtMsg_p_089") + caption + u'\n' + Text("TxtMsg_p_091");
+    // A text cannot end in a blank (the language files trim them), so the blank before the range is ours.
+    const QString question = current ? Text("TxtMsg_p_093") + u' ' + caption + u'\n' + Text("TxtMsg_p_094")
+                                     : Text("TxtMsg_p_089") + u' ' + caption + u'\n' + Text("TxtMsg_p_091");
     const QString title = Text("TxtMsg_p_090");
     if (prompter().message(Prompter::Icon::Question, title, question, Prompter::Buttons::OkCancel) !=
         Prompter::Reply::Ok)

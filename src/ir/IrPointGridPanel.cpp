@@ -71,7 +71,6 @@ IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* paren
     fit->addWidget(Option2[0]);
     fit->addWidget(Option2[1]);
     fit->addStretch();
-    fit->addWidget(Label13);
     const int below = CalRows + 2;
     grid->addLayout(fit, below, TickColumn, 1, CaptureColumn + 1);
 
@@ -80,9 +79,14 @@ IrPointGridPanel::IrPointGridPanel(IrDevice& device, Hooks hooks, QWidget* paren
     Command14 = Button(Name("Command14"), QStringLiteral("Read factory"), this);
     Command4 = Button(Name("Command4"), QStringLiteral("CALIBRATE"), this);
     Command18 = Button(Name("Command18"), QStringLiteral("Chart"), this);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command2, Command3, Command14, Command4, Command18})
-        buttons->addWidget(b);
+    // Two columns, so that the buttons do not widen the grid's columns.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(Command2, 0, 0);
+    buttons->addWidget(Command3, 0, 1);
+    buttons->addWidget(Command14, 1, 0);
+    buttons->addWidget(Command4, 1, 1);
+    buttons->addWidget(Command18, 2, 0);
+    buttons->addWidget(Label13, 2, 1, Qt::AlignRight);
     grid->addLayout(buttons, below + 1, TickColumn, 1, CaptureColumn + 1);
     connectHandlers();
 }

@@ -27,7 +27,8 @@ using modulewindow::Label;
 } // namespace
 
 QString Name(const char* text) {
-    return QString::fromLatin1(text);
+    // Source files are UTF-8: a caption such as "T1 [°C]" goes through here too.
+    return QString::fromUtf8(text);
 }
 
 void ToggleReadingFromStopButton(ModuleForm& window) {
@@ -68,7 +69,7 @@ QGroupBox* SettingsGroup(const char* frame, const char* title, std::initializer_
     int row = 0;
     for (const LabelledBox& r : rows) {
         *r.field = Box(Name(r.box), group, r.widest);
-        grid->addWidget(Label(Name(r.label), QString::fromLatin1(r.caption), group), row, 0);
+        grid->addWidget(Label(Name(r.label), QString::fromUtf8(r.caption), group), row, 0);
         grid->addWidget(*r.field, row, 1);
         ++row;
     }
@@ -89,7 +90,7 @@ SettingsFrames BuildSettingsFrames(QWidget* parent) {
 
     f.Frame2 = SettingsGroup("Frame2", "Sensor range",
                              {{"Label10", "DeltaPPM", "Text4", "65535", &f.Text4},
-                              {"Label11", "Range", "Text5", "10000ppm", &f.Text5}},
+                              {"Label1", "Range", "Text5", "10000ppm", &f.Text5}},
                              "Command6", &f.Command6, parent);
     f.Frame5 = SettingsGroup("Frame5", "Divider/Rounder/DP",
                              {{"Label3", "Divider", "Text7", "65535", &f.Text7},
@@ -101,16 +102,19 @@ SettingsFrames BuildSettingsFrames(QWidget* parent) {
     f.Frame8 = SettingsGroup("Frame8", "Zeroing",
                              {{"Label22", "Zero shift", "txtZeroShift", "65535", &f.txtZeroShift},
                               {"Label14", "Zero gas", "txtZeroGas", "6.5535", &f.txtZeroGas}},
-                             "Command17", &f.Command17, parent);
+                             nullptr, nullptr, parent);
     auto* zeroing = static_cast<QGridLayout*>(f.Frame8->layout());
     f.Label16 = Label(Name("Label16"), QStringLiteral("---"), f.Frame8);
-    zeroing->addWidget(f.Label16, 0, 3);
+    zeroing->addWidget(f.Label16, 0, 2);
     f.Label20 = Label(Name("Label20"), QStringLiteral("ppm"), f.Frame8);
-    zeroing->addWidget(f.Label20, 1, 3);
+    zeroing->addWidget(f.Label20, 1, 2);
+    // The buttons in a row below the boxes, so that the frame stays narrow.
     f.Command11 = Button(Name("Command11"), QStringLiteral("Zeroing"), f.Frame8);
     f.Command5 = Button(Name("Command5"), QStringLiteral("Remove zero"), f.Frame8);
+    f.Command17 = ChangeButton(Name("Command17"), f.Frame8);
     zeroing->addWidget(f.Command11, 2, 0);
     zeroing->addWidget(f.Command5, 2, 1);
+    zeroing->addWidget(f.Command17, 2, 2);
     return f;
 }
 
@@ -137,12 +141,13 @@ MeasurementFrame BuildMeasurementFrame(QWidget* parent) {
     m.Label19 = Label(Name("Label19"), QStringLiteral("0"), frame);
     m.Text1 = row(1, Label(Name("Label21"), QStringLiteral("Ch1"), frame), "Text1",
                   Label(Name("Label23"), microvolts, frame), m.Label9);
-    m.Text18 = row(2, Label(Name("Label1"), QStringLiteral("Normalised"), frame), "Text18",
+    // The window's captions give Label32 the normalised signal and Label1 the range text.
+    m.Text18 = row(2, Label(Name("Label32"), QStringLiteral("Normalised"), frame), "Text18",
                    Label(Name("Label35"), microvolts, frame), m.Label36);
     m.Text19 = row(3, Label(Name("Label33"), QStringLiteral("Ch2"), frame), "Text19",
                    Label(Name("Label24"), microvolts, frame), m.Label19);
-    m.Text17 = row(4, Label(Name("Label32"), QStringLiteral("Temperature sensor"), frame), "Text17",
-                   Label(Name("Label37"), microvolts, frame), nullptr);
+    m.Text17 = row(4, Label(Name("lblTemperatureSignal"), QStringLiteral("Temperature sensor"), frame),
+                   "Text17", Label(Name("Label37"), microvolts, frame), nullptr);
     m.Text14 = row(5, Label(Name("Label34"), QStringLiteral("Temperature"), frame), "Text14",
                    Label(Name("Label38"), QStringLiteral("°C"), frame), nullptr);
     m.Label6 = Label(Name("Label6"), QStringLiteral("ppm"), frame);
@@ -186,7 +191,7 @@ TwoPointMeasurements BuildTwoPointMeasurements(QWidget* parent) {
         QLabel* unit;
     } rows[] = {
         {"Label21", "Ch1", m.Text1, Label(Name("Label23"), microvolts, frame)},
-        {"Label7", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
+        {"Label32", "Normalised", m.Text18, Label(Name("Label35"), microvolts, frame)},
         {"Label33", "Ch2", m.Text19, Label(Name("Label24"), microvolts, frame)},
         {"Label5", "Concentration", m.Text10, m.Label6},
     };
@@ -215,7 +220,7 @@ std::vector<modulewindow::Caption> TwoPointCaptions(const QString& windowName, c
         {"Command5", {Key("frm_2pc_006")}},
         {"Command6", {Key("Txt_Read")}},
         {"CancelButton", {Key("Txt_Close")}},
-        {"Label7", {Key("TxtSIR_044")}},
+        {"Label32", {Key("TxtSIR_042")}},
     };
     for (const char* microvolts : {"Label23", "Label24", "Label35"})
         table.push_back({Name(microvolts), {Key("TxtCpu_022"), Key("frmRel_019")}});

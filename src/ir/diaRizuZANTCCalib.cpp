@@ -25,28 +25,29 @@ using modulewindow::Text;
 } // namespace
 
 diaRizuZANTCCalib::diaRizuZANTCCalib(int channel, QWidget* parent)
-    : NtcDialog(QStringLiteral("diaRizuZANTCCalib"), "Txt_Halt", "TxtMult_003", parent), channel_(channel) {
+    : NtcDialog(QStringLiteral("diaRizuZANTCCalib"), "Txt_Halt", "TxtIRNTC_011", parent), channel_(channel) {
     setWindowTitle(QStringLiteral("RizuZA NTC channel calibration"));
     Text1 = Box(QStringLiteral("Text1"), this, "-32768", false);
     Text2 = Box(QStringLiteral("Text2"), this, "-8388608");
     Text3 = Box(QStringLiteral("Text3"), this, "65535");
     Text4 = Box(QStringLiteral("Text4"), this, "-8388608");
     Text5 = Box(QStringLiteral("Text5"), this, "-327.68");
+    // Each box with its name before it and its unit after it: ohm (Label2, Label6) beside the
+    // resistances, microvolts (Label4, Label8) beside the signals.
     auto* grid = new QGridLayout;
-    grid->addWidget(Label(QStringLiteral("Label1"), QStringLiteral("Reference resistance:"), this), 0, 0);
-    grid->addWidget(Text1, 0, 1);
-    grid->addWidget(Label(QStringLiteral("Label3"), QStringLiteral("Signal at the reference:"), this), 1, 0);
-    grid->addWidget(Text2, 1, 1);
-    grid->addWidget(Label(QStringLiteral("Label2"), QStringLiteral("uV"), this), 1, 2);
-    grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Signal (uV)"), this), 2, 1);
-    grid->addWidget(Label(QStringLiteral("Label5"), QStringLiteral("Resistance:"), this), 0, 3);
-    grid->addWidget(Text3, 0, 4);
-    grid->addWidget(Label(QStringLiteral("Label7"), QStringLiteral("Signal:"), this), 1, 3);
-    grid->addWidget(Text4, 1, 4);
-    grid->addWidget(Label(QStringLiteral("Label6"), QStringLiteral("uV"), this), 1, 5);
-    grid->addWidget(Label(QStringLiteral("Label8"), QStringLiteral("Signal (uV)"), this), 2, 4);
-    grid->addWidget(Label(QStringLiteral("Label10"), QStringLiteral("Temperature:"), this), 3, 3);
-    grid->addWidget(Text5, 3, 4);
+    const auto row = [&](int r, int column, const char* name, const char* caption, QLineEdit* box,
+                         const char* unit, const char* unitCaption) {
+        grid->addWidget(Label(QString::fromUtf8(name), QString::fromUtf8(caption), this), r, column);
+        grid->addWidget(box, r, column + 1);
+        if (unit)
+            grid->addWidget(Label(QString::fromUtf8(unit), QString::fromUtf8(unitCaption), this), r,
+                            column + 2);
+    };
+    row(0, 0, "Label1", "Reference resistance:", Text1, "Label2", "ohm");
+    row(1, 0, "Label3", "Signal at the reference:", Text2, "Label4", "uV");
+    row(0, 3, "Label5", "Resistance:", Text3, "Label6", "ohm");
+    row(1, 3, "Label7", "Signal:", Text4, "Label8", "uV");
+    row(2, 3, "Label10", "Temperature:", Text5, nullptr, nullptr);
 
     OKButton = modulewindow::Button(QStringLiteral("OKButton"), QStringLiteral("Calibrate"), this);
     Command2 = modulewindow::Button(QStringLiteral("Command2"), QStringLiteral("Measurements"), this);
@@ -85,7 +86,7 @@ void diaRizuZANTCCalib::ApplyLanguage() {
     using modulewindow::Key;
     modulewindow::ApplyCaptions(*this, {{objectName(), {Key("TxtIRNTC_001")}},
                                         {"OKButton", {Key("TxtMult_005")}},
-                                        {"Command2", {Key("TxtMult_003")}},
+                                        {"Command2", {Key("TxtIRNTC_011")}},
                                         {"CancelButton", {Key("Txt_Close")}},
                                         {"Label1", {Key("TxtIRNTC_002"), Fixed(":")}},
                                         {"Label3", {Key("TxtIRNTC_003"), Fixed(":")}},

@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,17 +95,23 @@ frmMiniOrvixRizuZA::frmMiniOrvixRizuZA(QWidget* parent)
         g.gasName = s_.Text6->text();
         g.serial = Text13->text();
     };
+    // The settings and the hardware panels share one place on two pages, so that the window fits a
+    // 1366 x 768 screen.
+    settingsPages_ = modulewindow::Named<QTabWidget>("tabSettings", this);
+    settingsPages_->addTab(buildSettingsColumn(), QStringLiteral("Sensor"));
+    settingsPages_->addTab(buildHardwareColumn(), QStringLiteral("Hardware"));
     auto* columns = new QHBoxLayout;
-    columns->addWidget(buildSettingsColumn(), 0, Qt::AlignTop);
+    columns->setSpacing(4);
+    columns->addWidget(settingsPages_, 0, Qt::AlignTop);
     auto* live = new QVBoxLayout;
     live->addWidget(buildMeasurements());
     live->addWidget(buildNineChannels());
-    live->addWidget(buildHardwareColumn());
     live->addStretch();
     columns->addLayout(live);
     Frame9 = new ir::IrPointGridPanel(device_, gridHooks, this);
     columns->addWidget(Frame9, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(columns);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -141,7 +148,7 @@ QWidget* frmMiniOrvixRizuZA::buildSettingsColumn() {
     modulewindow::InRow(Frame10, {Text13, Command16});
 
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(2, 2, 2, 2);
     for (QGroupBox* g : {s_.Frame8, s_.Frame4, s_.Frame2, s_.Frame5, Frame10})
         layout->addWidget(g);
     layout->addStretch();
@@ -157,39 +164,46 @@ QGroupBox* frmMiniOrvixRizuZA::buildNineChannels() {
     Frame1 = Group("Frame1", "Measurements", this);
     auto* grid = new QGridLayout(Frame1);
     enum Column { NameColumn, SignalColumn, ValueColumn, ExtraColumn, AveragingColumn };
+    // Row 0 holds the headings; channel ch is on row ch + 1.
+    const auto RowOf = [](int ch) { return ch + 1; };
     const std::array<const char*, 9> names{"IR (base.)",   "IR (aux.)",     "U1 (AIN3)",
                                            "U2 (AIN4)",    "NTC1 (AIN7)",   "NTC2 (AIN8)",
                                            "Press (AIN6)", "Sinus1 (AIN5)", "Sinus2 (AIN5)"};
     for (int ch = 0; ch < 9; ++ch) {
         Label8[std::size_t(ch)] = Label(ElementName("Label8", ch), Name(names[std::size_t(ch)]), Frame1);
         Text3[std::size_t(ch)] = Box(ElementName("Text3", ch), Frame1, "-8 388 608");
-        grid->addWidget(Label8[std::size_t(ch)], ch, NameColumn);
-        grid->addWidget(Text3[std::size_t(ch)], ch, SignalColumn);
+        grid->addWidget(Label8[std::size_t(ch)], RowOf(ch), NameColumn);
+        grid->addWidget(Text3[std::size_t(ch)], RowOf(ch), SignalColumn);
     }
     for (const int ch : {0, 2, 3, 4, 5, 6}) {
         Text25[std::size_t(ch)] = Box(ElementName("Text25", ch), Frame1, "-8 388 608");
-        grid->addWidget(Text25[std::size_t(ch)], ch, ValueColumn);
+        grid->addWidget(Text25[std::size_t(ch)], RowOf(ch), ValueColumn);
     }
     Label54 = Label(Name("Label54"), QStringLiteral("0"), Frame1);
-    grid->addWidget(Label54, 0, ExtraColumn);
+    grid->addWidget(Label54, RowOf(0), ExtraColumn);
     Text23 = Box(Name("Text23"), Frame1, "-32768.0");
     Label40 = Label(Name("Label40"), QStringLiteral("ppm"), Frame1);
-    grid->addWidget(Text23, 1, ValueColumn);
-    grid->addWidget(Label40, 1, ExtraColumn);
+    grid->addWidget(Text23, RowOf(1), ValueColumn);
+    grid->addWidget(Label40, RowOf(1), ExtraColumn);
+    // The averaging times' column has a heading of its own: nothing else says what its boxes are.
+    // Right-aligned over two columns, so that it does not widen the column of narrow boxes.
+    grid->addWidget(Label(Name("lblAvrTimeHeading"), QStringLiteral("AVRTime"), Frame1), 0, ExtraColumn, 1, 2,
+                    Qt::AlignRight);
     for (int ch = 0; ch < int(Text20.size()); ++ch) {
         Text20[std::size_t(ch)] = Box(ElementName("Text20", ch), Frame1, "255");
-        grid->addWidget(Text20[std::size_t(ch)], ch, AveragingColumn);
+        grid->addWidget(Text20[std::size_t(ch)], RowOf(ch), AveragingColumn);
     }
     Command15 = irwindow::ChangeButton(Name("Command15"), Frame1);
-    grid->addWidget(Command15, 7, AveragingColumn);
+    // Beside the Sinus1 row's empty cell, so that the averaging column stays as narrow as its boxes.
+    grid->addWidget(Command15, RowOf(7), ExtraColumn, 1, 2);
     for (int k = 0; k < 2; ++k) {
         Command13[std::size_t(k)] = Button(ElementName("Command13", 4 + k), QStringLiteral("calib"), Frame1);
-        grid->addWidget(Command13[std::size_t(k)], 4 + k, ExtraColumn);
+        grid->addWidget(Command13[std::size_t(k)], RowOf(4 + k), ExtraColumn);
     }
     Command23 = Button(Name("Command23"), QStringLiteral("calib"), Frame1);
-    grid->addWidget(Command23, 6, ExtraColumn);
+    grid->addWidget(Command23, RowOf(6), ExtraColumn);
     Command8 = Button(Name("Command8"), QStringLiteral("Dryft"), Frame1);
-    grid->addWidget(Command8, 9, NameColumn, 1, 2);
+    grid->addWidget(Command8, RowOf(9), NameColumn, 1, 2);
     return Frame1;
 }
 
@@ -243,12 +257,11 @@ QWidget* frmMiniOrvixRizuZA::buildHardwareColumn() {
         {"Frame12", "pbHealth", "lblHealthWorst", "lblHealthBest", "lblHealthState", "lblHealthValue"},
         {true, false}, column);
 
-    auto* layout = new QGridLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Frame6, 0, 0);
-    layout->addWidget(Frame7, 0, 1);
-    layout->addWidget(Frame11, 1, 0);
-    layout->addWidget(Frame12, 1, 1);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* panel : std::initializer_list<QWidget*>{Frame6, Frame7, Frame11, Frame12})
+        layout->addWidget(panel);
+    layout->addStretch();
     return column;
 }
 
@@ -324,6 +337,7 @@ void frmMiniOrvixRizuZA::layOutByType() {
     for (QWidget* hardware : std::initializer_list<QWidget*>{Frame1, Frame6, Frame7, Frame11, Frame12})
         hardware->setVisible(nineChannels_);
     m_.Frame3->setVisible(!nineChannels_);
+    settingsPages_->setTabVisible(1, nineChannels_);
     if (!nineChannels_)
         return;
     for (const int ch : {1, 2, 3, 8})

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 namespace ir {
 class HealthPanel;
@@ -142,6 +143,9 @@ private:
     ir::HealthPanel* Frame12 = nullptr;
 
     ir::IrPointGridPanel* Frame9 = nullptr;
+
+    // The settings page and the hardware page (types 28..30).
+    QTabWidget* settingsPages_ = nullptr;
 
     // Window.
     QCheckBox* Check1 = nullptr;

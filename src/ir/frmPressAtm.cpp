@@ -224,7 +224,7 @@ void frmPressAtm::ApplyLanguage() {
     using modulewindow::Key;
     modulewindow::ApplyCaptions(*this, {{objectName(), {Key("frmSIR2_029")}},
                                         {"Frame1", {Key("frmConvertRP_022"), Fixed(" [hPa]")}},
-                                        {"Label2", {Key("frmSTmp_003")}},
+                                        {"Label2", {Key("frmSTmp_003a")}},
                                         {"Command1", {Key("Txt_Capture")}},
                                         {"Command2", {Key("Txt_Save")}},
                                         {"cmdClose", {Key("Txt_Close")}}});

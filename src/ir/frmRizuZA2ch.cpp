@@ -78,7 +78,13 @@ frmRizuZA2ch::frmRizuZA2ch(QWidget* parent)
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildSettingsColumn(), 0, Qt::AlignTop);
-    columns->addWidget(buildMeasurements(), 0, Qt::AlignTop);
+    // The corrections and the serial number under the measurements, so that the window fits a
+    // 1366 x 768 screen.
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(buildMeasurements());
+    middle->addWidget(buildCorrectionsColumn());
+    middle->addStretch();
+    columns->addLayout(middle);
     ir::IrPointGridPanel::Hooks gridHooks;
     gridHooks.inJob = [this](const std::function<void()>& action) {
         Job job(*this);
@@ -138,6 +144,15 @@ QWidget* frmRizuZA2ch::buildSettingsColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     for (QGroupBox* g : {f.Frame4, f.Frame2, f.Frame5, f.Frame8})
         layout->addWidget(g);
+    layout->addStretch();
+    return column;
+}
+
+QWidget* frmRizuZA2ch::buildCorrectionsColumn() {
+    auto* column = new QWidget(this);
+    column->setObjectName(Name("CorrectionsColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
     // The three corrections and the serial number: a box and its button each.
     const struct {
         const char* frame;

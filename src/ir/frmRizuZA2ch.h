@@ -71,6 +71,7 @@ protected:
 
 private:
     QWidget* buildSettingsColumn();
+    QWidget* buildCorrectionsColumn();
     QGroupBox* buildMeasurements();
     void connectHandlers();
     void ApplyLanguage();

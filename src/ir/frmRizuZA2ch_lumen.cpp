@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,9 +73,12 @@ frmRizuZA2ch_lumen::frmRizuZA2ch_lumen(QWidget* parent)
     bottom->addWidget(Command7);
     bottom->addWidget(Command1);
 
+    // The settings share one place on two pages, so that the window fits a 1366 x 768 screen.
+    auto* settings = modulewindow::Named<QTabWidget>("tabSettings", this);
+    settings->addTab(buildSettingsColumn(), QStringLiteral("Sensor"));
+    settings->addTab(buildControlsColumn(), QStringLiteral("Corrections and module"));
     auto* columns = new QHBoxLayout;
-    columns->addWidget(buildSettingsColumn(), 0, Qt::AlignTop);
-    columns->addWidget(buildControlsColumn(), 0, Qt::AlignTop);
+    columns->addWidget(settings, 0, Qt::AlignTop);
     columns->addWidget(buildMeasurements(), 0, Qt::AlignTop);
     columns->addWidget(buildGrid(), 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
@@ -148,11 +152,20 @@ QWidget* frmRizuZA2ch_lumen::buildSettingsColumn() {
     zeroing->addWidget(Label20, 1, 3);
     zeroing->addWidget(Command11, 2, 0);
     zeroing->addWidget(Command5, 2, 1);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(4, 4, 4, 4);
+    for (QGroupBox* g : {Frame4, Frame2, Frame5, Frame8})
+        layout->addWidget(g);
+    layout->addStretch();
+    return column;
+}
+
+QGroupBox* frmRizuZA2ch_lumen::buildCorrections(QWidget* parent) {
     QGroupBox* Frame7 = SettingsGroup("Frame7", "Corrections",
                                       {{"Label13_3", "CO2", "Text12", "-65535", &Text12},
                                        {"Label13_2", "CH4", "Text16", "-65535", &Text16},
                                        {"Label13_4", "O2", "Text3", "-65535", &Text3}},
-                                      nullptr, nullptr, column);
+                                      nullptr, nullptr, parent);
     auto* corrections = static_cast<QGridLayout*>(Frame7->layout());
     Command13 = ChangeButton("Command13", Frame7);
     Command8 = ChangeButton("Command8", Frame7);
@@ -160,13 +173,7 @@ QWidget* frmRizuZA2ch_lumen::buildSettingsColumn() {
     corrections->addWidget(Command13, 0, 2);
     corrections->addWidget(Command8, 1, 2);
     corrections->addWidget(Command15, 2, 2);
-
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QGroupBox* g : {Frame4, Frame2, Frame5, Frame8, Frame7})
-        layout->addWidget(g);
-    layout->addStretch();
-    return column;
+    return Frame7;
 }
 
 QWidget* frmRizuZA2ch_lumen::buildControlsColumn() {
@@ -225,8 +232,8 @@ QWidget* frmRizuZA2ch_lumen::buildControlsColumn() {
     modulewindow::InRow(Frame13, {Text25, Command28});
 
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    for (QGroupBox* g : {Frame11, Frame12, Frame10, Frame13})
+    layout->setContentsMargins(4, 4, 4, 4);
+    for (QGroupBox* g : {buildCorrections(column), Frame11, Frame12, Frame10, Frame13})
         layout->addWidget(g);
     layout->addStretch();
     return column;
@@ -248,27 +255,29 @@ QGroupBox* frmRizuZA2ch_lumen::buildMeasurements() {
     Label19 = Label(Name("Label19"), QStringLiteral("0"), Frame3);
     Label36 = Label(Name("Label36"), QStringLiteral("0"), Frame3);
     Label6 = Label(Name("Label6"), QStringLiteral("ppm"), Frame3);
-    Text1 = row(0, "Ch1", "Text1", Label9);
-    Text19 = row(1, "Ch2", "Text19", Label19);
-    Text18 = row(2, "Normalised", "Text18", Label36);
-    Text10 = row(3, "Concentration", "Text10", Label6);
-    Text17 = row(4, "NTC1", "Text17", nullptr);
-    Text14 = row(5, "T1 [°C]", "Text14", nullptr);
-    Text20 = row(6, "NTC2", "Text20", nullptr);
-    Text22 = row(7, "T2 [°C]", "Text22", nullptr);
-    Text23 = row(8, "Sin1", "Text23", nullptr);
-    Text24 = row(9, "Sin2", "Text24", nullptr);
     grid->addWidget(Label(Name("Label25"), QStringLiteral("AVRTime"), Frame3), 0, 3);
+    Text1 = row(1, "Ch1", "Text1", Label9);
+    Text19 = row(2, "Ch2", "Text19", Label19);
+    Text18 = row(3, "Normalised", "Text18", Label36);
+    Text10 = row(4, "Concentration", "Text10", Label6);
+    Text17 = row(5, "NTC1", "Text17", nullptr);
+    Text14 = row(6, "T1 [°C]", "Text14", nullptr);
+    Text20 = row(7, "NTC2", "Text20", nullptr);
+    Text22 = row(8, "T2 [°C]", "Text22", nullptr);
+    Text23 = row(9, "Sin1", "Text23", nullptr);
+    Text24 = row(10, "Sin2", "Text24", nullptr);
+    // Channels 0..3: Ch1, Ch2, NTC1, NTC2.
+    const std::array<int, 4> channelRows{1, 2, 5, 7};
     for (int k = 0; k < 4; ++k) {
         Text9[std::size_t(k)] = Box(ElementName("Text9", k), Frame3, "255");
-        grid->addWidget(Text9[std::size_t(k)], k + 1, 3);
+        grid->addWidget(Text9[std::size_t(k)], channelRows[std::size_t(k)], 3);
     }
     Command12 = ChangeButton("Command12", Frame3);
-    grid->addWidget(Command12, 5, 3);
+    grid->addWidget(Command12, 8, 3);
     Command19 = Button(Name("Command19"), QStringLiteral("NTC calibration"), Frame3);
     Command20 = Button(Name("Command20"), QStringLiteral("Dryft"), Frame3);
-    grid->addWidget(Command19, 10, 0, 1, 2);
-    grid->addWidget(Command20, 10, 2, 1, 2);
+    grid->addWidget(Command19, 11, 0, 1, 2);
+    grid->addWidget(Command20, 11, 2, 1, 2);
     return Frame3;
 }
 
@@ -301,10 +310,14 @@ QGroupBox* frmRizuZA2ch_lumen::buildGrid() {
     Command14 = Button(Name("Command14"), QStringLiteral("Read factory points"), Frame9);
     Command4 = Button(Name("Command4"), QStringLiteral("CALIBRATE"), Frame9);
     Command18 = Button(Name("Command18"), QStringLiteral("Chart"), Frame9);
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* b :
-         std::initializer_list<QWidget*>{cbCalibGasList, Command2, Command3, Command14, Command4, Command18})
-        buttons->addWidget(b);
+    // Two rows, so that the buttons do not widen the grid's columns.
+    auto* buttons = new QGridLayout;
+    int at = 0;
+    for (QWidget* b : std::initializer_list<QWidget*>{cbCalibGasList, Command2, Command3, Command14, Command4,
+                                                      Command18}) {
+        buttons->addWidget(b, at / 2, at % 2);
+        ++at;
+    }
     grid->addLayout(buttons, ir::CalRows + 2, 0, 1, 5);
     return Frame9;
 }

@@ -73,6 +73,7 @@ private:
     };
 
     QWidget* buildSettingsColumn();
+    QGroupBox* buildCorrections(QWidget* parent);
     QWidget* buildControlsColumn();
     QGroupBox* buildMeasurements();
     QGroupBox* buildGrid();

@@ -138,7 +138,12 @@ std::optional<int> GasTypeDialog::checkedMaximum() {
     const std::optional<int> shownOption = scale_ == Scale::Raw ? std::optional<int>(1) : decimalOption();
     const auto maximum = gastype::Maximum(Text4->text(), shownOption);
     if (!maximum) {
-        prompter().message(Prompter::Icon::None, windowTitle(), modulewindow::Text("TxtMsg_077"),
+        // Names the box and the range it takes (a larger number is saved as the largest).
+        const QString range =
+            QStringLiteral(" 0..") + gastype::DisplayText(gastype::LargestMaximum, shownOption);
+        prompter().message(Prompter::Icon::None, windowTitle(),
+                           modulewindow::Text("TxtMsg_077a") + u'\n' + modulewindow::Text("TxtMsg_058") +
+                               range,
                            Prompter::Buttons::Ok);
         return std::nullopt;
     }

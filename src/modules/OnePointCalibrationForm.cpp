@@ -72,12 +72,16 @@ OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QStr
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
     grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Channel"), table), HeadRow, NameColumn);
-    grid->addWidget(Label(QStringLiteral("Label2"), QStringLiteral("Zero"), table), HeadRow,
-                    ZeroSignalColumn);
+    // The zero signals' unit beside their heading: the column after the references holds the
+    // references' own units.
+    auto* zeroHeading = new QHBoxLayout;
+    zeroHeading->setSpacing(6);
+    zeroHeading->addWidget(Label(QStringLiteral("Label2"), QStringLiteral("Zero"), table));
+    zeroHeading->addWidget(Label(QStringLiteral("Label8"), QStringLiteral("uV"), table));
+    zeroHeading->addStretch();
+    grid->addLayout(zeroHeading, HeadRow, ZeroSignalColumn);
     grid->addWidget(Label(QStringLiteral("Label6"), QStringLiteral("Reference"), table), HeadRow,
                     ReferenceColumn);
-    grid->addWidget(Label(QStringLiteral("Label8"), QStringLiteral("uV"), table), HeadRow + 0,
-                    ReferenceUnitColumn);
     for (int i = 0; i < channels_.size(); ++i) {
         const int ch = channels_[i];
         Row& r = rows_[ch];

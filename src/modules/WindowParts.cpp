@@ -112,6 +112,12 @@ void FrameBehind(QGridLayout* grid, QGroupBox* frame, int first, int last, int l
     grid->setRowMinimumHeight(lastRow, 6);
 }
 
+void Headings(QGridLayout* grid, QWidget* parent, int row, std::initializer_list<Heading> headings) {
+    for (const Heading& h : headings)
+        grid->addWidget(Label(QString::fromLatin1(h.name), QString::fromLatin1(h.caption), parent), row,
+                        h.column);
+}
+
 void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton* close) {
     save->setDefault(true);
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);

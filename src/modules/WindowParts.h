@@ -48,6 +48,15 @@ std::optional<int> CheckedOption(const QButtonGroup* group);
 // margins.
 void FrameBehind(QGridLayout* grid, QGroupBox* frame, int first, int last, int lastRow);
 
+// A column heading: its object name, design caption and column.
+struct Heading {
+    const char* name;
+    const char* caption;
+    int column;
+};
+// Puts the headings into one row of a grid.
+void Headings(QGridLayout* grid, QWidget* parent, int row, std::initializer_list<Heading> headings);
+
 // A label, button or group of the given object name and design caption.
 QLabel* Label(const QString& name, const QString& caption, QWidget* parent);
 QPushButton* Button(const QString& name, const QString& caption, QWidget* parent);

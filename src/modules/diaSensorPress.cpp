@@ -21,11 +21,17 @@ using modulewindow::Text;
 
 diaSensorPress::diaSensorPress(QWidget* parent)
     : SensorTypeDialog(QStringLiteral("diaSensorPress"), "TypCzujnikaPress", parent) {
-    typeGroup_ = modulewindow::Options(
-        this, Frame1, "Option1",
-        {QStringLiteral("Pomiar ciśnienia różnicowego [Pa]"), QStringLiteral("Pomiar przepływu wewn."),
-         QStringLiteral("T1"), QStringLiteral("---"), QStringLiteral("Pomiar ciśnienia różnicowego [hPa]")});
+    typeGroup_ =
+        modulewindow::Options(this, Frame1, "Option1",
+                              {QString(), QString(), QStringLiteral("T1"), QStringLiteral("---"), QString()});
     typeGroup_->button(2)->setEnabled(false);
+    // The kinds in the words of the CPU's gas-type dialog, which offers the same ones.
+    const QString differential =
+        modulewindow::TextOr("TxtTypElch_013", QStringLiteral("Pomiar ciśnienia różnicowego"));
+    typeGroup_->button(0)->setText(differential + QStringLiteral(" [Pa]"));
+    typeGroup_->button(1)->setText(
+        modulewindow::TextOr("TxtTypElch_015", QStringLiteral("Pomiar przepływu wewn.")));
+    typeGroup_->button(4)->setText(differential + QStringLiteral(" [hPa]"));
     Frame3 = modulewindow::Group("Frame3", "DP", this);
     decimalGroup_ = modulewindow::DecimalPointOptions(this, Frame3, "Option3");
     auto* body = new QHBoxLayout;

@@ -113,8 +113,16 @@ void frmDodeRiri::buildChannelTable(QGridLayout* grid, QWidget* table) {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
-    grid->addWidget(Label(QStringLiteral("Label12_1"), QStringLiteral("uV"), table), HeadRow, SignalColumn);
-    grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Wynik"), table), HeadRow, ResultColumn);
+    modulewindow::Headings(grid, table, HeadRow,
+                           {
+                               {"Label12_1", "uV", SignalColumn},
+                               {"Label4", "Wynik", ResultColumn},
+                               {"Label5", "ohm", AuxiliaryColumn},
+                               {"Label22", "AVRTime", AveragingColumn},
+                               {"Label2", "Zero uV", ZeroSignalColumn},
+                               {"Label15", "Ref", ReferenceColumn},
+                               {"Label23", "Signal uV", ReferenceSignalColumn},
+                           });
     for (int ch = 0; ch < elch::ChannelCount; ++ch) {
         Row& r = rows_[std::size_t(ch)];
         const int row = FirstChannelRow + ch;
@@ -226,14 +234,30 @@ QWidget* frmDodeRiri::buildLowerGroups() {
 void frmDodeRiri::LocaliseCaptions() {
     using modulewindow::Key;
     std::vector<modulewindow::Caption> table{
-        {objectName(), {Key("frmSElch_001")}}, {"Frame3", {Key("frmSElch_002")}},
-        {"Label4", {Key("frmSElch_003")}},     {"Label12_1", {Key("frmSElch_005")}},
-        {"Frame5", {Key("frmSElch_006")}},     {"Frame1", {Key("frmSElch_004")}},
-        {"Command2", {Key("Txt_Change")}},     {"cmdStandard", {Key("frmSElch_009")}},
-        {"Command3", {Key("frmSElch_010")}},   {"btnCrossZeroing", {Key("frmSElch_023")}},
-        {"Command6", {Key("frmSElch_015")}},   {"Command8", {Key("frmSElch_016")}},
-        {"Command5", {Key("Txt_Change")}},     {"Command16", {Key("Txt_Change")}},
-        {"Command7", {Key("frmSElch_013")}},   {"Command1", {Key("Txt_Close")}},
+        {objectName(), {Key("frmSElch_001")}},
+        {"Frame3", {Key("frmSElch_002")}},
+        {"Label4", {Key("frmSElch_003")}},
+        {"Label12_1", {Key("frmSElch_005")}},
+        {"Frame5", {Key("frmSElch_006")}},
+        {"Frame1", {Key("frmSElch_004")}},
+        {"Command2", {Key("Txt_Change")}},
+        {"cmdStandard", {Key("frmSElch_009")}},
+        {"Command3", {Key("frmSElch_010")}},
+        {"btnCrossZeroing", {Key("frmSElch_023")}},
+        {"Command6", {Key("frmSElch_015")}},
+        {"Command8", {Key("frmSElch_016")}},
+        {"Command5", {Key("Txt_Change")}},
+        {"Command16", {Key("Txt_Change")}},
+        {"Command7", {Key("frmSElch_013")}},
+        {"Command1", {Key("Txt_Close")}},
+        // Heads and titles the design leaves untranslated, in the words the other module windows use.
+        {"Label5", {Key("TxtMult_017")}},
+        {"Label22", {Key("TxtCpu_024")}},
+        {"Label2", {Key("TxtMult_009")}},
+        {"Label15", {Key("TxtCpu_023")}},
+        {"Label23", {Key("TxtSIR_003"), modulewindow::Fixed(" "), Key("TxtCpu_022"), Key("frmAOU_029")}},
+        {"Frame6", {Key("TxtMult_019")}},
+        {"Frame4", {Key("TxtCpu_009")}},
     };
     for (int ch = 0; ch < elch::ChannelCount; ++ch) {
         table.push_back({ElementName("cmdZeruj", ch), {Key("Txt_Zero")}});

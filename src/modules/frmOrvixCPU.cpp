@@ -59,14 +59,10 @@ enum Column : int {
     ReferenceUnitColumn,
     ReferenceSignalColumn,
     CalibrateColumn,
-    AidColumn,
     ZeroSignalColumn,
     ZeroColumn,
     RemoveZeroColumn,
     ReferenceEnd,
-    SwitchStart = 23,
-    SwitchColumn,
-    SwitchEnd,
 };
 constexpr int HeadRow = 1;
 constexpr int FirstChannelRow = 2;
@@ -120,18 +116,16 @@ void frmOrvixCPU::buildChannelTable(QGridLayout* grid, QWidget* table) {
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1", "Wzorce / kalibracja / zera", table), ReferenceStart,
                               ReferenceEnd, LastRow);
-    modulewindow::FrameBehind(grid, Group("Frame7", "Channel", table), SwitchStart, SwitchEnd, LastRow);
     grid->setColumnMinimumWidth(LiveEnd + 1, 6);
-    grid->setColumnMinimumWidth(ReferenceEnd + 1, 6);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
     const std::pair<const char*, const char*> heads[] = {
         {"Label12_1", "uV"}, {"Label4", "Wartosc"},      {"Label22_1", "AVRTime"}, {"Label22_0", "DP"},
-        {"Label15", "Ref"},  {"Label23_0", "Signal uV"}, {"Label16", "Zero"},      {"Label13", "Active"},
+        {"Label15", "Ref"},  {"Label23_0", "Signal uV"}, {"Label16", "Zero"},
     };
-    const int headColumns[] = {SignalColumn,    ResultColumn,          AveragingColumn,  DecimalPointColumn,
-                               ReferenceColumn, ReferenceSignalColumn, ZeroSignalColumn, SwitchColumn};
+    const int headColumns[] = {SignalColumn,    ResultColumn,          AveragingColumn, DecimalPointColumn,
+                               ReferenceColumn, ReferenceSignalColumn, ZeroSignalColumn};
     for (std::size_t i = 0; i < std::size(heads); ++i)
         grid->addWidget(
             Label(QString::fromLatin1(heads[i].first), QString::fromLatin1(heads[i].second), table), HeadRow,
@@ -156,7 +150,9 @@ void frmOrvixCPU::buildChannelTable(QGridLayout* grid, QWidget* table) {
         r.zeroSignal = Box(ElementName("Text3", ch), table, "-8 388 608");
         r.zero = Button(ElementName("cmdZeruj", ch), QStringLiteral("Zeruj"), table);
         r.removeZero = Button(ElementName("cmdUsun", ch), QStringLiteral("Usuń"), table);
+        // The switch, named after its channel, lies in the Channel group below the table.
         r.active = Named<QCheckBox>(ElementName("Check1", ch), table);
+        r.active->setText(QString::fromLatin1(l.name));
         const std::pair<QWidget*, int> cells[] = {
             {r.name, NameColumn},
             {r.signal, SignalColumn},
@@ -175,16 +171,26 @@ void frmOrvixCPU::buildChannelTable(QGridLayout* grid, QWidget* table) {
         };
         for (const auto& [widget, column] : cells)
             grid->addWidget(widget, row, column);
-        grid->addWidget(r.active, row, SwitchColumn, Qt::AlignHCenter);
     }
     txtWynikAux = Box(ElementName("txtWynikAux", 3), table, "65535");
     grid->addWidget(txtWynikAux, FirstChannelRow + 3, AuxiliaryColumn);
     grid->addWidget(Label(ElementName("Label5", 2), QStringLiteral("ohm"), table), FirstChannelRow + 3,
                     AuxiliaryUnitColumn);
     Command3 = Button(QStringLiteral("Command3"), QStringLiteral("20,95%"), table);
-    grid->addWidget(Command3, FirstChannelRow + 1, AidColumn);
+    // The entry aid below the references it fills, out of the way of the channel rows.
+    grid->addWidget(Command3, FooterRow, ReferenceColumn, 1, ReferenceUnitColumn - ReferenceColumn + 1);
     Command11 = Button(QStringLiteral("Command11"), QStringLiteral("Change"), table);
     grid->addWidget(Command11, FooterRow, AveragingColumn);
+}
+
+QGroupBox* frmOrvixCPU::buildSwitchGroup(QWidget* area) {
+    // Below the table rather than beside it, so that the window fits a screen.
+    auto* frame = Group("Frame7", "Channel", area);
+    auto* switches = new QVBoxLayout(frame);
+    switches->addWidget(Label(QStringLiteral("Label13"), QStringLiteral("Active"), frame));
+    for (const Row& r : rows_)
+        switches->addWidget(r.active);
+    return frame;
 }
 
 QWidget* frmOrvixCPU::buildSettingsGroups() {
@@ -244,6 +250,7 @@ QWidget* frmOrvixCPU::buildSettingsGroups() {
     columns->addWidget(Frame5, 0, Qt::AlignTop);
     columns->addLayout(o2Column);
     columns->addLayout(generalColumn);
+    columns->addWidget(buildSwitchGroup(area), 0, Qt::AlignTop);
     columns->addStretch();
     return area;
 }
@@ -264,7 +271,7 @@ void frmOrvixCPU::ApplyLanguage() {
         {"Label16", {Key("TxtCpu_021")}},
         {"Frame5", {Key("TxtCpu_004")}},
         {"Label9", {Key("TxtCpu_007")}},
-        {"Label10", {Key("TxtCpu_008")}},
+        {"Label10", {Key("TxtCpu_008a")}},
         {"Frame7", {Key("TxtCpu_012")}},
         {"Label13", {Key("TxtCpu_011")}},
         {"Frame4", {Key("TxtCpu_005")}},

@@ -57,6 +57,7 @@ private:
 
     void buildChannelTable(QGridLayout* grid, QWidget* table);
     QWidget* buildSettingsGroups();
+    QGroupBox* buildSwitchGroup(QWidget* area);
     void connectHandlers();
     void ApplyLanguage();
     void showReadout(const cpu2::Readout& r);

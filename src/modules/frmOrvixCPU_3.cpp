@@ -55,19 +55,19 @@ enum Column : int {
     ReferenceUnitColumn,
     ReferenceSignalColumn,
     CalibrateColumn,
-    AidColumn,
     ZeroSignalColumn,
     ZeroColumn,
     RemoveZeroColumn,
     ReferenceFrameEnd,
-    SwitchFrameStart = 22,
+    SwitchFrameStart = ReferenceFrameEnd + 2,
     SwitchColumn,
     SwitchFrameEnd,
 };
 constexpr int TitleRow = 0;
 constexpr int HeadRow = 1;
 constexpr int FooterRow = 13;
-constexpr int LastRow = 14;
+constexpr int CsvRow = 14;
+constexpr int LastRow = 15;
 
 int rowOfChannel(int channel) {
     static constexpr std::array<int, cpu3::ChannelCount> rows{2, 3, 5, 6, 7, 8, 10, 11, 12};
@@ -211,19 +211,20 @@ void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
             grid->addWidget(r.unit, row, ReferenceUnitColumn);
         }
     }
-    // The O2 reference button stands beside the O2 channel, wherever the variant has it.
+    // The entry aids below the references they fill, out of the way of the channel rows.
     Command3 = Button(QStringLiteral("Command3"), QStringLiteral("20,95%"), table);
-    grid->addWidget(Command3, rowOfChannel(cpu3::O2Channel(variant_)), AidColumn);
+    grid->addWidget(Command3, FooterRow, ReferenceColumn, 1, ReferenceUnitColumn - ReferenceColumn + 1);
     Command8 = Button(QStringLiteral("Command8"), QStringLiteral("+15hPa"), table);
-    grid->addWidget(Command8, rowOfBox(8), AidColumn);
+    grid->addWidget(Command8, FooterRow, ReferenceSignalColumn);
 
     chkCSV = Named<QCheckBox>("chkCSV", table);
     chkCSV->setText(QStringLiteral("CSV"));
     Command11 = Button(QStringLiteral("Command11"), QStringLiteral("Change"), table);
     progressBar()->setParent(table);
     progressBar()->setMaximum(cpu3::ChannelCount);
-    grid->addWidget(chkCSV, FooterRow, NameColumn);
+    // The averaging button under its column; the recording switch on a row of its own.
     grid->addWidget(progressBar(), FooterRow, SignalColumn, 1, AuxiliaryUnitColumn - SignalColumn + 1);
+    grid->addWidget(chkCSV, CsvRow, NameColumn, 1, DigitsColumn - NameColumn + 1);
     grid->addWidget(Command11, FooterRow, AveragingColumn);
 }
 

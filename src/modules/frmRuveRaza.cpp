@@ -75,18 +75,18 @@ frmRuveRaza::frmRuveRaza(QWidget* parent)
     auto* grid = new QGridLayout(table);
     buildChannelTable(grid, table);
 
-    auto* serial = Group("Frame2", "Serial No", this);
+    // What identifies the module: its serial number and its firmware.
+    auto* serial = Group("Frame2", "Module", this);
     Text13 = Box(QStringLiteral("Text13"), serial, "00000000");
     Command16 = Button(QStringLiteral("Command16"), QStringLiteral("Change"), serial);
-    modulewindow::InRow(
-        serial, {Label(QStringLiteral("Label11"), QStringLiteral("Serial No:"), serial), Text13, Command16});
-    lblVersion = Label(QStringLiteral("lblVersion"), NoValue, this);
+    lblVersion = Label(QStringLiteral("lblVersion"), NoValue, serial);
+    modulewindow::InRow(serial, {Label(QStringLiteral("Label11"), QStringLiteral("Serial No:"), serial),
+                                 Text13, Command16, lblVersion});
     Command4 = Button(QStringLiteral("Command4"), QStringLiteral("Odczytuj"), this);
     Command7 = Button(QStringLiteral("Command7"), QStringLiteral("Odswież"), this);
     Command1 = Button(QStringLiteral("Command1"), QStringLiteral("Close"), this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(serial);
-    bottom->addWidget(lblVersion);
     bottom->addStretch();
     for (QPushButton* b : {Command7, Command4, Command1})
         bottom->addWidget(b);
@@ -114,7 +114,16 @@ void frmRuveRaza::buildChannelTable(QGridLayout* grid, QWidget* table) {
     grid->setColumnMinimumWidth(LiveEnd + 1, 6);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
-    grid->addWidget(Label(QStringLiteral("Label4"), QStringLiteral("Temp."), table), HeadRow, ResultColumn);
+    modulewindow::Headings(grid, table, HeadRow,
+                           {
+                               {"Label5", "uV", SignalColumn},
+                               {"Label6", "dig", DigitsColumn},
+                               {"Label4", "Temp.", ResultColumn},
+                               {"Label7", "ohm", AuxiliaryColumn},
+                               {"Label8", "AVRTime", AveragingColumn},
+                               {"Label9", "Zero uV", ZeroSignalColumn},
+                               {"Label10", "Ref", ReferenceColumn},
+                           });
     for (int ch = 0; ch < thermo::ChannelCount; ++ch) {
         Row& r = rows_[std::size_t(ch)];
         const int row = FirstChannelRow + ch;
@@ -152,11 +161,23 @@ void frmRuveRaza::buildChannelTable(QGridLayout* grid, QWidget* table) {
 void frmRuveRaza::LocaliseCaptions() {
     using modulewindow::Key;
     std::vector<modulewindow::Caption> table{
-        {objectName(), {Key("frmSTmp_001")}}, {"Frame3", {Key("frmSTmp_002")}},
-        {"Label4", {Key("frmSTmp_003")}},     {"Frame1_0", {Key("frmSTmp_004")}},
-        {"Frame2", {Key("frmSTmp_005")}},     {"Label11", {Key("frmSTmp_006")}},
-        {"Command7", {Key("frmSTmp_009")}},   {"Command16", {Key("Txt_Change")}},
-        {"Command5", {Key("Txt_Change")}},    {"Command1", {Key("Txt_Close")}},
+        {objectName(), {Key("frmSTmp_001")}},
+        {"Frame3", {Key("frmSTmp_002")}},
+        {"Label4", {Key("frmSTmp_003")}},
+        {"Frame1_0", {Key("frmSTmp_004")}},
+        {"Frame2", {Key("frmSTmp_005")}},
+        {"Label11", {Key("frmSTmp_006")}},
+        {"Command7", {Key("frmSTmp_009")}},
+        {"Command16", {Key("Txt_Change")}},
+        {"Command5", {Key("Txt_Change")}},
+        {"Command1", {Key("Txt_Close")}},
+        // Column heads, as the other module windows head the same columns.
+        {"Label5", {Key("TxtCpu_022"), Key("frmAOU_029")}},
+        {"Label6", {Key("TxtMult_006")}},
+        {"Label7", {Key("TxtMult_017")}},
+        {"Label8", {Key("TxtCpu_024")}},
+        {"Label9", {Key("TxtMult_009")}},
+        {"Label10", {Key("TxtCpu_023")}},
     };
     for (int ch = 0; ch < thermo::ChannelCount; ++ch) {
         table.push_back({ElementName("cmdKal", ch), {Key("Txt_Calibrate")}});

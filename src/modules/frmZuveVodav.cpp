@@ -30,20 +30,23 @@ using modulewindow::Named;
 const QString NoValue = QStringLiteral("---");
 
 enum Column : int {
-    LiveStart = 0,
+    ChannelStart = 0,
     SwitchColumn,
     NameColumn,
+    ChannelEnd,
+    LiveStart = ChannelEnd + 2,
     SignalColumn,
     DigitsColumn,
     ResultColumn,
     AuxiliaryColumn,
     AveragingColumn,
     LiveEnd,
-    ReferenceStart = 10,
+    ReferenceStart = LiveEnd + 2,
     ZeroSignalColumn,
     ZeroColumn,
     RemoveColumn,
     ReferenceColumn,
+    UnitColumn,
     ReferenceSignalColumn,
     CalibrateColumn,
     AidColumn,
@@ -116,26 +119,39 @@ frmZuveVodav::frmZuveVodav(QWidget* parent)
 }
 
 void frmZuveVodav::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    modulewindow::FrameBehind(grid, Group("Frame4", "Channel", table), ChannelStart, ChannelEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1", "Wzorce / kalibracja / zera", table), ReferenceStart,
                               ReferenceEnd, LastRow);
-    grid->setColumnMinimumWidth(LiveEnd + 1, 6);
+    for (int gap : {ChannelEnd + 1, LiveEnd + 1})
+        grid->setColumnMinimumWidth(gap, 6);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
 
-    const std::array<std::pair<const char*, std::pair<const char*, int>>, 8> heads{{
-        {"Label12", {"uV", SignalColumn}},
-        {"Label13", {"dig", DigitsColumn}},
-        {"Label4", {"Odczyty", ResultColumn}},
-        {"Label14", {"Aux", AuxiliaryColumn}},
-        {"Label22", {"AVRTime", AveragingColumn}},
-        {"Label16", {"Zero uV", ZeroSignalColumn}},
-        {"Label15", {"Ref", ReferenceColumn}},
-        {"Label18", {"Signal uV", ReferenceSignalColumn}},
+    modulewindow::Headings(grid, table, HeadRow,
+                           {
+                               {"Label24", "uV", SignalColumn},
+                               {"Label17", "dig", DigitsColumn},
+                               {"Label4", "Odczyty", ResultColumn},
+                               {"Label21", "Aux", AuxiliaryColumn},
+                               {"Label22", "AVRTime", AveragingColumn},
+                               {"Label2", "Zero uV", ZeroSignalColumn},
+                               {"Label15", "Ref", ReferenceColumn},
+                               {"Label23", "Signal uV", ReferenceSignalColumn},
+                           });
+    // The unit of each reference that has one, beside its box.
+    const std::array<std::pair<QString, int>, 8> units{{
+        {QStringLiteral("Label12"), 1},
+        {QStringLiteral("Label16"), 2},
+        {ElementName("Label18", 3), 3},
+        {ElementName("Label18", 4), 4},
+        {ElementName("Label18", multi::SecondPointBox), multi::SecondPointBox},
+        {QStringLiteral("Label14"), 5},
+        {ElementName("Label13", 6), 6},
+        {ElementName("Label13", 7), 7},
     }};
-    for (const auto& [name, head] : heads)
-        grid->addWidget(Label(QString::fromLatin1(name), QString::fromLatin1(head.first), table), HeadRow,
-                        head.second);
+    for (const auto& [name, box] : units)
+        grid->addWidget(Label(name, QString(), table), rowOfBox(box), UnitColumn);
 
     for (int ch = 0; ch < multi::ChannelCount; ++ch) {
         Row& r = rows_[std::size_t(ch)];
@@ -192,12 +208,15 @@ QWidget* frmZuveVodav::buildLowerGroups() {
 
     auto* toxGroup = Group("Frame5", "Tox", area);
     auto* tox = new QGridLayout(toxGroup);
+    // The two corrections share one heading over their own formulas.
+    tox->addWidget(Label(QStringLiteral("Label9"), QStringLiteral("Correction"), toxGroup), 0, 3, 1, 2,
+                   Qt::AlignHCenter);
     const std::array<std::pair<const char*, const char*>, 4> heads{
-        {{"Label9", "Gaz"}, {"Label17", "ZeroShift"}, {"Label21", "SO2"}, {"Label2", "NO"}}};
+        {{"Label10", "Gaz"}, {"Label11", "ZeroShift"}, {"Label19", "SO2"}, {"Label20", "NO"}}};
     for (int c = 0; c < int(heads.size()); ++c)
         tox->addWidget(Label(QString::fromLatin1(heads[std::size_t(c)].first),
                              QString::fromLatin1(heads[std::size_t(c)].second), toxGroup),
-                       0, c + 1);
+                       1, c + 1);
     for (int i = 0; i < 2; ++i) {
         const int channel = multi::FirstToxChannel + i;
         ToxRow& t = tox_[std::size_t(i)];
@@ -207,12 +226,13 @@ QWidget* frmZuveVodav::buildLowerGroups() {
         t.so2 = Box(ElementName("Text5", channel), toxGroup, "65535");
         t.no = Box(ElementName("Text6", channel), toxGroup, "65535");
         t.gasType = Button(ElementName("CmdTypGazu", channel), QStringLiteral("Change"), toxGroup);
-        tox->addWidget(Label(ElementName("lblTox", channel), QString::number(channel), toxGroup), i + 1, 0);
-        tox->addWidget(t.gas, i + 1, 1);
-        tox->addWidget(t.zeroShift, i + 1, 2);
-        tox->addWidget(t.so2, i + 1, 3);
-        tox->addWidget(t.no, i + 1, 4);
-        tox->addWidget(t.gasType, i + 1, 5);
+        const int row = i + 2;
+        tox->addWidget(Label(ElementName("lblTox", channel), QString::number(channel), toxGroup), row, 0);
+        tox->addWidget(t.gas, row, 1);
+        tox->addWidget(t.zeroShift, row, 2);
+        tox->addWidget(t.so2, row, 3);
+        tox->addWidget(t.no, row, 4);
+        tox->addWidget(t.gasType, row, 5);
     }
 
     auto* factory = Group("Frame2", "Factory", area);
@@ -224,7 +244,7 @@ QWidget* frmZuveVodav::buildLowerGroups() {
     Command10 = Button(QStringLiteral("Command10"), QStringLiteral("Change"), baud);
     modulewindow::InRow(baud, {Command10});
 
-    auto* serial = Group("Frame4", "Serial No", area);
+    auto* serial = Group("Frame8", "Serial No", area);
     Text13 = Box(QStringLiteral("Text13"), serial, "00000000");
     Command16 = Button(QStringLiteral("Command16"), QStringLiteral("Change"), serial);
     modulewindow::InRow(serial, {Text13, Command16});
@@ -235,30 +255,54 @@ QWidget* frmZuveVodav::buildLowerGroups() {
     right->addStretch();
     auto* columns = new QHBoxLayout(area);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(toxGroup);
+    columns->addWidget(toxGroup, 0, Qt::AlignTop);
     columns->addLayout(right);
     columns->addStretch();
     return area;
 }
 
 void frmZuveVodav::LocaliseCaptions() {
+    using modulewindow::Fixed;
     using modulewindow::Key;
     std::vector<modulewindow::Caption> table{
-        {objectName(), {Key("TxtMult_001")}}, {"cmdDefault", {Key("Txt_Factory")}},
-        {"Command7", {Key("Txt_Refresh")}},   {"Command1", {Key("Txt_Close")}},
-        {"Frame1", {Key("TxtMult_004")}},     {"Frame3", {Key("TxtMult_003")}},
-        {"Label4", {Key("TxtMult_003")}},     {"Command5", {Key("Txt_Change")}},
-        {"Command10", {Key("Txt_Change")}},   {"Command16", {Key("Txt_Change")}},
-        {"Label17", {Key("TxtMult_006")}},    {"Label21", {Key("TxtMult_007")}},
-        {"Frame4", {Key("TxtMult_008")}},     {"Label2", {Key("TxtMult_009")}},
-        {"Frame2", {Key("TxtMult_010")}},     {"Frame5", {Key("TxtMult_011")}},
-        {"Label9", {Key("TxtMult_012")}},     {"Command4", {Key("TxtMult_013")}},
-        {"Frame6", {Key("TxtMult_019")}},     {"Label22", {Key("TxtCpu_024")}},
-        {"Label15", {Key("TxtCpu_023")}},     {"Command9", {Key("frmSElch_015")}},
-        {"Command8", {Key("TxtCpu_010")}},    {"Label12", {Key("TxtMult_014")}},
-        {"Label13", {Key("TxtMult_015")}},    {"Label14", {Key("TxtMult_016")}},
-        {"Label16", {Key("TxtMult_017")}},    {"Label18", {Key("TxtMult_018")}},
+        {objectName(), {Key("TxtMult_001")}},
+        {"cmdDefault", {Key("Txt_Factory")}},
+        {"Command7", {Key("Txt_Refresh")}},
+        {"Command1", {Key("Txt_Close")}},
+        {"Frame1", {Key("TxtMult_004")}},
+        {"Frame3", {Key("TxtMult_003")}},
+        {"Label4", {Key("TxtMult_003")}},
+        {"Command5", {Key("Txt_Change")}},
+        {"Command10", {Key("Txt_Change")}},
+        {"Command16", {Key("Txt_Change")}},
+        {"Label17", {Key("TxtMult_006")}},
+        {"Label21", {Key("TxtMult_007")}},
+        {"Frame4", {Key("TxtMult_008")}},
+        {"Label2", {Key("TxtMult_009")}},
+        {"Frame2", {Key("TxtMult_010")}},
+        {"Frame5", {Key("TxtMult_011")}},
+        {"Label9", {Key("TxtMult_012")}},
+        {"Command4", {Key("TxtMult_013")}},
+        {"Frame6", {Key("TxtMult_019")}},
+        {"Label22", {Key("TxtCpu_024")}},
+        {"Label15", {Key("TxtCpu_023")}},
+        {"Command9", {Key("frmSElch_015")}},
+        {"Command8", {Key("TxtCpu_010")}},
+        // Signals in microvolts, headed as the CPU windows head theirs.
+        {"Label24", {Key("TxtCpu_022"), Key("frmAOU_029")}},
+        {"Label23", {Key("TxtSIR_003"), Fixed(" "), Key("TxtCpu_022"), Key("frmAOU_029")}},
+        {"Label10", {Key("TxtTypElch_003")}},
+        {"Label11", {Key("TxtTypElch_004")}},
+        {"Frame8", {Key("TxtCpu_009")}},
+        // The units of the references.
+        {"Label12", {Key("TxtMult_014")}},
+        {"Label16", {Key("TxtMult_017")}},
+        {"Label14", {Key("TxtMult_016")}},
     };
+    for (int box : {3, 4, int(multi::SecondPointBox)})
+        table.push_back({ElementName("Label18", box), {Key("TxtMult_018")}});
+    for (int ch : {6, 7})
+        table.push_back({ElementName("Label13", ch), {Key("TxtMult_015")}});
     for (int box : multi::ReferenceBoxes())
         table.push_back({ElementName("cmdKal", box), {Key("TxtMult_005")}});
     for (int ch = 0; ch < multi::ChannelCount; ++ch) {

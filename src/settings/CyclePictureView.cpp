@@ -1,5 +1,6 @@
 #include "settings/CyclePictureView.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -99,6 +100,7 @@ void CyclePictureView::ShowTimeCursor(qint64 seconds, int phase) {
 
 void CyclePictureView::setClockText(const QString& text) {
     lblCycleTime3->setText(text);
+    placeCursor();
 }
 
 void CyclePictureView::placeCursor() {
@@ -107,8 +109,17 @@ void CyclePictureView::placeCursor() {
     const int h = pictureHeightTwips();
     const double x = double(cursorSeconds_) * model_.scale.twipsPerSecond + pictureLeftTwips();
     picCycleTime1->setGeometry(px(x), px(AxisTwips - 60), std::max(2, px(25)), px(h + 300 - 240));
-    picCycleTime2->setGeometry(px(x - 400), px(AxisTwips + h + 240 - 60), px(990), px(280));
-    lblCycleTime3->setGeometry(px(25), px(25), px(930), px(220));
+    // The clock text ("18:37:25 (O)") is wider than the design's 930 x 220 twips in a readable
+    // font: the box grows to the text, keeps its 25-twip black rim and its place on the cursor.
+    const QFontMetrics metrics(lblCycleTime3->font());
+    const int textWidth = std::max(px(930), metrics.horizontalAdvance(lblCycleTime3->text()) + 6);
+    const int textHeight = std::max(px(220), metrics.height());
+    const int rim = std::max(1, px(25));
+    const int boxWidth = textWidth + 2 * rim;
+    // Near either end of the day the box stays within the picture.
+    const int boxLeft = std::clamp(px(x) - boxWidth * 400 / 990, 0, std::max(0, width() - boxWidth));
+    picCycleTime2->setGeometry(boxLeft, px(AxisTwips + h + 240 - 60), boxWidth, textHeight + 2 * rim);
+    lblCycleTime3->setGeometry(rim, rim, textWidth, textHeight);
     picCycleTime1->raise();
     picCycleTime2->raise();
 }

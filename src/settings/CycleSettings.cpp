@@ -8,6 +8,9 @@
 #include "link/OutputLinesState.h"
 #include "settings/NewStyleCycle.h"
 
+#include <optional>
+#include <utility>
+
 namespace modSettings {
 
 namespace {
@@ -75,15 +78,28 @@ private:
     int failedCell_ = -1;
 };
 
-bool allTimesFit(const CycleEdits& e) {
-    for (qint32 s :
-         {e.warmingSeconds, e.fullCycleSeconds, e.purgeSeconds, e.measurementSeconds, e.auxMeasureSeconds})
-        if (!fitsBcdTime(s))
-            return false;
-    for (const HmsTime& t : e.timetable)
-        if (!fitsBcdTime(t))
-            return false;
-    return fitsBcdTime(e.zeroingTime) && e.zeroingTime.hours <= 23;
+// The first value the analyser cannot keep, so that the refusal can name it.
+std::optional<CycleSaveOutcome> firstUnfitValue(const CycleUnit& unit, const CycleEdits& e) {
+    using Value = CycleSaveOutcome::Value;
+    const auto unfit = [](Value value, int element = -1) {
+        return CycleSaveOutcome{CycleSaveOutcome::Result::ValueDoesNotFit, -1, value, element};
+    };
+    const std::pair<qint32, Value> times[] = {{e.warmingSeconds, Value::Warming},
+                                              {e.fullCycleSeconds, Value::FullCycle},
+                                              {e.purgeSeconds, Value::Purge},
+                                              {e.measurementSeconds, Value::Measurement},
+                                              {e.auxMeasureSeconds, Value::AuxMeasure}};
+    for (const auto& [seconds, value] : times)
+        if (!fitsBcdTime(seconds))
+            return unfit(value);
+    for (int i = 0; i < TimetableEntries; ++i)
+        if (!fitsBcdTime(e.timetable[std::size_t(i)]))
+            return unfit(Value::TimetableEntry, i);
+    if (!fitsBcdTime(e.zeroingTime) || e.zeroingTime.hours > 23)
+        return unfit(Value::ZeroingTime);
+    if (unit.newStyleCycle && (e.zeroingPeriod < 1 || e.zeroingPeriod > 30))
+        return unfit(Value::ZeroingPeriod);
+    return std::nullopt;
 }
 
 } // namespace
@@ -189,8 +205,8 @@ CycleSaveOutcome WriteCycleSettings(const CycleUnit& unit, const CycleSettings& 
     if (unit.newStyleCycle &&
         (!e.zeroingDate.isValid() || e.zeroingDate.year() < 2000 || e.zeroingDate.year() > 2099))
         return {Result::DateOutOfRange};
-    if (!allTimesFit(e) || (unit.newStyleCycle && (e.zeroingPeriod < 1 || e.zeroingPeriod > 30)))
-        return {Result::ValueDoesNotFit};
+    if (const auto unfit = firstUnfitValue(unit, e))
+        return *unfit;
 
     Writer w;
     w.byte(0, 0, e.workModeCode);

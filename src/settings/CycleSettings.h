@@ -115,8 +115,22 @@ struct CycleSaveOutcome {
         ValueDoesNotFit, // a time beyond 99:59:59: nothing written
         WriteUnanswered, // a write got no answer: the save stopped there, no store
     };
+    // ValueDoesNotFit: the first value that does not, and for a timetable entry its index.
+    enum class Value {
+        None,
+        Warming,
+        FullCycle,
+        Purge,
+        Measurement,
+        AuxMeasure,
+        TimetableEntry,
+        ZeroingTime,
+        ZeroingPeriod
+    };
     Result result = Result::Saved;
     int cell = -1; // WriteUnanswered
+    Value unfit = Value::None;
+    int element = -1;
 
     bool saved() const { return result == Result::Saved; }
 };

@@ -3,6 +3,7 @@
 
 #include "link/WindowSequence.h"
 #include "settings/CycleCommands.h"
+#include "settings/CycleInputPicture.h"
 #include "settings/CyclePictureView.h"
 #include "settings/NamedControls.h"
 #include "spinbox/SpinnerBox.h"
@@ -183,6 +184,7 @@ QTabWidget* frmCycleTime::buildInputsTabs() {
     SSTab1 = make<QTabWidget>("SSTab1", this);
     const auto page = [this](QGroupBox*& frame, const char* frameName, std::array<QRadioButton*, 4>& options,
                              const char* optionName, QLabel*& info, const char* infoName,
+                             const QString& input,
                              std::initializer_list<std::pair<QLabel**, const char*>> pictures) {
         auto* tab = new QWidget(SSTab1);
         auto* layout = new QHBoxLayout(tab);
@@ -199,21 +201,20 @@ QTabWidget* frmCycleTime::buildInputsTabs() {
         for (const auto& [picture, name] : pictures) {
             *picture = make<QLabel>(name, tab);
             (*picture)->setFixedSize(60, 60);
-            (*picture)->setFrameShape(QFrame::Box);
             (*picture)->setAlignment(Qt::AlignCenter);
-            (*picture)->setText(QStringLiteral("IN"));
+            (*picture)->setPixmap(modSettings::CycleInputPicture(input, 56));
             layout->addWidget(*picture);
         }
         return tab;
     };
-    SSTab1->addTab(page(Frame9, "Frame9", optInput1, "optInput1", txtInfo1, "txtInfo1",
+    SSTab1->addTab(page(Frame9, "Frame9", optInput1, "optInput1", txtInfo1, "txtInfo1", QStringLiteral("IN1"),
                         {{&picIn1_orvix, "picIn1_orvix"},
                          {&picIn1_velird, "picIn1_velird"},
                          {&picIn1_fluvan, "picIn1_fluvan"},
                          {&picIn1_DodeRiri, "picIn1_DodeRiri"}}),
                    QString());
     SSTab1->addTab(page(Frame10, "Frame10", optInput2, "optInput2", txtInfo2, "txtInfo2",
-                        {{&picIn2_orvix, "picIn2_orvix"}}),
+                        QStringLiteral("IN2"), {{&picIn2_orvix, "picIn2_orvix"}}),
                    QString());
     return SSTab1;
 }

@@ -36,6 +36,33 @@ HmsTime hmsOf(const QTime& t) {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
 
+// The refused value by the caption the window shows it under, and what the analyser keeps.
+QString unfitValueText(const CycleSaveOutcome& outcome) {
+    using Value = CycleSaveOutcome::Value;
+    const QString times = QStringLiteral(" (00:00:00..99:59:59)");
+    switch (outcome.unfit) {
+    case Value::Warming:
+        return text("TxtTT_029") + times;
+    case Value::FullCycle:
+        return text("TxtTT_006") + times;
+    case Value::Purge:
+        return text("TxtTT_005") + times;
+    case Value::Measurement:
+        return text("TxtTT_004") + times;
+    case Value::AuxMeasure:
+        return text("TxtTT_032") + times;
+    case Value::TimetableEntry:
+        return text("TxtTT_013") + QStringLiteral(" #%1").arg(outcome.element + 1) + times;
+    case Value::ZeroingTime:
+        return text("TxtTT_068") + QStringLiteral(" (00:00:00..23:59:59)");
+    case Value::ZeroingPeriod:
+        return text("TxtTT_070") + QStringLiteral(" (1..30)");
+    case Value::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 void frmCycleTime::timeBoxChanged(SpinnerBox* box) {
@@ -153,7 +180,7 @@ void frmCycleTime::showSaveOutcome(const CycleSaveOutcome& outcome) {
         prompter().information(title, text("TxtTT_082"));
         return;
     case Result::ValueDoesNotFit:
-        prompter().error(title, text("TxtMSet_071"));
+        prompter().error(title, text("TxtMSet_071") + u'\n' + unfitValueText(outcome));
         return;
     }
 }

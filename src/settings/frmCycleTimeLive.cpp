@@ -74,6 +74,8 @@ void frmCycleTime::SwitchReadoutView() {
         DrawCycle(true);
     }
     LayoutForWorkMode(false);
+    // The two views differ in height: the window takes the one it shows, not the taller of both.
+    adjustSize();
 }
 
 void frmCycleTime::timerTick() {

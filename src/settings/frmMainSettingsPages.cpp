@@ -18,9 +18,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +43,13 @@ public:
     explicit PumpArrows(QWidget* parent) : QSpinBox(parent) {
         lineEdit()->hide();
         setRange(0, 255);
-        setFixedWidth(20);
+        // As wide as the style draws its arrow buttons, from the arrows' left edge to the right.
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        const int probe = 100;
+        option.rect = QRect(0, 0, probe, sizeHint().height());
+        const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
+        setFixedWidth(std::max(18, probe - up.left() + 2));
     }
 };
 
@@ -200,10 +210,15 @@ void frmMainSettings::buildFactorsPage() {
     makeArray(Label26, "Label26", Frame2);
     makeArray(Text1, "Text1", Frame2);
     makeArray(Label4, "Label4", Frame2);
+    // Over each column of factor boxes: "Factor" and, under it, the factor's unit.
     for (int column = 0; column < 2; ++column) {
-        grid->addWidget(Label2[std::size_t(column)], 0, 4 * column);
-        grid->addWidget(Label3[std::size_t(column)], 0, 4 * column + 1);
-        grid->addWidget(Label26[std::size_t(column)], 0, 4 * column + 2);
+        const std::size_t c = std::size_t(column);
+        grid->addWidget(Label2[c], 0, 4 * column, Qt::AlignBottom);
+        auto* heading = new QVBoxLayout;
+        heading->setSpacing(0);
+        heading->addWidget(Label3[c]);
+        heading->addWidget(Label26[c]);
+        grid->addLayout(heading, 0, 4 * column + 1);
     }
     for (int i = 0; i < 14; ++i) {
         Label4[std::size_t(i)]->setText(factorRowName(i));
@@ -252,11 +267,16 @@ void frmMainSettings::buildPumpPage() {
     Command1 = make<QPushButton>("Command1", Frame1);
     Check2 = make<QCheckBox>("Check2", Frame1);
     QGridLayout* pump = gridOf(Frame1);
+    // The arrows sit against the capacity box at its height, so that the two read as one spin box.
+    UpDown1->setFixedHeight(txtPump->sizeHint().height());
+    auto* capacity = new QHBoxLayout;
+    capacity->setSpacing(0);
+    capacity->addWidget(txtPump);
+    capacity->addWidget(UpDown1);
     pump->addWidget(Label28, 0, 0);
-    pump->addWidget(txtPump, 0, 1);
-    pump->addWidget(UpDown1, 0, 2);
+    pump->addLayout(capacity, 0, 1);
     pump->addWidget(Command1, 1, 1);
-    pump->addWidget(Check2, 2, 0, 1, 3);
+    pump->addWidget(Check2, 2, 0, 1, 2);
     p->layout()->addWidget(Frame6);
     p->layout()->addWidget(Frame1);
 }

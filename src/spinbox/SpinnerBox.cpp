@@ -14,12 +14,15 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 const QString StartTime = QStringLiteral("00:00:00");
+// A frameless line edit keeps 2 pixels each side of its text and 1 for the cursor.
+constexpr int EditMargins = 2 * 2 + 1;
 
 // The persisted defaults, so that a new box and one loaded from an empty bag look the same.
 QFont StartFont() {
@@ -209,18 +212,28 @@ void SpinnerBox::setUpDown_Pos(UpDownPos position) {
 }
 
 QSize SpinnerBox::sizeHint() const {
-    const QFontMetrics metrics(m_text->font());
-    const int frames = 2 * (frameWidth() + m_picture->frameWidth());
-    const QSize text(metrics.horizontalAdvance(StartTime) + 2 * metrics.averageCharWidth(),
-                     metrics.height() + 4);
-    return QSize(text.width() + TwipsToPixels(SpinLayout::ArrowWidth) + frames, text.height() + frames)
-        .expandedTo(minimumSizeHint());
+    return minimumSizeHint();
 }
 
+// A layout never squeezes the box below the width that shows a whole time: a box narrower than
+// its text scrolls the edit and hides the first digit ("2:00:00" for "12:00:00").
 QSize SpinnerBox::minimumSizeHint() const {
     if (m_upDownPos != UpDownPos::P_Right && m_upDownPos != UpDownPos::P_Left)
         return QSize(0, 0);
-    return QSize(TwipsToPixels(SpinLayout::MinimumWidth), TwipsToPixels(SpinLayout::MinimumHeight));
+    const QFontMetrics metrics(m_text->font());
+    const int frames = 2 * (frameWidth() + m_picture->frameWidth());
+    // The widest time in the font, with the edit's own margins and cursor, plus what the layout
+    // hides: the edit starts 10 twips left of the frame and the arrows cover its last 35 twips.
+    int widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    const int textWidth =
+        6 * widest + 2 * metrics.horizontalAdvance(u':') + EditMargins + TwipsToPixels(10 + 35) + 2;
+    const QSize text(
+        std::max(textWidth, metrics.horizontalAdvance(StartTime) + 2 * metrics.averageCharWidth()),
+        metrics.height() + 4);
+    return QSize(text.width() + TwipsToPixels(SpinLayout::ArrowWidth) + frames, text.height() + frames)
+        .expandedTo(QSize(TwipsToPixels(SpinLayout::MinimumWidth), TwipsToPixels(SpinLayout::MinimumHeight)));
 }
 
 QString SpinnerBox::Text() const {
@@ -327,6 +340,10 @@ bool SpinnerBox::eventFilter(QObject* watched, QEvent* event) {
         return !m_replayingKey && TextKeyPressed(static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
         return TextKeyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::FontChange:
+        // A larger font needs a wider box; the holder's layout asks again.
+        updateGeometry();
+        return false;
     default:
         return false;
     }

@@ -7,6 +7,7 @@
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
 #include "app/frmSettings.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "core/DialogOpener.h"
 #include "core/SettingsFile.h"
@@ -17,6 +18,7 @@
 #include "link/Transport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -151,8 +153,8 @@ protected:
     }
     void discover() {
         control<QPushButton>("btnDiscover")->click();
-        ASSERT_TRUE(
-            modMain::WaitUntil([this] { return !window->discovery().isRunning(); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(modMain::WaitUntil([this] { return !window->discovery().isRunning(); },
+                                       std::chrono::seconds(30)));
     }
     QStringList listed() const {
         QStringList out;
@@ -465,4 +467,21 @@ TEST_F(SettingsWindow, TheDiscoveryAddressIsASettingWhoseDefaultIsTheBroadcastAd
     ASSERT_TRUE(modMain::SaveIniValue(QStringLiteral("Network"), QStringLiteral("DiscoveryAddress"),
                                       QStringLiteral("127.0.0.1")));
     EXPECT_EQ(frmSettings().discovery().settings.targetAddress, QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(SettingsWindow, BothTabCaptionsShowWholeInEnglish) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    LoadEnglishTexts();
+    frmSettings& w = open();
+    QApplication::processEvents();
+    QTabBar* bar = control<QTabWidget>("TabStrip1")->tabBar();
+    ASSERT_EQ(bar->count(), 2);
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QString caption = bar->tabText(tab);
+        EXPECT_FALSE(caption.startsWith(QStringLiteral("frmSet_")));
+        EXPECT_GE(bar->tabRect(tab).width(), bar->fontMetrics().horizontalAdvance(caption))
+            << caption.toStdString();
+        EXPECT_LE(bar->tabRect(tab).right(), bar->width()) << caption.toStdString();
+    }
+    EXPECT_LE(w.width(), 1366);
 }

@@ -150,10 +150,17 @@ TEST(CertificateData, SensorTypeTableAndItsText) {
     EXPECT_EQ(offered[7].name, "H2S-AE");
     const QStringList lines = SensorInfoText().split("\r\n");
     ASSERT_EQ(lines.size(), 11); // heading, rule, eight entries, nothing after the last CR LF
-    EXPECT_EQ(lines[0], "LP.   Kod   Nazwa Aktywnosc Gwarancja Opis      ");
+    // Each column padded to its widest entry: the heading stands over its column in a fixed-pitch font.
+    EXPECT_EQ(lines[0], "LP. Kod Nazwa  Aktywnosc Gwarancja Opis");
     EXPECT_EQ(lines[1], QString(55, '-'));
-    EXPECT_EQ(lines[2], "1.\t255\t---\ton   0  empty");
-    EXPECT_EQ(lines[3], "2.\t0\tO2-A2\ton   2  Alphasense, max range: 21%");
+    EXPECT_EQ(lines[2], "1.  255 ---    on        0         empty");
+    EXPECT_EQ(lines[3], "2.  0   O2-A2  on        2         Alphasense, max range: 21%");
+    for (const QString& line : lines.mid(2, 8))
+        for (const char* heading : {"Kod", "Nazwa", "Aktywnosc", "Gwarancja", "Opis"}) {
+            const qsizetype column = lines[0].indexOf(QLatin1String(heading));
+            EXPECT_EQ(line.at(column - 1), u' ') << heading << ": " << line.toStdString();
+            EXPECT_NE(line.at(column), u' ') << heading << ": " << line.toStdString();
+        }
     EXPECT_EQ(lines[10], "");
 }
 

@@ -210,8 +210,8 @@ TEST_F(CertificateWindow, SensorInfoShowsTheTableOverTheRowsUntilClicked) {
     window->btnSensorInfo->click();
     EXPECT_TRUE(window->frmSensorInfo->isVisible());
     EXPECT_FALSE(window->frmSensorData->isVisible());
-    EXPECT_TRUE(window->lblSensorInfo->text().startsWith("LP.   Kod"));
-    EXPECT_TRUE(window->lblSensorInfo->text().contains("8.\t6\tH2S-AE\ton   2  "));
+    EXPECT_TRUE(window->lblSensorInfo->text().startsWith("LP. Kod Nazwa"));
+    EXPECT_TRUE(window->lblSensorInfo->text().contains("8.  6   H2S-AE on        2  "));
     QTest::mouseClick(window->lblSensorInfo, Qt::LeftButton);
     EXPECT_FALSE(window->frmSensorInfo->isVisible());
     EXPECT_TRUE(window->frmSensorData->isVisible());

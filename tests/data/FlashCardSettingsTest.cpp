@@ -130,7 +130,7 @@ TEST_F(FlashCardSettings, ClosingAfterAChange) {
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Warning);
     EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("Txt_Warning")));
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_077")) + u'\n' +
+    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_077b")) + u'\n' +
                                          modMain::DictText(QStringLiteral("TxtMsg_068")));
     EXPECT_EQ(outputsState().DisplaySources[OutputsState::Edited][6], 9);
     EXPECT_EQ(field(6)->styleSheet(), frmFlashCardSettings::ChangedStyle());

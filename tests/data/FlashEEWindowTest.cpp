@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -417,6 +418,16 @@ TEST_F(FlashEEWindow, ClosingEndsTheSession) {
     EXPECT_FALSE(coreState().Busy);
     EXPECT_EQ(linkState().Slot, 0);
     EXPECT_EQ(linkState().DeviceAddress, 0);
+}
+
+TEST_F(FlashEEWindow, TheByteColumnsShowTheirHeadingsWhole) {
+    open(0);
+    QHeaderView* header = window->MSFlexGrid1->horizontalHeader();
+    for (int column = FlashImageModel::FirstByteColumn; column < FlashImageModel::ColumnCount; ++column) {
+        const QString heading = window->MSFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(heading, QStringLiteral("DTA%1").arg(column - FlashImageModel::FirstByteColumn + 1));
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << heading.toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ColumnMenu.h"
 #include "core/HookInstallations.h"
 #include "core/SettingsFile.h"
+#include "core/Twips.h"
 #include "core/frmDirSelect.h"
 #include "data/ReportRecordsModel.h"
 #include "data/clsReportsOrvix.h"
@@ -16,7 +17,9 @@
 #include <QClipboard>
 #include <QDate>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -249,6 +252,12 @@ TEST_F(ReportGrid, PagesShowTheChartAndTheChoiceOfColumns) {
     EXPECT_EQ(static_cast<QLineSeries*>(series[1])->at(4), QPointF(5, 0));  // no value: 0
     EXPECT_EQ(static_cast<QLineSeries*>(series[5])->at(0), QPointF(1, 0));  // no value text: 0
     EXPECT_EQ(static_cast<QLineSeries*>(series[16])->at(0), QPointF(1, 0)); // InOuts2
+    // The legend names every series, however many the chart's height would hold.
+    auto* legend = grid->findChild<QListWidget*>("lstChartLegend");
+    ASSERT_EQ(legend->count(), series.size());
+    for (int i = 0; i < legend->count(); ++i)
+        EXPECT_EQ(legend->item(i)->text(), series[i]->name()) << i;
+    EXPECT_GE(legend->viewport()->width(), legend->sizeHintForColumn(0));
 
     tabs->setCurrentIndex(2);
     auto* status = grid->findChild<QCheckBox*>("Check1_2");
@@ -358,6 +367,16 @@ TEST_F(ReportList, ListsTheFolderAndOpensAReportInTheGrid) {
         lines[2].startsWith("\"1\";\"2015-02-28 13:45:30\";\"Warming up\";\"" + decimal("12.3") + "\";"));
     EXPECT_TRUE(list->isEnabled());
     EXPECT_EQ(modMain::ReadIniValue("report_qrx", "col_visible0", ""), "1"); // the grid closed
+}
+
+TEST_F(ReportList, TheCloseButtonKeepsItsWidthAtTheRightWhileTheInfoLineIsHidden) {
+    show();
+    list->resize(TwipsToPixels(12000), list->height());
+    settle();
+    QPushButton* close = button("btnCancel");
+    EXPECT_FALSE(list->findChild<QLabel*>("lblInfo")->isVisible());
+    EXPECT_LE(close->width(), close->sizeHint().width() + 1);
+    EXPECT_GT(close->x(), list->width() / 2);
 }
 
 TEST_F(ReportList, AnEmptyFolderSaysSoAndOpensNothing) {

@@ -2,10 +2,13 @@
 #include "io/AnaInFixture.h"
 #include "modules/ModuleWindowDriver.h"
 
+#include "common/SourceTree.h"
+#include "core/AppState.h"
 #include "core/ChangeMarks.h"
 #include "io/frmAnaInUser.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -14,7 +17,7 @@ class AnaInWindow : public AnaInFixture, public ModuleWindowDriver<frmAnaInUser>
 protected:
     void SetUp() override {
         AnaInFixture::SetUp();
-        keysAsTexts({"TxtMsg_132", "TxtMsg_152", "TxtMsg_p_062", "TxtMod_001", "frmAIN_001", "frmAIN_034",
+        keysAsTexts({"TxtMsg_132", "TxtMsg_152a", "TxtMsg_p_062", "TxtMod_001", "frmAIN_001", "frmAIN_034",
                      "frmAIN_035", "frmAIN_036"});
     }
     void TearDown() override {
@@ -68,6 +71,22 @@ TEST_F(AnaInWindow, OpensWithEachInputsKindUnitAndPictureThenReadsEveryResultAnd
     EXPECT_EQ(text("txtResultAll_4"), "12.04");
     EXPECT_EQ(text("txtSignal_uV_0"), "500 000");
     EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+// Each input shows the shipped picture of its number and kind.
+TEST_F(AnaInWindow, EachInputShowsTheShippedPictureOfItsKind) {
+    appState().ProgramFolder = ShippedResources();
+    module().setCell(256 + 16 * 2, {1, 1, 11, 2});
+    open();
+    for (int n = 0; n < anain::InputCount; ++n) {
+        const bool current = module().cell(std::uint16_t(256 + 16 * n))[1] == 1;
+        const int picture = n + 1 + (current ? anain::InputCount : 0);
+        const QImage shown = control<QLabel>(QStringLiteral("Image1_%1").arg(n))->pixmap().toImage();
+        const QImage shipped(anain::InputPicturePath(ShippedResources(), picture));
+        ASSERT_FALSE(shipped.isNull()) << picture;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), shipped.convertToFormat(QImage::Format_RGB32))
+            << n;
+    }
 }
 
 TEST_F(AnaInWindow, AnUnansweredReadAtOpeningKeepsTheEditingControlsDisabled) {
@@ -198,6 +217,16 @@ TEST_F(AnaInWindow, ACalibrationReferenceOutsideTwoBytesSendsNothing) {
     EXPECT_EQ(changes(), (QList<QByteArray>{channelWord(7, 0, 32768 - 2500), storeFrame()}));
     EXPECT_EQ(text("txtURef_0"), "-2 500");
     EXPECT_TRUE(window->reading());
+}
+
+TEST_F(AnaInWindow, AnUnansweredCalibrationSaysTheCalibrationGotNoAnswer) {
+    open();
+    setText("txtURef_0", "2500");
+    silence([](const QByteArray& f) { return f.at(0) == 7; });
+    click("btnCalibU_0");
+    EXPECT_FALSE(changes().contains(storeFrame()));
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_152a");
 }
 
 } // namespace

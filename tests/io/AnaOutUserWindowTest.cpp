@@ -3,6 +3,7 @@
 
 #include "SimMainSettings.h"
 #include "io/frmAnaOutUser.h"
+#include "modules/WindowCaptions.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -206,6 +207,38 @@ TEST_F(AnaOutUserWindow, ValueAboveTheBlockRangeIsPulledAndAsksOnClosing) {
     prompts.shown.clear();
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(prompts.shown.size(), 1);
+}
+
+// Outputs with no source keep the x values read: nothing is marked, and closing asks nothing.
+TEST_F(AnaOutUserWindow, UnchangedSettingsAreNotMarkedAndCloseWithoutAQuestion) {
+    fitCpuWithCo();
+    frmAnaOutUser& w = open();
+    ASSERT_TRUE(w.loaded());
+    for (int k = 1; k < aout::OutputCount; ++k) {
+        ASSERT_EQ(w.settings().Source[1][std::size_t(k)], NoBlock);
+        EXPECT_EQ(w.settings().XMax[1][std::size_t(k)], 1000) << k;
+        EXPECT_EQ(w.settings().XMin[1][std::size_t(k)], 0) << k;
+    }
+    for (int k = 0; k < aout::OutputCount; ++k)
+        for (const char* label : {"lbl1", "lbl2", "lbl3", "lbl4"})
+            EXPECT_FALSE(frmAnaOutUser::IsMarked(control<QWidget>(modulewindow::ElementName(label, k))))
+                << label << k;
+    prompts.shown.clear();
+    EXPECT_TRUE(closeWindow());
+    EXPECT_TRUE(prompts.shown.isEmpty());
+    EXPECT_TRUE(writes().isEmpty());
+}
+
+// A wiring picture and its caption show only where the picture is shipped.
+TEST_F(AnaOutUserWindow, WiringCaptionOnlyWithItsPicture) {
+    useProgramFolderWithPicture(QStringLiteral("A0_orvixIII.jpg"));
+    fitCpu(224);
+    frmAnaOutUser& w = open();
+    EXPECT_FALSE(w.Picture1[0]->pixmap().isNull());
+    EXPECT_TRUE(w.Picture1[0]->isVisibleTo(&w));
+    EXPECT_TRUE(w.Label1[0]->isVisibleTo(&w));
+    EXPECT_FALSE(w.Picture1[1]->isVisibleTo(&w));
+    EXPECT_FALSE(w.Label1[1]->isVisibleTo(&w));
 }
 
 TEST_F(AnaOutUserWindow, FailedFirstReadRefusesTheSave) {

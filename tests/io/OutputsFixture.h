@@ -6,6 +6,8 @@
 #include "core/SettingsFile.h"
 #include "link/OutputLinesState.h"
 
+#include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 
 // A main unit of a chosen type in the simulated analyser with its relay and analogue-output
@@ -46,5 +48,16 @@ protected:
     }
     QList<QByteArray> writes() const { return framesOfCommands({0, 16, 18, 19}); }
 
+    // The program folder becomes a folder of its own whose image folder holds one small
+    // picture under the given name.
+    void useProgramFolderWithPicture(const QString& file) {
+        ASSERT_TRUE(QDir(programFolder.path()).mkpath(QStringLiteral("image")));
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(programFolder.filePath(QStringLiteral("image/") + file), "PNG"));
+        appState().ProgramFolder = programFolder.path();
+    }
+
     QTemporaryDir dataFolder;
+    QTemporaryDir programFolder;
 };

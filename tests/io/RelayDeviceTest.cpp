@@ -2,9 +2,11 @@
 #include "io/OutputsFixture.h"
 
 #include "SimMainSettings.h"
+#include "common/SourceTree.h"
 #include "io/RelayDevice.h"
 
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -149,6 +151,26 @@ TEST(RelayPictures, OwnPictureElseNoRelaysElseNone) {
     touch("R0_orvix_on.jpg");
     EXPECT_EQ(RelayPicturePath(folder.path(), 0, QStringLiteral("orvix"), true),
               folder.filePath(QStringLiteral("image/R0_orvix_on.jpg")));
+}
+
+// Every pin layout and type the window can meet finds a shipped picture of each output and
+// state, and a device without known relays the shipped "no relays" picture.
+TEST(RelayPictures, ShippedForEveryKindOutputAndState) {
+    const QString shipped = ShippedResources();
+    for (const auto& [variant, type] : {std::pair{0, 230}, {1, 230}, {2, 230}, {255, 27}, {0, 28}, {0, 224}})
+        for (int output = 0; output < 3; ++output)
+            for (bool on : {false, true}) {
+                const QString kind = RelayPictureKind(std::uint8_t(variant), std::uint8_t(type));
+                const QString path = RelayPicturePath(shipped, output, kind, on);
+                EXPECT_TRUE(path.endsWith(QStringLiteral("/R%1_%2_%3.jpg")
+                                              .arg(output)
+                                              .arg(kind, on ? QStringLiteral("on") : QStringLiteral("off"))))
+                    << path.toStdString();
+                EXPECT_EQ(QImage(path).size(), QSize(160, 120)) << path.toStdString();
+            }
+    const QString none = RelayPicturePath(shipped, 0, RelayPictureKind(7, 230), true);
+    EXPECT_TRUE(none.endsWith(QStringLiteral("/NoRelays.jpg"))) << none.toStdString();
+    EXPECT_FALSE(QImage(none).isNull());
 }
 
 } // namespace

@@ -135,7 +135,11 @@ TEST(RelayLevels, LevelOfTheFollowedOutput) {
 TEST(RelayLevels, ValueInTheBlocksUnits) {
     const FollowedRange tenths{0, 1000, 10};
     // ON at 50.0 % of 0..1000 tenths: 500 tenths.
-    EXPECT_EQ(ThresholdValueText(tenths, 0, 3, 1, 500), QStringLiteral("50.0"));
+    EXPECT_EQ(ThresholdValueText(tenths, 0, 3, 1, 500), QStringLiteral("50"));
+    // Rounded to the block's tenths, with no zeros the number does not need.
+    EXPECT_EQ(ThresholdValueText(tenths, 0, 3, 1, 495), QStringLiteral("50.5"));
+    EXPECT_EQ(ThresholdValueText(FollowedRange{-500, 500, 10}, 0, 3, 1, 800), QStringLiteral("-30"));
+    EXPECT_EQ(ThresholdValueText(FollowedRange{0, 1000, 10}, 0, 3, 2, 333), QStringLiteral("6.67"));
     EXPECT_EQ(ThresholdValueText(FollowedRange{40, 40, 0}, 0, 3, 1, 500), QStringLiteral("0,0"));
     // No block to follow: the plain share of the step.
     EXPECT_EQ(ThresholdValueText(tenths, 0, 255, 1, 500), QStringLiteral("5.0"));

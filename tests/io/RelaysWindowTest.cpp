@@ -2,10 +2,12 @@
 #include "io/OutputsFixture.h"
 
 #include "SimMainSettings.h"
+#include "common/EnglishTexts.h"
 #include "io/frmRelays.h"
 #include "link/DetectionHooks.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,18 +334,76 @@ TEST_F(RelaysWindow, YesOnClosingWithAFailedSaveKeepsTheWindow) {
 }
 
 TEST_F(RelaysWindow, PicturesByKindWithFallback) {
-    QTemporaryDir program;
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("image")));
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(program.filePath(QStringLiteral("image/R0_orvixIII_off.jpg")), "PNG"));
-    appState().ProgramFolder = program.path();
+    useProgramFolderWithPicture(QStringLiteral("R0_orvixIII_off.jpg"));
     sim::SimModule& cpu = fitCpu(224);
     cpu.status[2] = 0xFF;
     frmRelays& w = open();
     w.PollRelayStatus();
     EXPECT_FALSE(w.Picture3[0]->pixmap().isNull());
     EXPECT_TRUE(w.Picture3[1]->pixmap().isNull());
+}
+
+// What the user reads over each column and beside each row of relay #1's tab and the summary.
+TEST_F(RelaysWindow, HeadingsStandOverWhatTheyName) {
+    LoadEnglishTexts();
+    fitCpu();
+    frmRelays& w = open();
+    w.resize(w.sizeHint());
+    QCoreApplication::processEvents();
+    enum class Place { Above, Beside };
+    struct Heading {
+        const char* name;
+        const char* text;
+        Place place;
+        std::vector<const char*> controls;
+    };
+    const Heading headings[] = {
+        {"LabelMode_0", "Source:", Place::Above, {"Combo1_0"}},
+        {"Label2_0", "Relay\nON", Place::Above, {"VScroll_Max_0", "Text1_0"}},
+        {"Label3_0", "Relay\nOFF", Place::Above, {"VScroll_Min_0", "Text2_0"}},
+        {"lblRowOn_0", "ON", Place::Beside, {"Label12_0", "lblJedHi_0", "lblAnaOutMax_0", "lblMax_0"}},
+        {"lblRowOff_0", "OFF", Place::Beside, {"Label11_0", "lblJedLo_0", "lblAnaOutMin_0", "lblMin_0"}},
+        {"txtStatus_0", "State:", Place::Beside, {"lblStatus_0"}},
+        {"Opis_6", "Source:", Place::Beside, {"lblSource_0"}},
+        {"txtOpisOn_0", "Relay #1 ON at:", Place::Beside, {"RelOn_0"}},
+        {"txtOpisOff_0", "Relay #1 OFF at:", Place::Beside, {"RelOFF_0"}},
+    };
+    // Each output's summary stands in a group titled with the output's name.
+    const std::pair<const char*, std::vector<const char*>> groups[] = {
+        {"Relay #1", {"lblStatus_0", "lblSource_0", "RelOn_0", "RelOFF_0"}},
+        {"Relay #2", {"lblStatus_1", "lblSource_1", "RelOn_1", "RelOFF_1"}},
+        {"PV3", {"lblStatus_2", "lblSource_2"}},
+    };
+    for (const auto& [title, controls] : groups)
+        for (const char* name : controls) {
+            const auto* group =
+                qobject_cast<const QGroupBox*>(control<QWidget>(QString::fromLatin1(name))->parentWidget());
+            ASSERT_NE(group, nullptr) << name;
+            EXPECT_EQ(group->title(), QString::fromUtf8(title)) << name;
+        }
+    const auto inWindow = [&w](const QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    for (const Heading& h : headings) {
+        const QLabel* heading = control<QLabel>(QString::fromLatin1(h.name));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), QString::fromUtf8(h.text)) << h.name;
+        EXPECT_TRUE(heading->isVisible()) << h.name;
+        const QRect head = inWindow(heading);
+        for (const char* name : h.controls) {
+            const QWidget* c = control<QWidget>(QString::fromLatin1(name));
+            ASSERT_NE(c, nullptr);
+            EXPECT_TRUE(c->isVisible()) << name;
+            const QRect r = inWindow(c);
+            if (h.place == Place::Above) {
+                EXPECT_GE(r.center().x(), head.left()) << h.name << " over " << name;
+                EXPECT_LE(r.center().x(), head.right()) << h.name << " over " << name;
+                EXPECT_GE(r.top(), head.bottom()) << h.name << " over " << name;
+            } else {
+                EXPECT_GE(r.center().y(), head.top()) << h.name << " beside " << name;
+                EXPECT_LE(r.center().y(), head.bottom()) << h.name << " beside " << name;
+                EXPECT_GE(r.left(), head.right()) << h.name << " beside " << name;
+            }
+        }
+    }
 }
 
 } // namespace

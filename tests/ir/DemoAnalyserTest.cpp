@@ -1,6 +1,7 @@
 // The two-point window and a parameter dialog through a real pseudo-terminal against the
 // simulator program's demo analyser (its IR module in slot 1: CO2 in %, two decimals), as a
 // person trying the program with scripts/run.sh reaches them.
+#include "common/EnglishTexts.h"
 #include "ir/DemoAnalyserFixture.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmMiniOrvixRizuZA.h"
@@ -33,9 +34,10 @@ protected:
 };
 
 TEST_F(DemoAnalyser, TheTwoPointWindowReadsTheModuleAndZeroesIt) {
+    LoadEnglishTexts();
     frm2PointCalibration window;
     window.show();
-    EXPECT_EQ(window.windowTitle(), "2 Point Calibration - CO2 IR");
+    EXPECT_EQ(window.windowTitle(), "Calibration - CO2 IR");
     EXPECT_EQ(text(window, "Label6"), "% [##0.00]");
     EXPECT_NE(text(window, "Text1"), "");
     EXPECT_NE(text(window, "Text1"), "---");

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -261,6 +262,7 @@ TEST_F(NewerIrWindow, AmplitudeChangeCountsDownBeforeTheRegulationIsReadAgain) {
     EXPECT_EQ(window->regulationCountdown(), 4);
     EXPECT_TRUE(window->reading());
     auto* bar = control<QProgressBar>("ProgressBar1");
+    control<QTabWidget>("tabSettings")->setCurrentWidget(bar->parentWidget()->parentWidget());
     for (int cycle = 1; cycle <= 5; ++cycle) {
         bus.clearReceived();
         const int before = window->passesRun();
@@ -405,7 +407,7 @@ TEST_F(NewerIrWindow, RangeDialogWrites2Point5PercentAsCode100) {
     };
     click("Command6");
     EXPECT_EQ(writes().first(), bytes({18, 1, 14, 0, 0, 100, 0, 0}));
-    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_0892.5%\nTxtMsg_p_091");
+    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_089 2.5%\nTxtMsg_p_091");
     EXPECT_EQ(boxTexts().last(), "TxtMsg_p_092");
     EXPECT_EQ(text("Text4"), "100");
     EXPECT_EQ(text("Text5"), "2.5%");

@@ -90,7 +90,7 @@ TEST_F(NtcOneChannel, CalibratesRemovesTheZeroingStoresAndShowsTheNewSettings) {
     diaRizuZANTCCalib& d = open();
     EXPECT_FALSE(d.measuring());
     EXPECT_FALSE(coreState().Busy);
-    EXPECT_EQ(text("Command2"), "TxtMult_003");
+    EXPECT_EQ(text("Command2"), "TxtIRNTC_011");
     for (const char* name : {"OKButton", "CancelButton"})
         EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(enabled("Text3"));

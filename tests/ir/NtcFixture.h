@@ -19,8 +19,8 @@ protected:
         ModuleWindowFixture::SetUp();
         resetIrState();
         keysAsTexts({"TxtIRNTC_001", "TxtIRNTC_007", "TxtIRNTC_008", "TxtIRNTC_009", "TxtIRNTC_010",
-                     "frmSIRCal_001", "frmSIRCal_002", "frmSIRCal_003", "Txt_Halt", "Txt_Stop", "TxtMult_003",
-                     "Txt_Read", "TxtMsg_006"});
+                     "frmSIRCal_001", "frmSIRCal_002", "frmSIRCal_003", "Txt_Halt", "Txt_Stop",
+                     "TxtIRNTC_011", "Txt_Read", "TxtMsg_006"});
     }
 
     void TearDown() override {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -110,6 +111,7 @@ TEST_F(StandAloneWindow, BothDriftButtonsOpenTheTableCapturingText25_4OnType28) 
 
 TEST_F(StandAloneWindow, TheMiniAnalyserShowsItsMeasurementsAndNoHardwarePanels) {
     open(27);
+    EXPECT_FALSE(control<QTabWidget>("tabSettings")->isTabVisible(1));
     for (const char* hidden : {"Frame1", "Frame6", "Frame7", "Frame11", "Frame12"})
         EXPECT_FALSE(shown(QString::fromLatin1(hidden))) << hidden;
     EXPECT_TRUE(shown("Frame3"));
@@ -128,6 +130,10 @@ TEST_F(StandAloneWindow, TheMiniAnalyserShowsItsMeasurementsAndNoHardwarePanels)
 TEST_F(StandAloneWindow, Types28To30ShowTheNineChannelsAndTheHardwarePanels) {
     open(28);
     EXPECT_FALSE(shown("Frame3"));
+    // The hardware panels are on the settings' second page.
+    auto* pages = control<QTabWidget>("tabSettings");
+    ASSERT_TRUE(pages->isTabVisible(1));
+    pages->setCurrentIndex(1);
     for (const char* visible : {"Frame1", "Frame6", "Frame7", "Frame11", "Frame12", "Frame9"})
         EXPECT_TRUE(shown(QString::fromLatin1(visible))) << visible;
     const std::pair<const char*, QString> texts[] = {

@@ -2,6 +2,7 @@
 // controls: opening, Esc, zeroing, span, chart and the factory restore with their exact frames.
 #include "ir/IrWindowFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/Waits.h"
 #include "ir/frm2PointCalibration.h"
@@ -26,6 +27,7 @@ protected:
         SetUpWindowSession(folder.path());
         LinkState& s = linkState();
         s.ModuleType = 19;
+        LoadEnglishTexts();
         for (const char* key : {"TxtMsg_006", "Txt_Halt", "Txt_Read", "TxtMDIG_043"})
             appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
@@ -85,11 +87,11 @@ TEST_F(TwoPointWindow, OpensWithTheSettingsAndOneReadingThenReadsEverySecond) {
     EXPECT_EQ(frames().mid(0, 6),
               (QList<QByteArray>{cellRead(256), cellRead(15), cellRead(264), bytes({1, 1, 0, 0, 0, 0, 0, 0}),
                                  bytes({2, 1, 0, 0, 0, 0, 0, 0}), bytes({1, 1, 1, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(w.windowTitle(), "2 Point Calibration - CO2 IR");
+    EXPECT_EQ(w.windowTitle(), "Calibration - CO2 IR");
     const std::pair<const char*, QString> shown[] = {
         {"Label6", "ppm [##0.0]"},
         {"Label3", "ppm"},
-        {"Label2", "Gaz kalibracyjny [##0.0]"},
+        {"Label2", "Calibration gas [##0.0]"},
         {"Text2", QString("1000.0").replace('.', QLocale::system().decimalPoint())},
         {"Text1", "452 641"},
         {"Text19", "127 155"},

@@ -81,6 +81,19 @@ TEST_F(CpuGen2Window, OpeningShowsTheCpuReadsOnlyAndWaitsForItsFirstReading) {
     EXPECT_TRUE(enabled("cmdKal_1"));
 }
 
+// Heads joined from several texts, or from a text and a colon, read as one unit or name.
+TEST_F(CpuGen2Window, ColumnHeadsJoinedFromSeveralTextsReadAsTheirUnits) {
+    open();
+    const std::pair<const char*, const char*> heads[] = {
+        {"Label12_1", "\u00B5V"},
+        {"Label23_0", "Signal \u00B5V"},
+        {"Label10", "Zero shift [ppm]"},
+        {"Label11", "Serial no:"},
+    };
+    for (const auto& [name, expected] : heads)
+        EXPECT_EQ(text(QString::fromLatin1(name)), QString::fromUtf8(expected)) << name;
+}
+
 TEST_F(CpuGen2Window, TheVersionFollowsTheOlderNumberingAndAnUnansweredIdentityShowsNone) {
     const struct {
         std::array<std::uint8_t, 3> bytes;

@@ -140,6 +140,36 @@ protected:
     }
 };
 
+// The headings over the columns they name: the zero signals' unit stands over the zero signals,
+// not over the references' units.
+TEST_F(ElchOnePoint, EachHeadingStandsOverTheColumnItNames) {
+    open();
+    const auto at = [this](const char* name) {
+        QWidget* w = control(QString::fromLatin1(name));
+        return QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
+    };
+    const struct {
+        const char* heading;
+        QString text;
+        const char* column;
+    } cases[] = {
+        {"Label4", en("TxtMult_008"), "Label1_0"},
+        {"Label2", en("TxtCpu_021"), "Text3_0"},
+        {"Label8", en("TxtCpu_022") + en("frmRel_019"), "Text3_5"},
+        {"Label6", en("frm_2pc_005"), "RefSig_0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        EXPECT_EQ(text(QString::fromLatin1(c.heading)), c.text);
+        const QRect head = at(c.heading);
+        const QRect column = at(c.column);
+        EXPECT_TRUE(head.left() <= column.right() && column.left() <= head.right());
+        EXPECT_LE(head.bottom(), column.top());
+    }
+    const QRect unitColumn = at("lblJednostka_0");
+    EXPECT_LT(at("Label8").right(), unitColumn.left());
+}
+
 TEST_F(ElchOnePoint, MakeZeroingZeroesAndCopiesEveryChannelAboveTheSavedZeroShiftsWithoutStore) {
     open();
     std::map<int, sim::Cell> savedArea;

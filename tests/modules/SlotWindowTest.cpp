@@ -3,6 +3,7 @@
 #include "modules/ModuleWindowFixture.h"
 #include "modules/SlotModuleFixture.h"
 
+#include "core/AppState.h"
 #include "core/StandardBoxes.h"
 #include "modules/DialogSeam.h"
 #include "modules/ElchDevice.h"
@@ -189,6 +190,20 @@ TEST_F(ElchWindow, GasTypeDialogWithAZeroShiftOutOfRangeWritesNothing) {
     click("CmdTypGazu_2");
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_EQ(prompts.shown.size(), 1);
+}
+
+TEST_F(ElchWindow, GasTypeDialogWithAMaximumThatIsNoNumberNamesItAndItsRangeAndWritesNothing) {
+    // Channel 2 shows one decimal: the largest maximum, 32767 stored, reads 3276.7.
+    modulewindow::dialogRunner() = [&](QDialog& d) {
+        d.findChild<QLineEdit*>("Text4")->setText("abc");
+        d.findChild<QPushButton*>("OKButton")->click();
+        return int(QDialog::Rejected);
+    };
+    click("CmdTypGazu_2");
+    EXPECT_TRUE(writes().isEmpty());
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_077a")) + u'\n' +
+                                         modMain::DictText(QStringLiteral("TxtMsg_058")) + " 0..3276.7");
 }
 
 class MultiWindow : public SlotWindow<frmZuveVodav> {

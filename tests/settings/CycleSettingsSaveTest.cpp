@@ -130,6 +130,47 @@ TEST_F(CycleSettingsSave, RefusesAZeroingDateTheAnalyserCannotHold) {
     EXPECT_TRUE(save(c, e).saved());
 }
 
+TEST_F(CycleSettingsSave, RefusesAValueTheAnalyserCannotKeepAndNamesIt) {
+    using Value = CycleSaveOutcome::Value;
+    fitCycleUnit(230);
+    const CycleSettings c = readCycle();
+    constexpr qint32 beyond = 100 * 3600; // 100:00:00
+    const struct {
+        const char* what;
+        void (*change)(CycleEdits&);
+        Value unfit;
+        int element;
+    } cases[] = {
+        {"warming", [](CycleEdits& e) { e.warmingSeconds = beyond; }, Value::Warming, -1},
+        {"full cycle", [](CycleEdits& e) { e.fullCycleSeconds = -1; }, Value::FullCycle, -1},
+        {"purge", [](CycleEdits& e) { e.purgeSeconds = beyond; }, Value::Purge, -1},
+        {"measurement", [](CycleEdits& e) { e.measurementSeconds = beyond; }, Value::Measurement, -1},
+        {"auxiliary", [](CycleEdits& e) { e.auxMeasureSeconds = beyond; }, Value::AuxMeasure, -1},
+        {"entry 6",
+         [](CycleEdits& e) {
+             e.timetable[5] = {0, 60, 1};
+         },
+         Value::TimetableEntry, 5},
+        {"zeroing time",
+         [](CycleEdits& e) {
+             e.zeroingTime = {24, 0, 0};
+         },
+         Value::ZeroingTime, -1},
+        {"period 0", [](CycleEdits& e) { e.zeroingPeriod = 0; }, Value::ZeroingPeriod, -1},
+        {"period 31", [](CycleEdits& e) { e.zeroingPeriod = 31; }, Value::ZeroingPeriod, -1},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CycleEdits e = edits();
+        k.change(e);
+        const CycleSaveOutcome outcome = save(c, e);
+        EXPECT_EQ(outcome.result, Result::ValueDoesNotFit);
+        EXPECT_EQ(outcome.unfit, k.unfit);
+        EXPECT_EQ(outcome.element, k.element);
+        EXPECT_TRUE(sent().isEmpty());
+    }
+}
+
 TEST_F(CycleSettingsSave, TheInputsModeWithoutARestartingInputIsFlagged) {
     CycleEdits e = edits();
     e.layoutCode = modSettings::LayoutInputs;

@@ -1,4 +1,5 @@
 // The work-cycle window, offscreen, through its named controls, against the simulated analyser.
+#include "common/EnglishTexts.h"
 #include "common/SourceTree.h"
 #include "settings/CycleFixture.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,6 +369,89 @@ TEST_F(CycleWindow, DefaultsReportAnUnansweredWriteAndShowWhatTheAnalyserHolds) 
     EXPECT_EQ(shownTexts().mid(0, 2), (QStringList{en("TxtMsg_148"), en("TxtMsg_049")}));
     EXPECT_TRUE(cells({19}).contains(19));
     EXPECT_EQ(m.cell(17), (sim::Cell{0, 0, 0x02, 0}));
+}
+
+// What the window says, in English, against what lies under it.
+class CycleWindowTexts : public CycleWindow {
+protected:
+    void SetUp() override {
+        CycleWindow::SetUp();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        LoadEnglishTexts();
+    }
+    // The part of the time box's edit that shows: within the frame and left of the arrows.
+    static int shownTextWidth(SpinnerBox* box) {
+        auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        auto* arrows = box->findChild<QWidget*>(QStringLiteral("UpDown1"));
+        const int left = std::max(0, edit->x());
+        return std::min(arrows->x(), edit->parentWidget()->width()) - left;
+    }
+};
+
+TEST_F(CycleWindowTexts, TheTimetableFrameIsNamedForItInEveryModeAndTheNoteLooksDownAtThePicture) {
+    fitCycleUnit(230);
+    frmCycleTime& w = open();
+    ASSERT_GE(w.cbWorkMode->count(), 3);
+    for (int mode = 0; mode < w.cbWorkMode->count(); ++mode) {
+        chooseWorkMode(mode);
+        SCOPED_TRACE(w.cbWorkMode->currentText().toStdString());
+        EXPECT_TRUE(w.Frame3->title().startsWith(QStringLiteral("Timetable")))
+            << w.Frame3->title().toStdString();
+        EXPECT_TRUE(control<QCheckBox>("Check1_0")->isVisibleTo(&w));
+    }
+    chooseWorkMode(0); // the continuous cycle
+    ASSERT_TRUE(w.frmCycleGraph->isVisibleTo(&w));
+    EXPECT_TRUE(w.Label7->text().contains(QStringLiteral("below")));
+    EXPECT_GT(w.frmCycleGraph->mapTo(&w, QPoint()).y(), w.Label7->mapTo(&w, QPoint()).y());
+}
+
+TEST_F(CycleWindowTexts, TimeBoxesShowEveryDigitAndTheClockBoxItsWholeText) {
+    fitCycleUnit(230);
+    frmCycleTime& w = open();
+    for (SpinnerBox* box : {w.DTFull, w.DTvent, w.DTMeasTime, w.DTPicker2, w.DTSample}) {
+        box->setValueTime(QStringLiteral("12:00:00"));
+        const QFontMetrics metrics(box->Font());
+        EXPECT_GE(shownTextWidth(box), metrics.horizontalAdvance(QStringLiteral("12:00:00")) + 5)
+            << box->objectName().toStdString();
+    }
+    // A larger font widens the box as the layout runs again.
+    w.DTFull->setFontSize(14);
+    QApplication::processEvents();
+    EXPECT_GE(shownTextWidth(w.DTFull), QFontMetrics(w.DTFull->Font()).horizontalAdvance("12:00:00") + 5);
+
+    const QString clock = QStringLiteral("18:37:25 (O)");
+    for (qint64 seconds : {qint64(0), qint64(18 * 3600), qint64(86399)}) {
+        w.picCycle->ShowTimeCursor(seconds, 1);
+        w.picCycle->setClockText(clock);
+        const QLabel* text = w.picCycle->lblCycleTime3;
+        EXPECT_GE(text->width(), QFontMetrics(text->font()).horizontalAdvance(clock)) << seconds;
+        EXPECT_TRUE(text->parentWidget()->rect().contains(text->geometry())) << seconds;
+        EXPECT_TRUE(w.picCycle->rect().contains(text->parentWidget()->geometry())) << seconds;
+    }
+}
+
+TEST_F(CycleWindowTexts, InputTabsShowDrawnPicturesOfTheirInput) {
+    fitCycleUnit(230);
+    frmCycleTime& w = open();
+    for (QLabel* picture :
+         {w.picIn1_orvix, w.picIn1_velird, w.picIn1_fluvan, w.picIn1_DodeRiri, w.picIn2_orvix}) {
+        EXPECT_TRUE(picture->text().isEmpty()) << picture->objectName().toStdString();
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+    }
+}
+
+TEST_F(CycleWindowTexts, TheLiveViewKeepsTheWindowWithinTheScreen) {
+    SimModule& m = fitCycleUnit(230);
+    sim::installRunningCycle(m, [] { return QDateTime(QDate(2027, 1, 10), QTime(22, 0)); });
+    frmCycleTime& w = open();
+    w.cmdOdczyt->click();
+    ASSERT_TRUE(w.Timer1->isActive());
+    QApplication::processEvents();
+    EXPECT_LE(w.height(), 768);
+    EXPECT_LE(w.width(), 1366);
+    w.cmdOdczyt->click();
+    QApplication::processEvents();
+    EXPECT_LE(w.height(), 768);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "settings/MainSettingsFixture.h"
 
 #include "blocks/frmBlock.h"
+#include "common/EnglishTexts.h"
 #include "common/WhenModal.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
@@ -468,6 +469,46 @@ TEST_F(MainSettingsWindow, TheSensorConditionIsWrittenAtOnceAndCheckedBack) {
     fitMainUnit(29, {8, 8, 0});
     open();
     EXPECT_FALSE(window->Check3->isEnabled());
+}
+
+// The factor page's headings, in English, over the controls they name.
+TEST_F(MainSettingsWindow, TheFactorHeadingsStandOverTheirColumns) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    LoadEnglishTexts();
+    fitCpu();
+    frmMainSettings& w = open();
+    w.tabSettings->setCurrentWidget(w.Frame2->parentWidget());
+    QApplication::processEvents();
+    const auto under = [&w](const QWidget* heading, const QWidget* control) {
+        const QRect h(heading->mapTo(&w, QPoint()), heading->size());
+        const QRect c(control->mapTo(&w, QPoint()), control->size());
+        return h.left() < c.right() && c.left() < h.right() && h.bottom() <= c.top();
+    };
+    struct Row {
+        const QLabel* heading;
+        const char* text;
+        int firstRow;
+        bool gasNames; // over the gas names, else over the factor boxes
+    };
+    for (int column = 0; column < 2; ++column) {
+        const std::size_t c = std::size_t(column);
+        const Row rows[] = {{w.Label2[c], "Gas", 7 * column, true},
+                            {w.Label3[c], "Factor", 7 * column, false},
+                            {w.Label26[c], "mg/m3 per ppm", 7 * column, false}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.text);
+            EXPECT_EQ(row.heading->text(), QString::fromLatin1(row.text));
+            for (int i = row.firstRow; i < row.firstRow + 7; ++i) {
+                const std::size_t n = std::size_t(i);
+                EXPECT_TRUE(
+                    under(row.heading, row.gasNames ? static_cast<QWidget*>(w.Label4[n]) : w.Text1[n]))
+                    << i;
+                EXPECT_FALSE(
+                    under(row.heading, row.gasNames ? static_cast<QWidget*>(w.Text1[n]) : w.Label4[n]))
+                    << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SimBus.h"
 
 #include "SimAnalogueInputs.h"
+#include "SimBlockDescriptors.h"
 #include "SimCpuGen3.h"
 #include "SimCycle.h"
 #include "SimDisplays.h"
@@ -414,6 +415,7 @@ void SimBus::loadDemoAnalyser(std::uint8_t cpuType, DemoSlots kinds, CpuGen2Opti
     loadDemoOutputCells(cpu);
     loadDemoDisplayCells(cpu, false);
     installIoLineTests(cpu);
+    loadBlockDescriptors(a);
     // A "Fluvan" CPU keeps a data logger: oxygen in hundredths of a percent every 10 s, wrapped.
     if (cpuType == 144 || cpuType == 152) {
         InstallLogger(cpu, 1);

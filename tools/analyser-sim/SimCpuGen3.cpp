@@ -53,22 +53,19 @@ std::array<ChannelSetup, ChannelCount> channelsOf(std::uint8_t type) {
     return channels;
 }
 
-// A block of the demo analyser: its value around which readings move, the step of a move, and
-// its descriptor byte 2 (decimals + 8 x unit code).
+// A block of the demo analyser: its value around which readings move and the step of a move.
 struct DemoBlock {
     std::int32_t centre;
     std::int32_t step;
-    std::uint8_t packed;
 };
 
-// O2 % in hundredths, CO2 % in hundredths, CO and NO ppm, absolute pressure hPa, differential
-// pressure Pa, temperatures in tenths of a degree.
+// In the decimals of the block descriptors (SimBlockDescriptors.h): O2 % in hundredths, CO2 % in
+// hundredths, CO and NO ppm, absolute pressure hPa, differential pressure Pa in tenths,
+// temperatures in tenths of a degree.
 const std::map<std::uint8_t, DemoBlock>& demoBlocks() {
     static const std::map<std::uint8_t, DemoBlock> blocks{
-        {0, {2095, 3, 2 + 8 * 1}}, {1, {1250, 4, 2 + 8 * 1}},  {3, {35, 1, 0}},
-        {4, {120, 2, 0}},          {15, {1013, 1, 8 * 6}},     {16, {42, 1, 1 + 8 * 7}},
-        {17, {221, 1, 1 + 8 * 2}}, {18, {1855, 5, 1 + 8 * 2}}, {22, {312, 1, 1 + 8 * 2}},
-        {63, {40, 1, 1 + 8 * 7}},
+        {0, {2095, 3}}, {1, {1250, 4}}, {3, {35, 1}},    {4, {120, 2}},  {15, {1013, 1}},
+        {16, {42, 1}},  {17, {221, 1}}, {18, {1855, 5}}, {22, {312, 1}}, {63, {40, 1}},
     };
     return blocks;
 }
@@ -78,10 +75,8 @@ constexpr std::int32_t DemoAmbientHundredths = 2215;
 } // namespace
 
 void addDemoBlockValues(SimModule& module) {
-    for (const auto& [block, b] : demoBlocks()) {
+    for (const auto& [block, b] : demoBlocks())
         module.blockValues[block] = {b.centre, 0};
-        module.setCell(std::uint16_t(4 * block), {0, 0, b.packed, 0}, 5);
-    }
     auto readings = std::make_shared<std::map<std::uint8_t, int>>();
     auto channelCommands = module.ownCommands;
     module.ownCommands = [channelCommands, readings](SimModule& m, bool mainUnit,

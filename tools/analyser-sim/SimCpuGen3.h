@@ -13,9 +13,9 @@ namespace sim {
 void loadCpuGen3(SimModule& module, std::uint8_t type = 230);
 
 // The demo analyser's CPU, for the results windows: live values of its measurement blocks
-// (command 11) that move from one reading to the next, with their decimals and units in the
-// block descriptors (memory type 5), and the ambient temperature in hundredths of a degree as
-// the result of channel 3.
+// (command 11) that move from one reading to the next, in the decimals of the block descriptors
+// (SimBlockDescriptors.h), and the ambient temperature in hundredths of a degree as the result
+// of channel 3.
 void addDemoBlockValues(SimModule& module);
 
 } // namespace sim

@@ -1,0 +1,86 @@
+// Rows of the window-text table: the windows the main window's menus open, and the dialogs they
+// open in turn, on the demo analyser unless a row names another.
+#include "app/WindowTexts.h"
+
+#include "SimDkmModule.h"
+#include "core/Waits.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace windowtextrows;
+using windowtexts::FaultKind;
+
+void withDkmModule(F& f) {
+    f.bus.dkm().present = true;
+    sim::loadDemoScreen(f.bus.dkm().own);
+    modMain::NawiazKontakt();
+    ASSERT_TRUE(linkState().DkmDisplay);
+    f.window->UpdateMenus(true);
+}
+
+const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
+
+const WindowTextsCase rows[] = {
+    {"ConnectionSettings", nullptr, item("mnuSettings"), "frmSettings"},
+    {"ServiceModePassword",
+     [](F& f) {
+         coreState().ServiceMode = false;
+         f.window->UpdateMenus(true);
+     },
+     item("mnuMode"), "frmPassword"},
+    {"MainSettings", nullptr, item("mnuMainSettings"), "frmMainSettings"},
+    {"MainSettingsFuel", nullptr, item("mnuMainSettings"), "diaFuel", {"Command5"}},
+    {"MainSettingsMiniAnalyser27", standAlone(27), item("mnuMainSettings"), "frmMainSettings"},
+    {"MainSettingsMiniAnalyser28", standAlone(28), item("mnuMainSettings"), "frmMainSettings"},
+    {"Results", nullptr, item("mnuResults"), "frmResults"},
+    {"ResultsBlockPicker", nullptr, item("mnuResults"), "frmBlock", {"btnChannel_0"}},
+    {"DataLogger", demo(144, DemoSlots), item("mnuFluvan_DataLogger"), "frmDataLogger"},
+    {"FlashCardReports", nullptr, item("mnuMMC_Reports"), "frmFlashCardReports"},
+    {"FlashCardSettings", nullptr, item("mnuMMC_Settings"), "frmFlashCardSettings"},
+    {"Displays", nullptr, item("mnuDisplays"), "frmDisplays"},
+    {"DisplaysOfTheDisplayModule", withDkmModule, item("mnuDisplays"), "frmDisplayDKM"},
+    {"DisplayModule", withDkmModule, item("mnuModulDKM"), "frmModulDKM"},
+    {"WorkCycle", nullptr, item("mnuOperatingCycle"), "frmCycleTime"},
+    // The live state lays its cursor bar over the cycle picture and shows the clock below it:
+    // "its height (height of `picCycle` + 300) and the clock box below the picture (top at top of
+    // `picCycle` + height of `picCycle` + 240) fix where it must end".
+    {"WorkCycleLiveState",
+     nullptr,
+     item("mnuOperatingCycle"),
+     "frmCycleTime",
+     {},
+     {{FaultKind::Overlap,
+       QStringLiteral("picCycleTime1"),
+       {},
+       "the cursor bar's height (height of picCycle + 300) and the clock box below the picture fix where "
+       "it must end: it runs over the picture down to the clock box"}},
+     "cmdOdczyt",
+     [](QWidget& w) {
+         click("cmdOdczyt")(w);
+         // The clock shows once the first state has been read.
+         auto* clock = w.findChild<QWidget*>(QStringLiteral("picCycleTime2"));
+         ASSERT_NE(clock, nullptr);
+         EXPECT_TRUE(modMain::WaitUntil([clock] { return clock->isVisible(); }, std::chrono::seconds(30)));
+     }},
+    {"WorkCycleMiniAnalyser28", standAlone(28), item("mnuOperatingCycle"), "frmCycleTime"},
+    {"AnalogueOutputs", nullptr, item("mnuAnalogOutputs"), "frmAnaOutUser"},
+    {"Relays", nullptr, item("mnuRelays"), "frmRelays"},
+    {"SensorStatus", standAlone(28), item("mnuSensorStatus"), "diaSensHealth"},
+    {"ServiceAnalogueOutputs", nullptr, item("mnuServiceAnaOut"), "frmServiceAnaOut"},
+    {"ServiceResults", nullptr, item("mnuResultsService"), "frmResultsService", {}, {}, "Command2"},
+    {"DeviceTest", nullptr, item("mnuStatus"), "frmServiceStatus"},
+    {"Certificate", [](F&) { coreState().FactoryMode = true; }, item("mnuCertifiacate"), "frmCertificate"},
+    {"FlashMemoryCpu", nullptr, item("mnuFlashEE0"), "frmFlashEE"},
+    {"FlashMemoryCpuImage", nullptr, item("mnuFlashEE0"), "frmFlashEE", {}, {}, nullptr, click("Command1")},
+    {"FlashMemorySlot1", nullptr, item("mnuFlashEE1"), "frmFlashEE"},
+    {"MemoryRead", nullptr, item("mnuRaportROM"), "frmRaportROM"},
+    {"FrameLog", nullptr, item("mnuRX"), "frmDebugRX"},
+    {"RawFrame", nullptr, item("mnuTX"), "frmDebugTX"},
+    {"About", nullptr, item("mnuAbout"), "frmAbout"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Menus, WindowTexts, ::testing::ValuesIn(rows), WindowTextsName);
+
+} // namespace
