@@ -66,6 +66,8 @@ const WindowTextsCase rows[] = {
      }},
     {"WorkCycleMiniAnalyser28", standAlone(28), item("mnuOperatingCycle"), "frmCycleTime"},
     {"AnalogueOutputs", nullptr, item("mnuAnalogOutputs"), "frmAnaOutUser"},
+    {"AnalogueOutputsMiniAnalyser27", standAlone(27), item("mnuAnalogOutputs"), "frmAnaOutUser"},
+    {"AnalogueOutputsMiniAnalyser28", standAlone(28), item("mnuAnalogOutputs"), "frmAnaOutUser"},
     {"Relays", nullptr, item("mnuRelays"), "frmRelays"},
     {"SensorStatus", standAlone(28), item("mnuSensorStatus"), "diaSensHealth"},
     {"ServiceAnalogueOutputs", nullptr, item("mnuServiceAnaOut"), "frmServiceAnaOut"},
