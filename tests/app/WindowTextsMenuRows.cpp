@@ -3,6 +3,7 @@
 #include "app/WindowTexts.h"
 
 #include "SimDkmModule.h"
+#include "SimMainSettings.h"
 #include "core/Waits.h"
 
 #include <chrono>
@@ -20,6 +21,18 @@ void withDkmModule(F& f) {
     f.window->UpdateMenus(true);
 }
 
+// A mini analyser in the work mode whose zeroing buffer the main settings show (smart zeroing).
+void miniAnalyserWithSmartZeroing(F& f) {
+    sim::SimModule& cpu = f.bus.module(0);
+    sim::fitMainSettingsUnit(cpu, 28, {8, 8, 0});
+    sim::Cell config = cpu.cell(0);
+    config[0] = 2;
+    cpu.setCell(0, config);
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    f.window->UpdateMenus(true);
+}
+
 const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
 
 const WindowTextsCase rows[] = {
@@ -32,6 +45,11 @@ const WindowTextsCase rows[] = {
      item("mnuMode"), "frmPassword"},
     {"MainSettings", nullptr, item("mnuMainSettings"), "frmMainSettings"},
     {"MainSettingsFuel", nullptr, item("mnuMainSettings"), "diaFuel", {"Command5"}},
+    {"SmartZeroingMonitor",
+     miniAnalyserWithSmartZeroing,
+     item("mnuMainSettings"),
+     "frmBuforSmartZeroing",
+     {"Command6"}},
     {"MainSettingsMiniAnalyser27", standAlone(27), item("mnuMainSettings"), "frmMainSettings"},
     {"MainSettingsMiniAnalyser28", standAlone(28), item("mnuMainSettings"), "frmMainSettings"},
     {"Results", nullptr, item("mnuResults"), "frmResults"},
