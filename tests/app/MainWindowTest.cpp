@@ -2,6 +2,7 @@
 #include "link/LinkFixture.h"
 
 #include "SimBus.h"
+#include "SimStandAloneIr.h"
 #include "SimTcpServer.h"
 #include "app/AppStartup.h"
 #include "app/MDIGlowne.h"
@@ -16,6 +17,7 @@
 #include "data/PollingDialog.h"
 #include "data/frmDataLogger.h"
 #include "data/frmFlashCardReports.h"
+#include "io/frmAnaOutUser.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/Transport.h"
@@ -579,6 +581,47 @@ TEST_F(OutputWindowsOnTheDemoAnalyser, AnalogueOutputsShowTheHoldTime) {
     static const QRegularExpression missingSource(QStringLiteral(" [1-8]\n"));
     for (const auto& shown : prompts.shown)
         EXPECT_FALSE(shown.text.contains(missingSource)) << shown.text.toStdString();
+}
+
+// Opened and closed without an edit, on the demo analyser and the mini analysers: the x values
+// read lie within their sources' ranges, so nothing is marked changed and closing asks nothing.
+TEST_F(OutputWindowsOnTheDemoAnalyser, AnalogueOutputsUnchangedMarkNothingAndCloseWithoutAQuestion) {
+    for (const int type : {0, 27, 28}) {
+        SCOPED_TRACE(type);
+        if (type != 0) {
+            for (std::uint8_t m = 0; m < 4; ++m)
+                bus.module(m) = sim::SimModule{};
+            sim::loadStandAloneIrAnalyser(bus, std::uint8_t(type));
+            modMain::NawiazKontakt();
+            ASSERT_FALSE(linkState().NoAnswer);
+            window->UpdateMenus(true);
+        }
+        QStringList marked, shownOnOpening, shownOnClosing;
+        bool closed = false;
+        modulewindow::dialogRunner() = [&](QDialog& outputs) {
+            outputs.show();
+            for (QWidget* control : outputs.findChildren<QWidget*>())
+                if (control->isVisibleTo(&outputs) && frmAnaOutUser::IsMarked(control))
+                    marked << control->objectName();
+            for (const auto& shown : prompts.shown)
+                shownOnOpening << shown.text;
+            prompts.shown.clear();
+            outputs.findChild<QAbstractButton*>(QStringLiteral("Command2"))->click();
+            closed = !outputs.isVisible();
+            for (const auto& shown : prompts.shown)
+                shownOnClosing << shown.text;
+            return int(QDialog::Rejected);
+        };
+        prompts.shown.clear();
+        item("mnuAnalogOutputs")->trigger();
+        EXPECT_TRUE(marked.isEmpty()) << marked.join(u' ').toStdString();
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(shownOnClosing.isEmpty()) << shownOnClosing.join(u'|').toStdString();
+        // The outputs follow blocks the analyser measures: no "Channel k" message about a source.
+        static const QRegularExpression missingSource(QStringLiteral(" [1-8]\n"));
+        for (const QString& text : shownOnOpening)
+            EXPECT_FALSE(text.contains(missingSource)) << text.toStdString();
+    }
 }
 
 TEST_F(OutputWindowsOnTheDemoAnalyser, CalibrationShowsThePointsAndReleasesOnClosing) {

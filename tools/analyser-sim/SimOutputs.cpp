@@ -37,6 +37,14 @@ struct OutputTests {
     }
 };
 
+// Every output: calibrated from DAC 400 to 2000, moving over x 0 .. 1000 of its source.
+void loadOutputRanges(SimModule& m) {
+    for (int k = 0; k < 8; ++k) {
+        m.setCell(std::uint16_t(80 + 2 * k), {0x90, 0x01, 0xD0, 0x07}); // DAC 400 .. 2000
+        m.setCell(std::uint16_t(81 + 2 * k), {0x00, 0x80, 0xE8, 0x83}); // x 0 .. 1000
+    }
+}
+
 } // namespace
 
 void installOutputs(SimModule& mainUnit) {
@@ -70,10 +78,7 @@ void loadDemoOutputCells(SimModule& m) {
     m.setCell(11, {8, 0, 0, 0}); // PV3 follows IN1
     m.setCell(4, {1, 0, 30, 0}); // hold the last value 30 s during ventilation
     m.setCell(79, {0, 0, 0, 0});
-    for (int k = 0; k < 8; ++k) {
-        m.setCell(std::uint16_t(80 + 2 * k), {0x90, 0x01, 0xD0, 0x07}); // DAC 400 .. 2000
-        m.setCell(std::uint16_t(81 + 2 * k), {0x00, 0x80, 0xE8, 0x83}); // x 0 .. 1000
-    }
+    loadOutputRanges(m);
     m.setCell(96, {0, 1, 255, 255});
     m.setCell(97, {255, 255, 255, 255});
     m.setCell(98, {0, 1, 0, 0});
@@ -81,6 +86,14 @@ void loadDemoOutputCells(SimModule& m) {
     m.setCell(100, {0, 0, 0, 0});
     m.setCell(101, {0, 0, 0, 0});
     installOutputs(m);
+}
+
+void loadStandAloneOutputCells(SimModule& sensor) {
+    loadOutputRanges(sensor);
+    sensor.setCell(96, {1, 1, 1, 255}); // U1, I1 (type 27) and U2 (types 28, 29) follow CO2
+    sensor.setCell(97, {255, 255, 255, 255});
+    sensor.setCell(98, {0, 0, 0, 0});
+    sensor.setCell(99, {0, 0, 0, 0});
 }
 
 } // namespace sim

@@ -18,6 +18,10 @@ namespace sim {
 //   voltage and a current output follow blocks 0 and 1.
 void installOutputs(SimModule& mainUnit);
 void loadDemoOutputCells(SimModule& mainUnit);
+// The analogue outputs of a stand-alone sensor (types 27..30) in the same cells: assumed to keep
+// the main unit's layout, which lies apart from the sensor's calibration cells (20..50,
+// 160..230); its outputs follow its CO2 (block 1), the others have no source.
+void loadStandAloneOutputCells(SimModule& sensor);
 
 // The memory type where the locks of command 10 are recorded.
 constexpr std::uint8_t LockMemoryType = 10;

@@ -2,6 +2,7 @@
 
 #include "SimBus.h"
 #include "SimIrModule.h"
+#include "SimOutputs.h"
 
 #include <QMutexLocker>
 
@@ -95,6 +96,7 @@ void loadStandAloneIrAnalyser(SimBus& bus, std::uint8_t type) {
     SimModule& sensor = a.modules[0];
     SimIrModule::install(sensor, IrFirmware::Newer, IrModuleKind::StandAlone, type)->testGasPpm = 1500;
     sensor.setCellValue(0, 165);
+    loadStandAloneOutputCells(sensor);
     // Relays on, pump off, valve on.
     sensor.status[2] = 0x80;
 }
