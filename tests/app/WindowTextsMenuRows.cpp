@@ -33,10 +33,16 @@ void miniAnalyserWithSmartZeroing(F& f) {
     f.window->UpdateMenus(true);
 }
 
+// The link addresses one analyser of an RS485 network: the settings show the device list.
+void rs485Mode(F&) {
+    linkState().Rs485Mode = true;
+}
+
 const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
 
 const WindowTextsCase rows[] = {
     {"ConnectionSettings", nullptr, item("mnuSettings"), "frmSettings"},
+    {"ConnectionSettingsRs485", rs485Mode, item("mnuSettings"), "frmSettings"},
     {"ServiceModePassword",
      [](F& f) {
          coreState().ServiceMode = false;
@@ -92,6 +98,11 @@ const WindowTextsCase rows[] = {
     {"ServiceResults", nullptr, item("mnuResultsService"), "frmResultsService", {}, {}, "Command2"},
     {"DeviceTest", nullptr, item("mnuStatus"), "frmServiceStatus"},
     {"Certificate", [](F&) { coreState().FactoryMode = true; }, item("mnuCertifiacate"), "frmCertificate"},
+    {"CertificateFolder",
+     [](F&) { coreState().FactoryMode = true; },
+     item("mnuCertifiacate"),
+     "frmDirSelect",
+     {"btnDir"}},
     {"FlashMemoryCpu", nullptr, item("mnuFlashEE0"), "frmFlashEE"},
     {"FlashMemoryCpuImage", nullptr, item("mnuFlashEE0"), "frmFlashEE", {}, {}, nullptr, click("Command1")},
     {"FlashMemorySlot1", nullptr, item("mnuFlashEE1"), "frmFlashEE"},

@@ -2,9 +2,23 @@
 // opened through the program's dispatch, and the dialogs their buttons open.
 #include "app/WindowTexts.h"
 
+#include "SimChannelCommands.h"
+#include "blocks/ChannelBlockCodec.h"
+
 namespace {
 
 using namespace windowtextrows;
+
+// The CPU's channel switched off, so that ticking its switch opens the dialog that picks its
+// sensor.
+std::function<void(F&)> cpuChannelOff(int channel) {
+    return [channel](F& f) {
+        sim::SimModule& cpu = f.bus.module(0);
+        sim::Cell descriptor = cpu.cell(sim::blockCell(channel, 0));
+        descriptor[0] = channelblock::ChannelOff;
+        cpu.setCell(sim::blockCell(channel, 0), descriptor);
+    };
+}
 
 // `orvix-sim --slots multi,temp,ir-newer`, `--slots ain,none,none`, `--slots ir-ch4,none,none`.
 const sim::DemoSlots MultiTempNewer{SlotKind::MultiSensor, SlotKind::Temperature, SlotKind::IrNewer};
@@ -18,6 +32,9 @@ const WindowTextsCase rows[] = {
     {"CpuGen3Averaging", nullptr, item("mnuCPU"), "diaAVRTime", {"Command11"}},
     {"CpuGen3Serial", nullptr, item("mnuCPU"), "diaSerial", {"Command16"}},
     {"CpuGen3Thermocouple", nullptr, item("mnuCPU"), "frmTypTermopary", {"Command12"}},
+    {"CpuGen3GasType", nullptr, item("mnuCPU"), "diaTypElchCPU", {"CmdTypGazu_2"}},
+    {"CpuGen3TemperatureSensor", cpuChannelOff(0), item("mnuCPU"), "diaSensorTemp", {"Check1_0"}},
+    {"CpuGen3PressureSensor", cpuChannelOff(6), item("mnuCPU"), "diaSensorPress", {"Check1_6"}},
     {"CpuOnePoint", nullptr, item("mnuCalib2IRCPU"), "frm1PointCalibration_CPU"},
     {"IrSlot", nullptr, item("mnuSlot1"), "frmRizuZA2ch"},
     {"IrSlotAveraging", nullptr, item("mnuSlot1"), "diaAVRTime", {"Command12"}},
@@ -40,6 +57,7 @@ const WindowTextsCase rows[] = {
     // --slots multi,temp,ir-newer
     {"MultiSensor", demo(230, MultiTempNewer), item("mnuSlot1"), "frmZuveVodav"},
     {"MultiSensorAveraging", demo(230, MultiTempNewer), item("mnuSlot1"), "diaAVRTime", {"Command5"}},
+    {"MultiSensorGasType", demo(230, MultiTempNewer), item("mnuSlot1"), "diaTypMulti", {"CmdTypGazu_6"}},
     {"MultiSensorSerial", demo(230, MultiTempNewer), item("mnuSlot1"), "diaSerial", {"Command16"}},
     {"Temperature", demo(230, MultiTempNewer), item("mnuSlot2"), "frmRuveRaza"},
     {"TemperatureAveraging", demo(230, MultiTempNewer), item("mnuSlot2"), "diaAVRTime", {"Command5"}},
