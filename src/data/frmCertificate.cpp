@@ -381,13 +381,9 @@ void frmCertificate::reject() {
         return;
     // The menus' refresh waits for a running sequence, so that it is not turned away; a click
     // that waits for its turn is dropped.
-    if (sequences::PutOffClose(this, [this] {
-            closing_ = false;
-            reject();
-        })) {
-        closing_ = true;
+    if (sequences::PutOffClose(
+            this, [this] { reject(); }, &closing_))
         return;
-    }
     modMain::SaveIniValues(
         Section, {{QStringLiteral("Over"), chkOver->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
                   {QStringLiteral("DirInit"), txtDirSelect->text()}});

@@ -358,12 +358,8 @@ void frmFlashEE::reject() {
     }
     // The window session's refresh waits for a running sequence, so that it is not turned away;
     // a click that waits for its turn is dropped.
-    if (sequences::PutOffClose(this, [this] {
-            closeAsked_ = false;
-            finishClose();
-        }))
-        closeAsked_ = true;
-    else
+    if (!sequences::PutOffClose(
+            this, [this] { finishClose(); }, &closeAsked_))
         finishClose();
 }
 

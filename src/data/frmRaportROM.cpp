@@ -390,13 +390,9 @@ void frmRaportROM::reject() {
         return;
     // The window session's refresh waits for a running sequence, so that it is not turned away;
     // a click that waits for its turn is dropped.
-    if (sequences::PutOffClose(this, [this] {
-            closing_ = false;
-            reject();
-        })) {
-        closing_ = true;
+    if (sequences::PutOffClose(
+            this, [this] { reject(); }, &closing_))
         return;
-    }
     QDialog::reject();
 }
 

@@ -378,10 +378,8 @@ void frmPressAtm::done(int result) {
     Timer1->stop();
     // A close during a live reading or a write happens once it has ended: clearing Busy
     // refreshes the menus, which asks the analyser.
-    if (sequences::SequenceRunning()) {
-        sequences::RunUserAction(this, "close", [this, result] { done(result); });
+    if (sequences::PutOffClose(this, [this, result] { done(result); }))
         return;
-    }
     {
         const sequences::WindowSequence closing;
         modulewindow::SetBusy(false);

@@ -168,10 +168,17 @@ ShowWaiting GreyWhileWaiting(QWidget* control) {
     };
 }
 
-bool PutOffClose(QObject* window, std::function<void()> close) {
+bool PutOffClose(QObject* window, std::function<void()> close, bool* closing) {
     if (!SequenceRunning())
         return false;
-    RunUserAction(window, "close", std::move(close));
+    if (closing)
+        *closing = true;
+    // The gate drops the close when the window has gone, and the flag with it.
+    RunUserAction(window, "close", [closing, close = std::move(close)] {
+        if (closing)
+            *closing = false;
+        close();
+    });
     return true;
 }
 

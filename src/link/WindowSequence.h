@@ -66,8 +66,10 @@ ShowWaiting GreyWhileWaiting(QWidget* control);
 
 // A close asked for while a sequence runs (reject(), Escape, a Close button) is put off: close
 // runs once the sequence has ended, so that what closing sends (the window session's refresh) is
-// not turned away. True when it was put off; false when the caller closes now.
-bool PutOffClose(QObject* window, std::function<void()> close);
+// not turned away. True when it was put off; false when the caller closes now. Where given,
+// *closing is set while the close is put off (clicks that wait for their turn look at it and stay
+// away) and cleared as close runs; it belongs to the window.
+bool PutOffClose(QObject* window, std::function<void()> close, bool* closing = nullptr);
 // The same from a close event: the event is ignored and the window closed again later.
 bool DeferClose(QWidget& window, QCloseEvent* event);
 

@@ -9,11 +9,7 @@ ModuleDialog::ModuleDialog(const QString& name, QWidget* parent) : QDialog(paren
 
 void ModuleDialog::setSaving(bool saving) {
     saving_ = saving;
-    if (saving)
-        sequence_.emplace();
     modulewindow::SetBusy(saving);
-    if (!saving)
-        sequence_.reset();
 }
 
 void ModuleDialog::reject() {

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "link/WindowSequence.h"
-
 #include <QDialog>
 
-#include <optional>
-
 // A dialog that writes to the module: Busy, with the main window's menus, while a save waits for
-// the module, and no close meanwhile. A save is a window sequence: no poll starts inside it.
+// the module, and no close meanwhile. A save is a click's action, so a window sequence: no poll
+// starts inside it.
 class ModuleDialog : public QDialog {
     Q_OBJECT
 protected:
@@ -19,5 +16,4 @@ protected:
 
 private:
     bool saving_ = false;
-    std::optional<sequences::WindowSequence> sequence_;
 };

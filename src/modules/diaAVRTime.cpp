@@ -136,7 +136,6 @@ void diaAVRTime::onSave() {
         }
     }
     {
-        const sequences::WindowSequence save;
         saving_ = true;
         modulewindow::SetBusy(true);
         // One store command after every row, and none after a row the module did not keep.

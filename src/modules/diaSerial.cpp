@@ -68,7 +68,6 @@ bool diaSerial::WriteSerialNumber(const QString& text) {
 }
 
 void diaSerial::onSave() {
-    const sequences::WindowSequence save;
     if (!WriteSerialNumber(Text1->text())) {
         prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;

@@ -3,7 +3,6 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
-#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/GasTypeDevice.h"
 #include "modules/ModuleState.h"
@@ -164,11 +163,7 @@ void diaTypElchCPU::onSave() {
         prompter().error(windowTitle(), Text("TxtMsg_096"));
         return;
     }
-    {
-        // The re-read belongs to the save: no poll starts inside it.
-        const sequences::WindowSequence reload;
-        modulewindow::ReloadCaller();
-    }
+    modulewindow::ReloadCaller();
     accept();
 }
 

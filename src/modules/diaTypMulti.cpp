@@ -2,7 +2,6 @@
 
 #include "blocks/ChannelBlockCodec.h"
 #include "core/Prompter.h"
-#include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/GasTypeDevice.h"
 #include "modules/ModuleCells.h"
@@ -86,11 +85,7 @@ void diaTypMulti::onSave() {
         return;
     }
     OKButton->setEnabled(false);
-    {
-        // The re-read belongs to the save: no poll starts inside it.
-        const sequences::WindowSequence reload;
-        modulewindow::ReloadWindow(QStringLiteral("frmZuveVodav"));
-    }
+    modulewindow::ReloadWindow(QStringLiteral("frmZuveVodav"));
     OKButton->setEnabled(true);
     accept();
 }

@@ -190,7 +190,6 @@ void frmPressCal::onCalibrate(int point) {
     calibrating_ = true;
     SetEnabling();
     {
-        const sequences::WindowSequence calibration;
         const auto outcome = presscal::CalibratePoint(
             channel_, point == 1 ? presscal::Point::First : presscal::Point::Second, *hectopascals);
         if (!self)

@@ -86,7 +86,6 @@ bool frmSerialIR::ZapiszSerial(const QString& text) {
 }
 
 void frmSerialIR::onSave() {
-    const sequences::WindowSequence save;
     if (!ZapiszSerial(Text1->text())) {
         prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
         return;

@@ -159,7 +159,6 @@ void frmBuforSmartZeroing::clear() {
     Timer1->stop();
     const QPointer<frmBuforSmartZeroing> self(this);
     {
-        const sequences::WindowSequence sequence;
         modSettings::ClearSmartZeroingBuffer();
         if (!self)
             return;

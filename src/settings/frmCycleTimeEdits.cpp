@@ -209,8 +209,6 @@ void frmCycleTime::save() {
     setEnabled(false);
     const QPointer<frmCycleTime> self(this);
     {
-        // The writes and the reads after them are one sequence.
-        const sequences::WindowSequence sequence;
         ZapiszNastawyCykli();
         if (!self)
             return;
@@ -234,7 +232,6 @@ void frmCycleTime::restoreDefaults() {
     const QPointer<frmCycleTime> self(this);
     if (prompter().message(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo) ==
         Prompter::Reply::Yes) {
-        const sequences::WindowSequence sequence;
         const bool all = WriteCycleDefaults(unit_);
         if (!self)
             return;
@@ -245,7 +242,6 @@ void frmCycleTime::restoreDefaults() {
     }
     if (!self)
         return;
-    const sequences::WindowSequence reread;
     refreshAfterCommand();
 }
 
@@ -256,8 +252,6 @@ void frmCycleTime::cycleCommand(std::uint8_t code) {
                            Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
         return;
     const QPointer<frmCycleTime> self(this);
-    // The command, its second's pause and the reads after it are one sequence.
-    const sequences::WindowSequence sequence;
     const CycleCommandResult result = SendCycleCommand(code);
     if (!self)
         return;

@@ -149,7 +149,6 @@ void frmMainSettings::chooseAddress(int entry) {
         PointerScope hourglass(Qt::WaitCursor);
         const QPointer<frmMainSettings> self(this);
         {
-            const sequences::WindowSequence probe;
             modRozkazy::SendCommand(std::uint8_t(address * 16), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0,
                                     true, 3, 8, 8);
         }
@@ -195,7 +194,6 @@ void frmMainSettings::writeSensorCondition() {
     const std::uint8_t value = Check3->isChecked() ? 85 : 0;
     const QPointer<frmMainSettings> self(this);
     {
-        const sequences::WindowSequence write;
         modRozkazy::WriteCellByte(13, 1, value);
         modRozkazy::ReadCell(13);
     }
