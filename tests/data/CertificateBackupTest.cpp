@@ -54,7 +54,7 @@ TEST_F(CertificateBackup, EveryPresentModuleIsReadWholeAndWrittenToItsFile) {
     EXPECT_TRUE(cellsReadAt(3).isEmpty());
     EXPECT_TRUE(framesOf(16).isEmpty());
     EXPECT_TRUE(framesOf(19).isEmpty());
-    EXPECT_TRUE(statusTexts.contains("[1] txtFlashEE_001 1023"));
+    EXPECT_TRUE(statusTexts.contains("[1] Reading page 1023"));
     EXPECT_TRUE(statusTexts.contains("Zapis: /" + QFileInfo(fileOf(2)).fileName()));
 
     EXPECT_EQ(QFileInfo(fileOf(1)).fileName(), "FlashEE_19000123_RizuZA_II_CO2.bin");

@@ -3,6 +3,7 @@
 #include "MemoryFixture.h"
 
 #include "SimIrModule.h"
+#include "common/EnglishTexts.h"
 #include "data/CertificateData.h"
 #include "data/frmCertificate.h"
 
@@ -14,12 +15,13 @@
 #include <QPushButton>
 
 // The certificate window on a simulated analyser whose main unit holds certificate data, today
-// being day 41000 (3 April 2012), factory mode on and a backup folder in the data folder.
+// being day 41000 (3 April 2012), factory mode on, a backup folder in the data folder and the
+// shipped English texts.
 class CertificateWindow : public MemoryFixture {
 protected:
     void SetUp() override {
         MemoryFixture::SetUp();
-        keysAsTexts({"txtFlashEE_001"});
+        LoadEnglishTexts();
         savedClock = certificate::certificateClock();
         certificate::certificateClock() = [] { return QDate(2012, 4, 3); }; // day 41000
         coreState().FactoryMode = true;

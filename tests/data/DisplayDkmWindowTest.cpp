@@ -4,6 +4,7 @@
 #include "data/DkmFixture.h"
 
 #include "blocks/BlockState.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
@@ -26,6 +27,7 @@ class DisplayDkmWindow : public DkmFixture {
 protected:
     void SetUp() override {
         DkmFixture::SetUp();
+        LoadEnglishTexts();
         modulewindow::dialogRunner() = [](QDialog&) { return int(QDialog::Rejected); };
         sim::loadDemoScreen(dkm());
         dkm().recording = true;
@@ -54,7 +56,6 @@ protected:
         EXPECT_TRUE(
             modMain::WaitUntil([&] { return window->screensDrawn() >= from + n; }, std::chrono::seconds(30)));
     }
-    static void keysAsTexts() { appState().TextDictionary.insert("TxtMsg_049", "TxtMsg_049"); }
     std::unique_ptr<frmDisplayDKM> window;
 };
 
@@ -157,7 +158,6 @@ TEST_F(DisplayDkmWindow, ASourceButtonWritesBothCellsTellsTheModuleAndReadsThemB
     SimModule& cpu = bus.module(0);
     cpu.setCell(62, {1, 2, 3, 4});
     cpu.setCell(63, {5, 6, 7, 8});
-    keysAsTexts();
     open();
     window->setIntervals(100000, 5);
     modulewindow::dialogRunner() = [](QDialog&) {
@@ -184,7 +184,6 @@ TEST_F(DisplayDkmWindow, ASourceButtonWritesBothCellsTellsTheModuleAndReadsThemB
 TEST_F(DisplayDkmWindow, SourcesNotReadWholeAreNeverWritten) {
     bus.module(0).setCell(62, {1, 2, 3, 4});
     bus.module(0).silentCells = {63};
-    keysAsTexts();
     open();
     modulewindow::dialogRunner() = [](QDialog&) {
         blockState().SelectedBlock = 9;
@@ -194,7 +193,7 @@ TEST_F(DisplayDkmWindow, SourcesNotReadWholeAreNeverWritten) {
     click("btnChannel_0");
     EXPECT_TRUE(framesOf(19).isEmpty());
     EXPECT_TRUE(ops(0).isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_049");
+    EXPECT_EQ(prompts.shown.last().text, "The settings could not be saved: the analyser did not answer.");
     EXPECT_EQ(bus.module(0).cell(62), (sim::Cell{1, 2, 3, 4}));
 }
 

@@ -79,14 +79,14 @@ TEST_F(FlashCardSettings, FieldsOfFittedDisplaysFollowThem) {
         auto* label = window->findChild<QLabel*>(QStringLiteral("lblDisplayDevice_%1").arg(i));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->isHidden(), i >= 2) << i;
-        EXPECT_EQ(label->text(), modMain::DictText(QStringLiteral("frm_flashMMC_048")));
+        EXPECT_EQ(label->text(), "as the display");
         EXPECT_TRUE(field(i)->styleSheet().isEmpty()) << i;
     }
     EXPECT_TRUE(field(0)->text().startsWith(blockState().BlockTable[0].ShortName + QStringLiteral(" [")));
     EXPECT_FALSE(button(QStringLiteral("btnDisplaySave"))->isEnabled());
-    EXPECT_EQ(window->windowTitle(), modMain::DictText(QStringLiteral("frm_flashMMC_045")));
+    EXPECT_EQ(window->windowTitle(), "Report settings");
     EXPECT_EQ(window->findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(),
-              modMain::DictText(QStringLiteral("frm_flashMMC_046")) + QStringLiteral(" Display 1..8"));
+              "Report fields / Display 1..8");
 }
 
 TEST_F(FlashCardSettings, LoadingReadsCells64Then62And63) {
@@ -129,9 +129,8 @@ TEST_F(FlashCardSettings, ClosingAfterAChange) {
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Warning);
-    EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("Txt_Warning")));
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_077b")) + u'\n' +
-                                         modMain::DictText(QStringLiteral("TxtMsg_068")));
+    EXPECT_EQ(prompts.shown[0].title, "Warning");
+    EXPECT_EQ(prompts.shown[0].text, "The report fields have been changed.\nSave them in the analyser?");
     EXPECT_EQ(outputsState().DisplaySources[OutputsState::Edited][6], 9);
     EXPECT_EQ(field(6)->styleSheet(), frmFlashCardSettings::ChangedStyle());
     // Yes saves without reading again and closes.
@@ -162,7 +161,9 @@ TEST_F(FlashCardSettings, IncompleteReadRefusesTheSave) {
     button(QStringLiteral("btnDisplaySave"))->click();
     EXPECT_TRUE(writes().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("frm_flashMMC_049")));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The report fields were not read from the analyser, so nothing is saved. Close the "
+              "window and open it again.");
     prompts.replies = {Reply::Yes};
     EXPECT_FALSE(closeWindow());
     EXPECT_TRUE(writes().isEmpty());
@@ -175,7 +176,9 @@ TEST_F(FlashCardSettings, UnansweredWriteIsReported) {
     bus.script = sim::leaveUnanswered(19, 62);
     button(QStringLiteral("btnDisplaySave"))->click();
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_TRUE(prompts.shown[0].text.startsWith(modMain::DictText(QStringLiteral("TxtMsg_049"))));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The settings could not be saved: the analyser did not answer.\nThese settings were "
+              "not saved: the analyser did not answer, or it reads back another value:\nDisplay 3");
     EXPECT_FALSE(framesOf(19).contains(write(63, {4, 15, 255, 16})));
     bus.script = nullptr;
 }
@@ -183,8 +186,9 @@ TEST_F(FlashCardSettings, UnansweredWriteIsReported) {
 // The writes' answers carry no refusal: the read after the save decides, and a field the main
 // unit does not hold as sent is named (this window has no success box).
 TEST_F(FlashCardSettings, FieldsNotKeptAreNamed) {
-    const QString notKept = modMain::DictText(QStringLiteral("Txt_SettingsNotKept"));
-    const QString stopped = modMain::DictText(QStringLiteral("TxtMsg_049"));
+    const QString notKept =
+        "These settings were not saved: the analyser did not answer, or it reads back another value:";
+    const QString stopped = "The settings could not be saved: the analyser did not answer.";
     const struct {
         const char* what;
         std::function<void()> fault;

@@ -2,6 +2,7 @@
 
 #include "MemoryFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "data/frmFlashEE.h"
 
 #include <QLabel>
@@ -12,16 +13,13 @@
 #include <functional>
 #include <memory>
 
-// The memory editor offscreen on the simulated analyser, opened as the menu opens it; dictionary
-// texts are their keys, the status panel's texts are kept.
+// The memory editor offscreen on the simulated analyser, opened as the menu opens it, with the
+// shipped English texts; the status panel's texts are kept.
 class FlashEEWindow : public MemoryFixture {
 protected:
     void SetUp() override {
         MemoryFixture::SetUp();
-        keysAsTexts({"txtFlashEE_001", "txtFlashEE_002", "txtFlashEE_003", "txtFlashEE_004", "txtFlashEE_005",
-                     "txtFlashEE_006", "txtFlashEE_007", "txtFlashEE_008", "txtFlashEE_009", "txtFlashEE_010",
-                     "txtFlashEE_011", "txtFlashEE_018", "txtFlashEE_021", "txtFlashEE_022", "txtFlashEE_023",
-                     "txtFlashEE_024", "txtFlashEE_025", "txtFlashEE_026"});
+        LoadEnglishTexts();
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) {
             statusTexts << text;
             if (atStatus)

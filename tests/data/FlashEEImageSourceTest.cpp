@@ -5,7 +5,6 @@
 
 #include "SimIrModule.h"
 #include "SimSlotModules.h"
-#include "common/EnglishTexts.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -16,12 +15,11 @@ constexpr std::uint32_t IrSerial = 19000123;
 constexpr std::uint32_t ElchSerial = 33004512;
 
 // An IR module in slot 1 and an electrochemical module in slot 2, each with its own serial
-// number, and the shipped English texts.
+// number.
 class FlashEEImageSource : public FlashEEWindow {
 protected:
     void SetUp() override {
         FlashEEWindow::SetUp();
-        LoadEnglishTexts();
         placeModule(1, 19, 5);
         sim::SimIrModule::install(bus.module(1));
         placeModule(2, 33);

@@ -20,7 +20,7 @@ TEST_F(FlashEEWindow, ReadsTheMainUnitCellByCellFromAnswerByteTwo) {
     bus.module(0).setCell(1023, {0x0A, 0x0B, 0x0E, 0x0F});
     open(0);
     EXPECT_EQ(moduleState().DeviceSerialText, "12345678");
-    EXPECT_EQ(status(), "txtFlashEE_004");
+    EXPECT_EQ(status(), "No memory image: read it from the module or from a file.");
     EXPECT_FALSE(window->MSFlexGrid1->isVisibleTo(window.get()));
     EXPECT_FALSE(window->Command2->isEnabled());
     EXPECT_FALSE(window->btnSaveEE->isEnabled());
@@ -35,8 +35,8 @@ TEST_F(FlashEEWindow, ReadsTheMainUnitCellByCellFromAnswerByteTwo) {
     EXPECT_EQ(cell(1023, 2), "0A");
     EXPECT_EQ(cell(1023, 5), "0F");
     EXPECT_EQ(cell(3, 0), "3");
-    EXPECT_EQ(statusTexts.last(), "txtFlashEE_001 1023");
-    EXPECT_EQ(status(), "  txtFlashEE_002: #12345678");
+    EXPECT_EQ(statusTexts.last(), "Reading page 1023");
+    EXPECT_EQ(status(), "  Read from the module: #12345678");
     EXPECT_TRUE(window->MSFlexGrid1->isVisibleTo(window.get()));
     EXPECT_TRUE(window->Command2->isEnabled());
     EXPECT_FALSE(window->Command4->isEnabled()); // no file yet
@@ -49,7 +49,7 @@ TEST_F(FlashEEWindow, ReadsTheMainUnitCellByCellFromAnswerByteTwo) {
     window.reset();
     open(0);
     EXPECT_EQ(cell(1023, 2), "0A");
-    EXPECT_EQ(status(), "  txtFlashEE_002: #12345678");
+    EXPECT_EQ(status(), "  Read from the module: #12345678");
 }
 
 TEST_F(FlashEEWindow, ReadsASlotModuleFromAnswerByteOne) {
@@ -73,12 +73,12 @@ TEST_F(FlashEEWindow, AnUnansweredCellEndsTheReadAndSaysWhere) {
     EXPECT_FALSE(flashImageState().FlashImageComplete);
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Error);
-    EXPECT_EQ(
-        prompts.shown.first().text,
-        QString::fromUtf8("Nie udało sie odczytać całej zawartosći pamięci FlashEE\ntxtFlashEE_021 1023"));
+    EXPECT_EQ(prompts.shown.first().text,
+              QString::fromUtf8("Nie udało sie odczytać całej zawartosći pamięci FlashEE\nNo answer from the "
+                                "module at page 1023"));
     EXPECT_FALSE(window->MSFlexGrid1->isVisibleTo(window.get()));
     EXPECT_FALSE(window->Command2->isEnabled());
-    EXPECT_EQ(status(), "txtFlashEE_004");
+    EXPECT_EQ(status(), "No memory image: read it from the module or from a file.");
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(coreState().Busy);
 }
@@ -89,7 +89,7 @@ TEST_F(FlashEEWindow, CancelStopsTheReadAtTheNextCellAndClosesTheWindow) {
     for (bool closeBox : {false, true}) {
         open(2);
         atStatus = [&](const QString& text) {
-            if (text != "txtFlashEE_001 100")
+            if (text != "Reading page 100")
                 return;
             if (closeBox)
                 window->close();
@@ -126,11 +126,11 @@ TEST_F(FlashEEWindow, SavedFilesHoldTheImageAndTwoZeroBytesAndEnableSaveToSensor
     EXPECT_EQ(saved.left(4096), flashImageState().FlashImage.toBytes());
     EXPECT_EQ(saved.right(2), QByteArray(2, '\0'));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_005: " + dataPath("cpu.bin"));
+    EXPECT_EQ(prompts.shown.first().text, "The memory image was saved: " + dataPath("cpu.bin"));
     EXPECT_EQ(modMain::ReadIniValue("FlashEE", "DirInit", ""), dataFolder.path() + "/");
     EXPECT_TRUE(window->ImageFromFile());
     EXPECT_EQ(window->ImageFilePath(), dataPath("cpu.bin"));
-    EXPECT_EQ(status(), "  txtFlashEE_002: #12345678,    txtFlashEE_003: cpu.bin");
+    EXPECT_EQ(status(), "  Read from the module: #12345678,    File: cpu.bin");
     EXPECT_FALSE(window->Command2->isEnabled());
     EXPECT_TRUE(window->Command4->isEnabled());
     coreState().ServiceMode = false;
@@ -145,7 +145,7 @@ TEST_F(FlashEEWindow, AFileThatCannotBeWrittenSaysSoAndCancelSaysNothing) {
     window->Command2->click();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Error);
-    EXPECT_TRUE(prompts.shown.first().text.startsWith("txtFlashEE_006\n" + dataPath("no/folder/cpu.bin")));
+    EXPECT_TRUE(prompts.shown.first().text.startsWith("Writing failed.\n" + dataPath("no/folder/cpu.bin")));
     EXPECT_FALSE(window->ImageFromFile());
     window->Command2->click(); // cancelled
     EXPECT_EQ(prompts.shown.size(), 1);
@@ -169,7 +169,9 @@ TEST_F(FlashEEWindow, ReadingFilesTakesTheirFirst4096BytesAndRefusesShorterOnes)
     prompts.fileChoices = {{Prompter::FileOutcome::Chosen, dataPath("short.bin")}};
     window->Command3->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_022\n" + dataPath("short.bin") + " (4095 B)");
+    EXPECT_EQ(prompts.shown.first().text,
+              "The file is shorter than a memory image of 4096 bytes; nothing was loaded.\n" +
+                  dataPath("short.bin") + " (4095 B)");
     EXPECT_EQ(flashImageState().FlashImage, fromModule);
     EXPECT_TRUE(flashImageState().FlashImageComplete);
     EXPECT_FALSE(window->ImageFromFile());
@@ -184,7 +186,7 @@ TEST_F(FlashEEWindow, ReadingFilesTakesTheirFirst4096BytesAndRefusesShorterOnes)
     EXPECT_TRUE(window->ImageFromFile());
     EXPECT_EQ(window->ImageFilePath(), dataPath("backup.bin"));
     EXPECT_EQ(cell(3, 2), "0A");
-    EXPECT_EQ(status(), "  txtFlashEE_003: backup.bin");
+    EXPECT_EQ(status(), "  File: backup.bin");
     EXPECT_FALSE(window->btnSaveEE->isEnabled());
     EXPECT_EQ(prompts.shown.size(), 1);
 
@@ -232,7 +234,9 @@ TEST_F(FlashEEWindow, SaveToSensorWritesEveryPageStoresAndKeepsTheModule) {
     // The refused pages are named in place of the success message.
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Warning);
-    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_023 40, 700");
+    EXPECT_EQ(prompts.shown.last().text,
+              "The memory image was written and stored, except these pages, which the module refused or "
+              "did not answer: 40, 700");
     EXPECT_FALSE(coreState().Busy);
     EXPECT_FALSE(window->TransferRunning());
 
@@ -254,8 +258,8 @@ TEST_F(FlashEEWindow, SaveToSensorWithoutFailuresReportsSuccess) {
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Question);
     EXPECT_EQ(prompts.shown.first().buttons, Prompter::Buttons::YesNo);
     EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Information);
-    EXPECT_EQ(prompts.shown.last().title, "txtFlashEE_010");
-    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_009");
+    EXPECT_EQ(prompts.shown.last().title, "Flash memory");
+    EXPECT_EQ(prompts.shown.last().text, "The data were written to the module.");
 }
 
 TEST_F(FlashEEWindow, TheFourthFailedPageStopsTheWriteWithoutAStore) {
@@ -273,7 +277,8 @@ TEST_F(FlashEEWindow, TheFourthFailedPageStopsTheWriteWithoutAStore) {
     EXPECT_EQ(bus.module(3).storeCount, 0);
     ASSERT_EQ(prompts.shown.size(), 2);
     EXPECT_EQ(prompts.shown.last().icon, Prompter::Icon::Error);
-    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_008\ntxtFlashEE_024 10, 20, 30, 40");
+    EXPECT_EQ(prompts.shown.last().text,
+              "Writing to the module failed.\nPages refused or not answered: 10, 20, 30, 40");
     EXPECT_FALSE(coreState().Busy);
     EXPECT_TRUE(window->isVisible());
 }
@@ -282,7 +287,7 @@ TEST_F(FlashEEWindow, CancelDuringSaveToSensorClosesWithoutAStore) {
     open(0);
     loadPatternFile();
     atStatus = [this](const QString& text) {
-        if (text == "txtFlashEE_007 500")
+        if (text == "Writing page 500")
             window->Command5->click();
     };
     window->Command4->click();
@@ -309,7 +314,7 @@ TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
     EXPECT_EQ(window->txtEEData[0]->text(), "0A");
     EXPECT_EQ(window->txtEEData[1]->text(), "0B");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_009");
+    EXPECT_EQ(prompts.shown.first().text, "The data were written to the module.");
     EXPECT_TRUE(framesOf(0).isEmpty()); // no store after a single cell
 
     // Values outside the page range or not bytes: nothing is sent.
@@ -329,7 +334,9 @@ TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
         window->btnSaveEE->click();
         EXPECT_TRUE(frames().isEmpty()) << t.page << " " << t.data[0] << t.data[1] << t.data[2];
         ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_025");
+        EXPECT_EQ(prompts.shown.first().text,
+                  "A page number from 0 to 1023 and four bytes from 0 to 255 (00 to FF in hexadecimal) are "
+                  "needed; nothing was written.");
     }
 
     // A refused cell reads back its old bytes: the write failed, the image keeps its bytes.
@@ -340,7 +347,7 @@ TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
     prompts.shown.clear();
     window->btnSaveEE->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_008");
+    EXPECT_EQ(prompts.shown.first().text, "Writing to the module failed.");
     EXPECT_EQ(flashImageState().FlashImage.cell(18), before);
     // And an unanswered one fails the same way.
     bus.module(2).silentCells = {19};
@@ -348,7 +355,7 @@ TEST_F(FlashEEWindow, OneCellIsWrittenReadBackAndComparedOrRefusedUnsent) {
     prompts.shown.clear();
     window->btnSaveEE->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_008");
+    EXPECT_EQ(prompts.shown.first().text, "Writing to the module failed.");
 }
 
 TEST_F(FlashEEWindow, PagesBoxesAndClipboard) {
@@ -400,7 +407,7 @@ TEST_F(FlashEEWindow, PageNamesComeFromTheFileOfTheModulesKind) {
     EXPECT_EQ(cell(11, 1), "Range");
     EXPECT_EQ(cell(500, 1), "spare");
     EXPECT_EQ(cell(500, 0), "500");
-    EXPECT_EQ(window->MSFlexGrid1->model()->headerData(1, Qt::Horizontal).toString(), "txtFlashEE_018");
+    EXPECT_EQ(window->MSFlexGrid1->model()->headerData(1, Qt::Horizontal).toString(), "Page name");
     EXPECT_EQ(window->MSFlexGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Pg#");
     EXPECT_EQ(cell(500, 2), "---");
     window.reset();

@@ -1,5 +1,6 @@
 // The FTP test window against a local FTP server (pyftpdlib on 127.0.0.1, a free port) that each
 // test starts and ends, and against a port that refuses and a server that never answers.
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "common/ScriptedPrompter.h"
 #include "common/SourceTree.h"
@@ -61,6 +62,7 @@ class FtpTestWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAppState();
+        LoadEnglishTexts();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         writeTestFile(served.filePath(QStringLiteral("kompresja.xlsx")), TestFile);

@@ -2,6 +2,7 @@
 #include "modules/ModuleFixture.h"
 
 #include "SimLogger.h"
+#include "common/EnglishTexts.h"
 #include "core/SettingsFile.h"
 #include "data/frmRaportROM.h"
 
@@ -24,6 +25,7 @@ class RaportROMWindow : public ModuleFixture {
 protected:
     void SetUp() override {
         ModuleFixture::SetUp();
+        LoadEnglishTexts();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         linkState().NoAnswer = false;
@@ -121,15 +123,20 @@ TEST_F(RaportROMWindow, TypedReadShows132BytesNARow) {
 
 TEST_F(RaportROMWindow, NumbersOutsideTheirRangesAreRefusedAndNothingGoesOut) {
     open();
+    const char* address = "The block address must be a whole number from 0 to 65409.";
+    const char* memoryType = "The memory type must be a whole number.";
+    const char* value = "The value must be a whole number from 0 to 16777215.";
     struct Case {
         const char* box;
         const char* text;
         const char* button;
+        const char* refusal;
     };
-    for (const Case& c : {Case{"TxtBlockNo", "65410", "cmdRead"}, Case{"TxtBlockNo", "-1", "cmdRead"},
-                          Case{"TxtBlockNo", "12a", "cmdRead"}, Case{"TxtMemType", "x", "cmdRead"},
-                          Case{"Text6", "16777216", "Command1"}, Case{"Text6", "-1", "Command1"},
-                          Case{"Text6", "1.5", "Command1"}}) {
+    for (const Case& c :
+         {Case{"TxtBlockNo", "65410", "cmdRead", address}, Case{"TxtBlockNo", "-1", "cmdRead", address},
+          Case{"TxtBlockNo", "12a", "cmdRead", address}, Case{"TxtMemType", "x", "cmdRead", memoryType},
+          Case{"Text6", "16777216", "Command1", value}, Case{"Text6", "-1", "Command1", value},
+          Case{"Text6", "1.5", "Command1", value}}) {
         type("TxtBlockNo", "0");
         type("TxtMemType", "1");
         type("Text6", "0");
@@ -137,7 +144,8 @@ TEST_F(RaportROMWindow, NumbersOutsideTheirRangesAreRefusedAndNothingGoesOut) {
         prompts.shown.clear();
         click(c.button);
         EXPECT_TRUE(frames().isEmpty()) << c.box << " " << c.text;
-        EXPECT_EQ(prompts.shown.size(), 1) << c.box << " " << c.text;
+        ASSERT_EQ(prompts.shown.size(), 1) << c.box << " " << c.text;
+        EXPECT_EQ(prompts.shown[0].text, c.refusal) << c.box << " " << c.text;
     }
     type("TxtBlockNo", "65409");
     click("cmdRead");
@@ -190,7 +198,8 @@ TEST_F(RaportROMWindow, LoggerReadStaysInsideTheLogger) {
     type("TxtBlockNo", "1020");
     click("cmdRead");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown[0].text.contains("block 1022")) << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(prompts.shown[0].text,
+              "The logger page at block 1022 was not answered: the read stopped there.");
     EXPECT_EQ(cell(0, 0), "");
 }
 

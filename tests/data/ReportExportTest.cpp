@@ -70,9 +70,6 @@ TEST_F(ColumnTable, MenuRulesShowAndHideAsTheGridNeeds) {
 }
 
 TEST_F(ColumnTable, CaptionsAndFieldsFollowTheTable) {
-    appState().TextDictionary.insert("frm_flashMMC_028", "Field");
-    appState().TextDictionary.insert("Txt_AnaOut", "AnaOut");
-    appState().TextDictionary.insert("frmRel_006", "Relay");
     const ReportColumns columns;
     const struct {
         int entry;

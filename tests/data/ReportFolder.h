@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimReports.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "common/ScriptedPrompter.h"
 #include "core/AppState.h"
@@ -11,33 +12,18 @@
 
 #include <gtest/gtest.h>
 
-// A data folder with a reports folder in it, and every box answered by script.
+// A data folder with a reports folder in it, the shipped English texts, and every box answered
+// by script.
 class ReportFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         resetAppState();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
+        LoadEnglishTexts();
         ASSERT_TRUE(QDir().mkpath(reportsPath()));
     }
     void TearDown() override { resetAppState(); }
-
-    // The English texts the report windows show, as the language files give them.
-    void useEnglishCaptions() {
-        const std::pair<const char*, const char*> texts[] = {{"frm_flashMMC_026", "Date and time"},
-                                                             {"frm_flashMMC_027", "Status"},
-                                                             {"frm_flashMMC_028", "Field"},
-                                                             {"Txt_AnaOut", "AnaOut"},
-                                                             {"frmRel_006", "Relay"},
-                                                             {"TxtTT_018", "Warming up"},
-                                                             {"TxtTT_019", "Purging"},
-                                                             {"frm_flashMMC_007", "No reports"},
-                                                             {"frm_flashMMC_038", "Cannot open"},
-                                                             {"frm_flashMMC_006", "Cannot list"},
-                                                             {"frm_flashMMC_017", "Report"}};
-        for (const auto& [key, text] : texts)
-            appState().TextDictionary.insert(key, text);
-    }
 
     QString reportsPath() const { return dataFolder.path() + QStringLiteral("/reports"); }
     QString reportPath(const QString& name) const { return reportsPath() + u'/' + name; }

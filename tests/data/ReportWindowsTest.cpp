@@ -79,7 +79,6 @@ class ReportGrid : public ReportFolder {
 protected:
     void SetUp() override {
         ReportFolder::SetUp();
-        useEnglishCaptions();
         writeReport("a.qrx", fiveRecords());
         reader = std::make_unique<clsReportsOrvix>();
         ASSERT_TRUE(reader->LoadReportsFromDirectory());
@@ -286,10 +285,6 @@ TEST_F(ReportGrid, ClosingWritesItsSettings) {
 
 class ReportList : public ReportFolder {
 protected:
-    void SetUp() override {
-        ReportFolder::SetUp();
-        useEnglishCaptions();
-    }
     void TearDown() override {
         delete list;
         ReportFolder::TearDown();
@@ -341,7 +336,9 @@ TEST_F(ReportList, ListsTheFolderAndOpensAReportInTheGrid) {
     clickRow(2);
     button("btnOpenReport")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "Cannot open");
+    EXPECT_EQ(
+        prompts.shown[0].text,
+        "The report cannot be opened: it holds no whole record, or its file is too large or cannot be read.");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
 
     // The first report through the grid, its chart page and a CSV conversion.
@@ -384,12 +381,13 @@ TEST_F(ReportList, AnEmptyFolderSaysSoAndOpensNothing) {
     EXPECT_EQ(table()->model()->rowCount(), 0);
     EXPECT_FALSE(button("btnOpenReport")->isEnabled());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "No reports");
+    EXPECT_EQ(prompts.shown[0].text, "There are no report files (*.qrx) in this folder.");
     // A missing folder: the reader's message, then the list's.
     list->cReports().SetReportDirectory(reportsPath() + "/gone");
     button("btnDirRefresh")->click();
     ASSERT_EQ(prompts.shown.size(), 3);
-    EXPECT_EQ(prompts.shown[2].text, "No reports");
+    EXPECT_EQ(prompts.shown[1].text, "The report folder does not exist.");
+    EXPECT_EQ(prompts.shown[2].text, "There are no report files (*.qrx) in this folder.");
 }
 
 TEST_F(ReportList, TheFolderPickerChoosesTheFolder) {
@@ -449,13 +447,16 @@ TEST_F(ReportList, ComingBackFromAnotherWindowRefreshesButABoxDoesNot) {
 TEST_F(ReportList, AHugeReportIsRefusedAndTheNextOneStillOpens) {
     writeReport("a.qrx", fiveRecords());
     writeSparseReport("huge.qrx", qint64(64) << 30);
-    appState().TextDictionary.insert("frm_flashMMC_050", "Larger than %1 MB");
     show();
     ASSERT_EQ(table()->model()->rowCount(), 2);
     EXPECT_EQ(cell(1, 4), "268435454");
     clickRow(1);
     button("btnOpenReport")->click();
-    EXPECT_EQ(shownTexts(), (QStringList{"Larger than 256 MB", "Cannot open"}));
+    EXPECT_EQ(shownTexts(),
+              (QStringList{
+                  "The report cannot be opened: its file is larger than 256 MB, the most this program opens.",
+                  "The report cannot be opened: it holds no whole record, or its file is too large or cannot "
+                  "be read."}));
     EXPECT_TRUE(list->isEnabled());
 
     bool shown = false;

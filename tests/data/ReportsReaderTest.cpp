@@ -13,15 +13,7 @@
 
 namespace {
 
-class ReportsReader : public ReportFolder {
-protected:
-    void SetUp() override {
-        ReportFolder::SetUp();
-        for (const char* key : {"frm_flashMMC_040", "frm_flashMMC_041", "frm_flashMMC_042",
-                                "frm_flashMMC_043", "frm_flashMMC_044"})
-            appState().TextDictionary.insert(key, QString::fromLatin1(key));
-    }
-};
+class ReportsReader : public ReportFolder {};
 
 TEST_F(ReportsReader, KeepsItsFolderInTheSettingsFile) {
     {
@@ -48,7 +40,7 @@ TEST_F(ReportsReader, ADamagedFileBetweenTwoGoodOnesIsListedAndTheListingGoesOn)
     clsReportsOrvix reader;
     ASSERT_TRUE(reader.LoadReportsFromDirectory());
     ASSERT_EQ(reader.ReportCount(), 3);
-    EXPECT_EQ(shownTexts(), QStringList{"frm_flashMMC_044"});
+    EXPECT_EQ(shownTexts(), QStringList{"The report file is too short to hold a header."});
     const struct {
         const char* name;
         qint64 size;
@@ -93,7 +85,8 @@ TEST_F(ReportsReader, ShortAndOddFilesGetWhatTheFormatGives) {
     clsReportsOrvix reader;
     ASSERT_TRUE(reader.LoadReportsFromDirectory());
     ASSERT_EQ(reader.ReportCount(), 4);
-    EXPECT_EQ(shownTexts(), QStringList{"frm_flashMMC_043"});
+    EXPECT_EQ(shownTexts(),
+              QStringList{"The report file is shorter than its header; its header items may be wrong."});
     int index = 0;
     reader.SetReportIndex(index);
     EXPECT_EQ(reader.ReportRecordsCount(), 3);
@@ -132,7 +125,7 @@ TEST_F(ReportsReader, AMissingFolderIsAnEmptyList) {
     EXPECT_TRUE(reader.LoadReportsFromDirectory());
     EXPECT_EQ(reader.ReportCount(), 0);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "frm_flashMMC_042");
+    EXPECT_EQ(prompts.shown[0].text, "The report folder does not exist.");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Information);
     EXPECT_EQ(prompts.shown[0].title, "ReportQRX Class");
 }
@@ -171,7 +164,10 @@ TEST_F(ReportsReader, IndexesOutsideTheTablesSelectTheFirst) {
     reader.SetValueIndex(record);
     EXPECT_EQ(record, 0);
     EXPECT_EQ(reader.RecordValue("number", "formated"), "1");
-    EXPECT_EQ(shownTexts(), (QStringList{"frm_flashMMC_040", "frm_flashMMC_040", "frm_flashMMC_041"}));
+    EXPECT_EQ(shownTexts(),
+              (QStringList{"There is no report with this number; the first report is chosen.",
+                           "There is no report with this number; the first report is chosen.",
+                           "There is no record with this number; the first record is chosen."}));
     for (const auto& box : prompts.shown)
         EXPECT_EQ(box.icon, Prompter::Icon::Error);
 }
@@ -234,7 +230,6 @@ TEST_F(ReportsReader, AFailedLoadKeepsThePreviousRecords) {
 }
 
 TEST_F(ReportsReader, AFileLargerThanTheBoundIsListedButNeverLoaded) {
-    LoadEnglishTexts();
     writeReport("a.qrx", sim::DemoReport(3, 1, 10));
     const struct {
         const char* name;

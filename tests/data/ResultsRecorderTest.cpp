@@ -2,6 +2,7 @@
 // and failed writes.
 #include "data/ResultsRecorder.h"
 #include "ResultsLines.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
@@ -28,7 +29,7 @@ protected:
         resetAppState();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
-        appState().TextDictionary.insert(QStringLiteral("Txt_Results_001"), QStringLiteral("Results"));
+        LoadEnglishTexts();
         recorder.ResultFilePath = dataFolder.filePath(QStringLiteral("r.csv"));
         channels[0] = {true, QStringLiteral("O2"), QStringLiteral("20.95")};
         channels[3] = {false, QStringLiteral("CO"), QStringLiteral("35")};

@@ -108,7 +108,7 @@ TEST_F(ServiceResultsWindow, ACycleReadsEachModuleRowThenTheAmbientTemperature) 
         EXPECT_FALSE(enabled(unmeasured));
     }
     EXPECT_FALSE(enabled("Command1"));
-    EXPECT_EQ(text(*window, "Command2"), "Txt_Stop");
+    EXPECT_EQ(text(*window, "Command2"), "Stop");
     // Nothing is recorded unless asked for.
     EXPECT_FALSE(QFile::exists(irservice::RecordingPath()));
 }
@@ -201,7 +201,7 @@ TEST_F(ServiceResultsWindow, ARecordingThatCannotBeWrittenIsReportedOnceWhileThe
     EXPECT_EQ(statusPanels.last(), "2: Recording failed: result lines are being lost");
     ASSERT_TRUE(QFile::remove(dataFolder.filePath("zapisy")));
     cycles(1);
-    EXPECT_EQ(statusPanels.last(), "2: frmSIRA_001");
+    EXPECT_EQ(statusPanels.last(), "2: Results recording");
     EXPECT_TRUE(QFile::exists(irservice::RecordingPath()));
 }
 
@@ -248,7 +248,7 @@ TEST_F(ServiceResultsWindow, ClosingIsRefusedWhileMeasuringAndLeavesTheSessionOp
     EXPECT_FALSE(enabled("Command1"));
     control<QPushButton>(*window, "Command2")->click();
     EXPECT_FALSE(window->measuring());
-    EXPECT_EQ(text(*window, "Command2"), "frmSIRA_014");
+    EXPECT_EQ(text(*window, "Command2"), "Start");
     EXPECT_TRUE(enabled("Command1"));
     EXPECT_TRUE(enabled("Text30_2"));
     const int menus = menuRefreshes;

@@ -17,8 +17,8 @@
 #include <QWidget>
 
 // A results window on a simulated generation III CPU in the module table, with its settings
-// file in a data folder of its own, dictionary texts that are their keys, and the main window's
-// hooks counted.
+// file in a data folder of its own, the shipped English texts, and the main window's hooks
+// counted.
 class ResultsWindowFixture : public LinkFixture {
 protected:
     void SetUp() override {
@@ -30,10 +30,6 @@ protected:
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         LoadEnglishTexts();
-        // The texts the tests look for are their keys.
-        for (const char* key : {"Txt_Results_001", "TxtCpu_012", "TxtBlk_012", "frmSIRA_001",
-                                "Txt_Results_003", "Txt_Stop", "frmSIRA_014"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
         sim::loadCpuGen3(bus.module(0), 230);
         LinkState& s = linkState();
         s.ModuleTable[0][0] = {230, 0, 0};

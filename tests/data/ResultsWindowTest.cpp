@@ -89,7 +89,7 @@ TEST_F(ResultsWindow, EachChosenBlockIsOneCommandAndTheMarkedOnesAreRecorded) {
     EXPECT_EQ(QString::fromUtf8(readTestFile(recordingPath())).split("\r\n"),
               (QStringList{"", "\"Time\";\"O2\";\"Tgas\";", dataLine({"20.95", "185.5"}),
                            dataLine({"20.95", "185.5"}), ""}));
-    EXPECT_TRUE(statusPanels.contains("2: frmSIRA_001"));
+    EXPECT_TRUE(statusPanels.contains("2: Results recording"));
     for (const char* name : {"Text1", "Label3", "Combo2", "Command2"})
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_EQ(text(*window, "Text1"), recordingPath());
@@ -125,12 +125,12 @@ TEST_F(ResultsWindow, WhileLinesCannotBeWrittenTheStatusSaysTheyAreLostUntilOneG
     passes(3);
     ASSERT_FALSE(statusPanels.isEmpty());
     EXPECT_EQ(statusPanels.last(), "2: Recording failed: result lines are being lost");
-    EXPECT_FALSE(statusPanels.contains("2: frmSIRA_001"));
+    EXPECT_FALSE(statusPanels.contains("2: Results recording"));
     // The box comes once; the panel keeps saying it.
     EXPECT_EQ(prompts.shown.size(), 1);
     ASSERT_TRUE(QDir(dataFolder.path()).mkdir("later"));
     passes(1);
-    EXPECT_EQ(statusPanels.last(), "2: frmSIRA_001");
+    EXPECT_EQ(statusPanels.last(), "2: Results recording");
     const QStringList lines = fileLines(path);
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], "\"Time\";\"O2\";");
@@ -147,7 +147,7 @@ TEST_F(ResultsWindow, WithoutBlocksNothingIsSentAndWithoutMarksNothingRecorded) 
     for (const char* name : {"Text1", "Label3", "Combo2", "Command2"})
         EXPECT_FALSE(shown(name)) << name;
     // The default file, in the data folder, is never made.
-    EXPECT_EQ(text(*window, "Text1"), dataFolder.filePath("Txt_Results_001_20261214_09.05.csv"));
+    EXPECT_EQ(text(*window, "Text1"), dataFolder.filePath("Results_20261214_09.05.csv"));
     EXPECT_EQ(QDir(dataFolder.path()).entryList(QDir::Files), QStringList{});
     EXPECT_TRUE(QDir(dataFolder.filePath("results")).exists());
 }
@@ -269,7 +269,9 @@ TEST_F(ResultsWindow, TheFileButtonTakesAChosenNameAndRefusesAnInvalidOne) {
     EXPECT_EQ(window->recorder().ResultFilePath, recordingPath());
     EXPECT_EQ(text(*window, "Text1"), recordingPath());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith("Txt_Results_003")) << prompts.shown[0].text.toStdString();
+    EXPECT_EQ(
+        prompts.shown[0].text,
+        "This file name cannot be used; the recording goes on in the file shown:\n/no/such/folder/x.csv");
     file->click();
     EXPECT_EQ(text(*window, "Text1"), chosen);
     // The reading goes on, into the new file, which starts with the header.
@@ -285,11 +287,10 @@ TEST_F(ResultsWindow, TheKeldaEditionProposesAFreshNameInTheFolderOfTheFile) {
     open();
     control<QPushButton>(*window, "Command2")->click();
     ASSERT_EQ(prompts.fileDialogs.size(), 1);
-    EXPECT_EQ(prompts.fileDialogs[0].request.proposedName, "Txt_Results_001 c 14-12-2026 09.05.csv");
+    EXPECT_EQ(prompts.fileDialogs[0].request.proposedName, "Results c 14-12-2026 09.05.csv");
     EXPECT_EQ(prompts.fileDialogs[0].request.startFolder, dataFolder.filePath("rec") + "/");
     // Cancelled, the fresh name stays.
-    EXPECT_EQ(window->recorder().ResultFilePath,
-              dataFolder.filePath("rec/Txt_Results_001 c 14-12-2026 09.05.csv"));
+    EXPECT_EQ(window->recorder().ResultFilePath, dataFolder.filePath("rec/Results c 14-12-2026 09.05.csv"));
 }
 
 TEST_F(ResultsWindow, ASavedBlockTheAnalyserNoLongerSuppliesIsToldAndKept) {
@@ -299,7 +300,8 @@ TEST_F(ResultsWindow, ASavedBlockTheAnalyserNoLongerSuppliesIsToldAndKept) {
     open();
     EXPECT_FALSE(blockState().BlockTable[20].Active);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtCpu_012 2\nTxtBlk_012");
+    EXPECT_EQ(prompts.shown[0].text,
+              "Channel 2\nThe measurement block of this channel is not supplied by the analyser at present.");
     EXPECT_EQ(window->channelBlock(1), 20);
     // Block 5 was not active when the settings were read: none.
     EXPECT_EQ(window->channelBlock(2), 255);

@@ -22,10 +22,6 @@
 
 namespace {
 
-QString en(const char* key) {
-    return modMain::DictText(QString::fromLatin1(key));
-}
-
 class CycleWindow : public CycleFixture {
 protected:
     void TearDown() override {
@@ -76,20 +72,20 @@ TEST_F(CycleWindow, OpensOnTheSettingsAsReadWithNothingMarked) {
     EXPECT_EQ(control<SpinnerBox>("DTvent")->ValueTime(), "00:15:00");
     EXPECT_EQ(control<SpinnerBox>("DTMeasTime")->ValueTime(), "01:45:00");
     EXPECT_EQ(control<SpinnerBox>("DTPicker2")->ValueTime(), "00:15:00");
-    EXPECT_EQ(control<QComboBox>("cbWorkMode")->currentText(), en("TxtTT_033"));
+    EXPECT_EQ(control<QComboBox>("cbWorkMode")->currentText(), "Continuous cycle");
     EXPECT_TRUE(control<QRadioButton>("optInput1_1")->isChecked());
     EXPECT_TRUE(control<QRadioButton>("optInput2_0")->isChecked());
-    EXPECT_EQ(control<QLabel>("txtInfo1")->text(), en("TxtTT_048"));
+    EXPECT_EQ(control<QLabel>("txtInfo1")->text(), "Restart the work cycle");
     EXPECT_EQ(control<QLineEdit>("txtFluvan")->text(), "15/03/2027");
     EXPECT_EQ(control<QTimeEdit>("dtFluvan")->time(), QTime(6, 30));
-    EXPECT_EQ(w.windowTitle(), en("TxtTT_001"));
+    EXPECT_EQ(w.windowTitle(), "Work modes and operating cycle");
     EXPECT_FALSE(w.SettingsChanged());
     for (const char* name :
          {"Label20", "Label21", "Label4", "Label8", "Label1_0", "lblFluvan1", "lblFluvan2"})
         EXPECT_FALSE(marked(name)) << name;
     EXPECT_TRUE(control<QWidget>("frmCycleGraph")->isVisibleTo(&w));
     EXPECT_FALSE(control<QWidget>("picInfo")->isVisibleTo(&w));
-    EXPECT_EQ(control<QLabel>("lblLegend4")->text(), en("TxtTT_015"));
+    EXPECT_EQ(control<QLabel>("lblLegend4")->text(), "Measurement");
 }
 
 TEST_F(CycleWindow, ATypedFullCycleIsMarkedUntilTypedBack) {
@@ -143,9 +139,9 @@ TEST_F(CycleWindow, TheReadOutDisablesCloseAndRefusesClosingUntilStopped) {
     EXPECT_FALSE(control<SpinnerBox>("DTFull")->Enabled());
     EXPECT_TRUE(control<QWidget>("picInfo")->isVisibleTo(&w));
     EXPECT_TRUE(control<QWidget>("webStanCyklu")->isVisibleTo(&w));
-    EXPECT_EQ(control<QPushButton>("cmdOdczyt")->text(), en("TxtTT_041"));
+    EXPECT_EQ(control<QPushButton>("cmdOdczyt")->text(), "Stop live state");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.lblInfoCycle->text().isEmpty(); }, 30000));
-    EXPECT_TRUE(w.lblInfoCycle->text().startsWith(en("TxtTT_020")));
+    EXPECT_TRUE(w.lblInfoCycle->text().startsWith("Measuring"));
     // The fixture's CPU has no auxiliary channel configured.
     EXPECT_EQ(w.webStanCyklu->property("pictureFile").toString(), "cycle_1_measure_full.gif");
     EXPECT_FALSE(w.webStanCyklu->pixmap().isNull());
@@ -258,7 +254,8 @@ TEST_F(CycleWindow, ClosingWithChangesAsksAndCancelKeepsTheEdits) {
     w.close();
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, en("TxtMsg_075") + "\n" + en("TxtMsg_068"));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The work-cycle settings have been changed.\nSave them in the analyser?");
     EXPECT_EQ(prompts.shown[0].buttons, Prompter::Buttons::YesNoCancel);
     EXPECT_EQ(control<SpinnerBox>("DTFull")->ValueTime(), "02:30:00");
 
@@ -275,7 +272,7 @@ TEST_F(CycleWindow, SavingWritesWarmingInWholeMinutesAndShowsWhatWasReadBack) {
     frmCycleTime& w = open();
     control<SpinnerBox>("DTPicker2")->setValueTime("00:20:45");
     control<QPushButton>("cmdZapis")->click();
-    EXPECT_TRUE(shownTexts().contains(en("TxtMsg_001")));
+    EXPECT_TRUE(shownTexts().contains("The settings have been written to the analyser."));
     EXPECT_EQ(m.cell(16), (sim::Cell{0, 0x20, 0, 0}));
     EXPECT_EQ(m.storeCount, 1);
     EXPECT_EQ(control<SpinnerBox>("DTPicker2")->ValueTime(), "00:20:00");
@@ -290,13 +287,15 @@ TEST_F(CycleWindow, AfterAnIncompleteReadNeitherSaveNorYesOnClosingWrites) {
     m.silentCells.clear();
     control<SpinnerBox>("DTFull")->setValueTime("03:00:00");
     control<QPushButton>("cmdZapis")->click();
-    EXPECT_TRUE(shownTexts().contains(en("TxtMSet_070")));
+    EXPECT_TRUE(shownTexts().contains("Not every setting could be read from the analyser, so nothing was "
+                                      "written. Close the window and open it again."));
     EXPECT_TRUE(writesAndCommands().isEmpty());
 
     prompts.shown.clear();
     prompts.replies = {Prompter::Reply::Yes};
     w.close();
-    EXPECT_TRUE(shownTexts().contains(en("TxtMSet_070")));
+    EXPECT_TRUE(shownTexts().contains("Not every setting could be read from the analyser, so nothing was "
+                                      "written. Close the window and open it again."));
     EXPECT_TRUE(writesAndCommands().isEmpty());
     EXPECT_TRUE(w.isVisible());
 }
@@ -306,13 +305,14 @@ TEST_F(CycleWindow, RestartIsSentOnlyOutsideWarming) {
     m.status[1] = 0x00;
     open();
     control<QPushButton>("Command7")->click();
-    EXPECT_TRUE(shownTexts().contains(en("TxtTT_043")));
+    EXPECT_TRUE(
+        shownTexts().contains("The analyser takes this command only while it purges, measures or waits."));
     EXPECT_TRUE(framesOf(0).isEmpty());
 
     m.status[1] = 0x02;
     prompts.shown.clear();
     control<QPushButton>("Command7")->click();
-    EXPECT_EQ(prompts.shown.first().text, en("TxtTT_067"));
+    EXPECT_EQ(prompts.shown.first().text, "Restart the operating cycle now?");
     EXPECT_EQ(framesOf(0), (QList<QByteArray>{bytes({0, 0, 1, 0, 0, 0, 0, 0})}));
     EXPECT_EQ(window->CurrentPhase(), 2);
 }
@@ -320,33 +320,33 @@ TEST_F(CycleWindow, RestartIsSentOnlyOutsideWarming) {
 TEST_F(CycleWindow, ZeroingEntriesAreCheckedAsTyped) {
     fitCycleUnit(230);
     frmCycleTime& w = open();
-    chooseWorkMode(w.cbWorkMode->findText(en("TxtTT_073")));
+    chooseWorkMode(w.cbWorkMode->findText("Zeroing every N days"));
     QLineEdit* period = control<QLineEdit>("txtFluvanPeriod");
     ASSERT_TRUE(period->isVisibleTo(&w));
     period->setFocus();
     period->selectAll();
     QTest::keyClicks(period, "31");
     EXPECT_EQ(period->text(), "1");
-    EXPECT_TRUE(shownTexts().contains(en("TxtTT_077")));
+    EXPECT_TRUE(shownTexts().contains("The period must be a number of days from 1 to 30."));
 
     QLineEdit* date = control<QLineEdit>("txtFluvan");
     date->setFocus();
     date->selectAll();
     QTest::keyClicks(date, "31/02/2030");
     QTest::keyClick(date, Qt::Key_Return);
-    EXPECT_TRUE(shownTexts().contains(en("TxtTT_081")));
+    EXPECT_TRUE(shownTexts().contains("This is not a date."));
     EXPECT_EQ(date->text(), QDate::currentDate().toString("dd/MM/yyyy"));
 
     date->selectAll();
     QTest::keyClicks(date, "01/01/2100");
     QTest::keyClick(date, Qt::Key_Return);
-    EXPECT_TRUE(shownTexts().contains(en("TxtTT_082")));
+    EXPECT_TRUE(shownTexts().contains("The analyser keeps dates from 01/01/2000 to 31/12/2099 only."));
     EXPECT_EQ(date->text(), "01/01/2100");
     EXPECT_TRUE(marked("lblFluvan2"));
     // The save refuses a year it would store as another.
     prompts.shown.clear();
     control<QPushButton>("cmdZapis")->click();
-    EXPECT_TRUE(shownTexts().contains(en("TxtTT_082")));
+    EXPECT_TRUE(shownTexts().contains("The analyser keeps dates from 01/01/2000 to 31/12/2099 only."));
     EXPECT_TRUE(writesAndCommands().isEmpty());
 }
 
@@ -356,7 +356,8 @@ TEST_F(CycleWindow, DefaultsReportAnUnansweredWriteAndShowWhatTheAnalyserHolds) 
     open();
     EXPECT_EQ(control<SpinnerBox>("DTFull")->ValueTime(), "03:30:00");
     control<QPushButton>("Command2")->click();
-    EXPECT_EQ(shownTexts(), (QStringList{en("TxtMsg_148"), en("TxtMsg_066")}));
+    EXPECT_EQ(shownTexts(), (QStringList{"Write the factory settings of the work cycle to the analyser?",
+                                         "The settings have been saved."}));
     EXPECT_EQ(control<SpinnerBox>("DTFull")->ValueTime(), "02:00:00");
     EXPECT_EQ(m.storeCount, 0);
 
@@ -366,7 +367,9 @@ TEST_F(CycleWindow, DefaultsReportAnUnansweredWriteAndShowWhatTheAnalyserHolds) 
     prompts.shown.clear();
     bus.clearReceived();
     control<QPushButton>("Command2")->click();
-    EXPECT_EQ(shownTexts().mid(0, 2), (QStringList{en("TxtMsg_148"), en("TxtMsg_049")}));
+    EXPECT_EQ(shownTexts().mid(0, 2),
+              (QStringList{"Write the factory settings of the work cycle to the analyser?",
+                           "The settings could not be saved: the analyser did not answer."}));
     EXPECT_TRUE(cells({19}).contains(19));
     EXPECT_EQ(m.cell(17), (sim::Cell{0, 0, 0x02, 0}));
 }

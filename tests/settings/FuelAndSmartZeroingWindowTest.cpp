@@ -81,7 +81,7 @@ TEST_F(FuelDialog, OkFillsTheEditorsBoxesWhoseHandlersTakeAndMarkThem) {
     EXPECT_EQ(editor->txtFuelName->text(), gas.Name.left(20));
     EXPECT_EQ(editor->txtHV->text(), modSettings::NumberText(gas.HeatingValue));
     EXPECT_TRUE(editor->chkFuelType->isChecked());
-    EXPECT_EQ(editor->Label17->text(), modMain::DictText(QStringLiteral("Txt_MJ_m3")));
+    EXPECT_EQ(editor->Label17->text(), "MJ/m3");
     MainSettingsValues& v = editor->values();
     EXPECT_EQ(v.value(Setting::FuelKind, 1), 0);
     EXPECT_EQ(v.value(Setting::FuelHeatingValue, 1), qint64(std::nearbyint(gas.HeatingValue * 10)));
@@ -217,8 +217,8 @@ TEST_F(SmartZeroingMonitor, AnImpossibleClockIsReportedOnceWhileTheMessageIsOpen
     };
     ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(30)));
     prompts.whenShown = nullptr;
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_076")));
-    EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("TxtMsg_012")));
+    EXPECT_EQ(prompts.shown[0].text, "The analyser clock gives an impossible time.");
+    EXPECT_EQ(prompts.shown[0].title, "Analyser clock");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(framesWhileOpen, 0);
     EXPECT_EQ(prompts.shown.size(), 1);
@@ -231,7 +231,7 @@ TEST_F(SmartZeroingMonitor, AnImpossibleClockIsReportedOnceWhileTheMessageIsOpen
     prompts.shown.clear();
     w.Timer1->start();
     ASSERT_TRUE(modMain::WaitUntil([this] { return !prompts.shown.isEmpty(); }, std::chrono::seconds(30)));
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_076")));
+    EXPECT_EQ(prompts.shown[0].text, "The analyser clock gives an impossible time.");
     EXPECT_EQ(w.Text3->text(), QStringLiteral("---"));
     EXPECT_EQ(w.Text4->text(), QStringLiteral("---"));
     EXPECT_TRUE(w.Command1->isEnabled());

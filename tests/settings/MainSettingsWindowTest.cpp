@@ -169,7 +169,8 @@ TEST_F(MainSettingsWindow, WithoutTheAuxiliaryRouteNoGasCanBeChosenForIt) {
     ASSERT_TRUE(w.Check4[3]->isEnabled());
     w.optGasRouteTypeAux[0]->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, modMain::DictText(QStringLiteral("TxtTT_065")));
+    EXPECT_EQ(prompts.shown.first().text,
+              "Without the auxiliary gas route no gas is measured in the auxiliary channel.");
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Information);
     for (int i = 0; i < 14; ++i) {
         EXPECT_FALSE(w.Check4[std::size_t(i)]->isEnabled()) << i;
@@ -230,8 +231,7 @@ TEST_F(MainSettingsWindow, ClosingAsksOnlyAboutRedPagesAndSessionEndsEvenWhenCan
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Warning);
     EXPECT_EQ(prompts.shown[0].buttons, Prompter::Buttons::YesNoCancel);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_073")) + u'\n' +
-                                         modMain::DictText(QStringLiteral("TxtMsg_068")));
+    EXPECT_EQ(prompts.shown[0].text, "Some settings were changed.\nSave them in the analyser?");
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(coreState().Busy) << "the window session ended all the same";
 
@@ -248,7 +248,7 @@ TEST_F(MainSettingsWindow, YesOnClosingWritesWithoutAStoreAndStaysOpenWhenAWrite
     prompts.replies = {Prompter::Reply::Yes};
     EXPECT_FALSE(window->close());
     ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_EQ(prompts.shown[1].text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_EQ(prompts.shown[1].text, "The settings could not be saved: the analyser did not answer.");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(bus.module(0).storeCount, 0);
 
@@ -267,8 +267,8 @@ TEST_F(MainSettingsWindow, TheSaveButtonStoresReportsAndReadsEverythingAgain) {
     retype(w.txtCO2Max, QStringLiteral("12"));
     w.Command3->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_066")));
-    EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("TxtMSet_001")));
+    EXPECT_EQ(prompts.shown[0].text, "The settings have been saved.");
+    EXPECT_EQ(prompts.shown[0].title, "Main settings");
     EXPECT_EQ(bus.module(0).storeCount, 1);
     const QList<QByteArray> sent = frames();
     const qsizetype store = sent.indexOf(bytes({0, 0, 0, 0, 0, 0, 0, 0}));
@@ -306,8 +306,10 @@ TEST_F(MainSettingsWindow, SettingsNotKeptAreNamedInPlaceOfTheSuccessBox) {
         w.Command3->click();
         ASSERT_EQ(prompts.shown.size(), 1);
         EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
-        EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("Txt_SettingsNotKept")) + u'\n' +
-                                             QString::fromUtf8(c.named));
+        EXPECT_EQ(
+            prompts.shown[0].text,
+            "These settings were not saved: the analyser did not answer, or it reads back another value:\n" +
+                QString::fromUtf8(c.named));
         EXPECT_EQ(cpu.storeCount, stores + 1);
         EXPECT_EQ(w.txtCO2Max->text(), QString::fromLatin1(c.co2Shown))
             << "the window shows what the analyser holds";
@@ -345,10 +347,12 @@ TEST_F(MainSettingsWindow, AnIncompleteReadRefusesEverySave) {
     retype(w.txtCO2Max, QStringLiteral("12"));
     w.Command3->click();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMSet_070")));
+    EXPECT_EQ(prompts.shown[0].text, "Not every setting could be read from the analyser, so nothing was "
+                                     "written. Close the window and open it again.");
     prompts.replies = {Prompter::Reply::Yes};
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMSet_070")));
+    EXPECT_EQ(prompts.shown.last().text, "Not every setting could be read from the analyser, so nothing was "
+                                         "written. Close the window and open it again.");
     EXPECT_TRUE(writes().isEmpty());
 }
 
@@ -362,7 +366,7 @@ TEST_F(MainSettingsWindow, AnAddressThatAnotherAnalyserAnswersIsRefused) {
     w.cbAddr485->setCurrentIndex(4);
     emit w.cbAddr485->activated(4);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_154")));
+    EXPECT_EQ(prompts.shown[0].text, "Another analyser answers at this address. Choose another address.");
     EXPECT_EQ(prompts.shown[0].title, w.windowTitle());
     EXPECT_EQ(frames().first(), bytes({9, 0x50, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(w.cbAddr485->currentIndex(), -1);
