@@ -1,7 +1,6 @@
 // The two-point window and a parameter dialog through a real pseudo-terminal against the
 // simulator program's demo analyser (its IR module in slot 1: CO2 in %, two decimals), as a
 // person trying the program with scripts/run.sh reaches them.
-#include "common/EnglishTexts.h"
 #include "ir/DemoAnalyserFixture.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmMiniOrvixRizuZA.h"
@@ -34,7 +33,6 @@ protected:
 };
 
 TEST_F(DemoAnalyser, TheTwoPointWindowReadsTheModuleAndZeroesIt) {
-    LoadEnglishTexts();
     frm2PointCalibration window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Calibration - CO2 IR");
