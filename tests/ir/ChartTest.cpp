@@ -53,7 +53,7 @@ class Chart : public ::testing::Test {
 protected:
     void SetUp() override {
         frameLog().setOn(true); // charts open modeless, as beside the frame log
-        useKeysAsTexts();
+        useEnglishTexts();
         exampleState();
         IrState& s = irState();
         ir::IrGrid grid = exampleGrid();
@@ -146,15 +146,14 @@ TEST_F(Chart, AxesFollowTheStepAndTheShownSeries) {
 }
 
 TEST_F(Chart, CaptionsComeFromTheDictionary) {
-    EXPECT_EQ(chart->windowTitle(), "frmRap_001");
-    EXPECT_EQ(chart->findChild<QGroupBox*>("Frame2")->title(), "frmRap_006");
-    EXPECT_EQ(chart->Check1(4)->text(), "frmRap_008");
-    EXPECT_EQ(chart->Check1(5)->text(), "frmRap_007");
-    EXPECT_EQ(axis(Qt::Horizontal)->titleText(), "[frmRap_009[ppm]");
+    EXPECT_EQ(chart->windowTitle(), "Calibration curve of the IR sensor");
+    EXPECT_EQ(chart->findChild<QGroupBox*>("Frame2")->title(), "Currently calculated curve");
+    EXPECT_EQ(chart->Check1(4)->text(), "Calibration points");
+    EXPECT_EQ(chart->Check1(5)->text(), "Line");
+    EXPECT_EQ(axis(Qt::Horizontal)->titleText(), "[Concentration][ppm]");
     EXPECT_EQ(axis(Qt::Vertical)->titleText(), "[uVolts]");
     EXPECT_FALSE(chart->findChild<QLabel*>("lblDate")->text().isEmpty());
-    // Txt_Close has no text here: the design caption stays.
-    EXPECT_EQ(chart->findChild<QPushButton*>("Command2")->text(), "Zamknij");
+    EXPECT_EQ(chart->findChild<QPushButton*>("Command2")->text(), "Close");
 }
 
 TEST_F(Chart, TheChartButtonReadsFirstOpensOnceAndThenOnlyFocuses) {

@@ -6,6 +6,7 @@
 #include "core/CoreState.h"
 #include "core/DialogOpener.h"
 #include "ir/IrState.h"
+#include "ir/IrTestSupport.h"
 #include "ir/NewerIrSettings.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkIo.h"
@@ -26,8 +27,8 @@
 #include <memory>
 
 // The simulator program's demo analyser on a real pseudo-terminal, started with the given
-// options, and the link addressed to the IR module of one slot, in service mode, as a person
-// trying the program with scripts/run.sh reaches it.
+// options, and the link addressed to the IR module of one slot, in service mode, with the English texts, as a
+// person trying the program with scripts/run.sh reaches it.
 class DemoAnalyserFixture : public ::testing::Test {
 protected:
     struct SlotModule {
@@ -45,6 +46,7 @@ protected:
         resetModuleState();
         coreState() = CoreState{};
         coreState().ServiceMode = true;
+        useEnglishTexts();
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         linkIo().setSerialLine(std::make_unique<QtSerialLine>());

@@ -1,7 +1,6 @@
 // The two-point window and a parameter dialog through a real pseudo-terminal against the
 // simulator program's demo analyser (its IR module in slot 1: CO2 in %, two decimals), as a
 // person trying the program with scripts/run.sh reaches them.
-#include "common/EnglishTexts.h"
 #include "ir/DemoAnalyserFixture.h"
 #include "ir/frm2PointCalibration.h"
 #include "ir/frmMiniOrvixRizuZA.h"
@@ -34,7 +33,6 @@ protected:
 };
 
 TEST_F(DemoAnalyser, TheTwoPointWindowReadsTheModuleAndZeroesIt) {
-    LoadEnglishTexts();
     frm2PointCalibration window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Calibration - CO2 IR");
@@ -44,6 +42,7 @@ TEST_F(DemoAnalyser, TheTwoPointWindowReadsTheModuleAndZeroesIt) {
     click(window, "Command6"); // stop
     click(window, "Command2");
     ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown.first().text, "The module has been zeroed.");
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Information);
     window.close();
 }
@@ -161,7 +160,13 @@ TEST_F(DemoAnalyser, EachIrKindCalibratesItsTemperatureChannel) {
     EXPECT_EQ(name, "diaRizuZANTCCalib");
     EXPECT_EQ(shown, "2700");
     EXPECT_EQ(irState().NtcChannel, 5);
-    EXPECT_EQ(prompts.shown.size(), 3) << "the three questions, no error box";
+    QStringList questions;
+    for (const auto& box : prompts.shown)
+        questions << box.title + ": " + box.text;
+    EXPECT_EQ(questions, (QStringList{"NTC channel calibration: Start the calibration now?",
+                                      "NTC calibration: Write to the module?",
+                                      "NTC channel calibration: Start the calibration now?"}))
+        << "the three questions, no error box";
 }
 
 } // namespace

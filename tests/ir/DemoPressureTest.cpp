@@ -51,8 +51,10 @@ TEST_F(DemoNewerIr, PressureDialogSavesTheReferenceThenAMultipointTableSortedAnd
     };
     click(window, "Command28");
     ASSERT_EQ(prompts.shown.size(), 2);
-    for (const auto& box : prompts.shown)
+    for (const auto& box : prompts.shown) {
+        EXPECT_EQ(box.text, "The pressure compensation is saved.");
         EXPECT_EQ(box.icon, Prompter::Icon::Information) << box.text.toStdString();
+    }
     EXPECT_EQ(ir::newerIrSettings().referencePressure, 10000);
     EXPECT_EQ(text(window, "Text25"), "Lock");
     window.close();

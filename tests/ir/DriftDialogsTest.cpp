@@ -69,8 +69,7 @@ class OlderDriftDialog : public IrDeviceFixture, public DriftDialogDriver<diaDry
 protected:
     void SetUp() override {
         IrDeviceFixture::SetUp();
-        for (const char* key : {"TxtMsg_066", "frmDrTerm_005", "frmDrTerm_006"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
     }
     void TearDown() override {
         window.reset();
@@ -140,7 +139,7 @@ TEST_F(OlderDriftDialog, SaveWritesTheBoxesStoresAndReadsBack) {
     click(box("zlap", 1, 2));
     EXPECT_FALSE(checked(box("chkUzyj", 1, 2)));
     bus.clearReceived();
-    EXPECT_EQ(save(), QStringList{"TxtMsg_066"});
+    EXPECT_EQ(save(), QStringList{"The settings have been saved."});
 
     const QList<QByteArray> writes = WritesOf(frames());
     ASSERT_EQ(writes.size(), 23);
@@ -210,7 +209,10 @@ TEST_F(OlderDriftDialog, ValuesTheCellsCannotHoldAreRefusedBeforeTheFirstWrite) 
         openDialog();
         setText(QString::fromLatin1(c.box), QString::fromLatin1(c.text));
         bus.clearReceived();
-        EXPECT_EQ(save(), QStringList{"frmDrTerm_005"}) << c.box << " " << c.text;
+        EXPECT_EQ(
+            save(),
+            QStringList{"Not saved: every value of the drift table must be a number the module can hold."})
+            << c.box << " " << c.text;
         EXPECT_TRUE(frames().isEmpty());
         EXPECT_EQ(text(QString::fromLatin1(c.box)), QString::fromLatin1(c.text));
     }
@@ -222,7 +224,8 @@ TEST_F(OlderDriftDialog, UnreadCellsShowDashesAndAreNeverWrittenBack) {
     EXPECT_EQ(text("txtWzorzecC0"), "---");
     EXPECT_EQ(text(box("gas", 0, 2)), "---");
     bus.clearReceived();
-    EXPECT_EQ(save(), QStringList{"frmDrTerm_005"});
+    EXPECT_EQ(save(),
+              QStringList{"Not saved: every value of the drift table must be a number the module can hold."});
     EXPECT_TRUE(framesOf(19).isEmpty());
 }
 
@@ -242,7 +245,7 @@ TEST_F(OlderDriftDialog, AWriteNotTakenStopsTheSaveWithoutStoreOrReadBack) {
         c.apply(bus.module(1));
         bus.clearReceived();
         const int stores = bus.module(1).storeCount;
-        EXPECT_EQ(save(), QStringList{"frmDrTerm_006"}) << c.fault;
+        EXPECT_EQ(save(), QStringList{"The module did not take the write; nothing was stored."}) << c.fault;
         EXPECT_EQ(bus.module(1).storeCount, stores) << c.fault;
         EXPECT_TRUE(framesOf(0).isEmpty()) << c.fault;
         EXPECT_TRUE(framesOf(17).isEmpty()) << c.fault;
@@ -256,9 +259,7 @@ protected:
     void SetUp() override {
         NewerIrFixture::SetUp();
         coreState().ServiceMode = true;
-        for (const char* key : {"frmDrTerm_001", "frmDrTerm_002", "frmDrTerm_003", "frmDrTerm_004",
-                                "frmDrTerm_005", "frmDrTerm_006", "TxtMsg_066", "Txt_Save", "Txt_Capture"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
     }
     void TearDown() override {
         window.reset();
@@ -293,7 +294,7 @@ TEST_F(NewerDriftDialog, TheSwitchReadAtLoadDecidesTheTable) {
         setSwitch(c.value);
         bus.clearReceived();
         openDialog();
-        EXPECT_EQ(window->windowTitle(), "frmDrTerm_001");
+        EXPECT_EQ(window->windowTitle(), "Multipoint Temperature Compensation");
         EXPECT_EQ(checked("cbOnOffTempCorr"), c.on) << int(c.value);
         EXPECT_EQ(tableEnabled(), c.on) << int(c.value);
         EXPECT_EQ(text("txtWzorzecC1"), "10000");
@@ -324,7 +325,7 @@ TEST_F(NewerDriftDialog, ASwitchWriteLeftUnansweredKeepsTheSwitchAsTheModuleHasI
     click("cbOnOffTempCorr");
     EXPECT_TRUE(checked("cbOnOffTempCorr"));
     EXPECT_EQ(tableEnabled(), true);
-    EXPECT_EQ(boxTexts(), QStringList{"frmDrTerm_006"});
+    EXPECT_EQ(boxTexts(), QStringList{"The module did not take the write; nothing was stored."});
     EXPECT_TRUE(framesOf(0).isEmpty());
 }
 
@@ -339,7 +340,7 @@ TEST_F(NewerDriftDialog, CaptureTakesText1AndText22AndSaveWritesVerified) {
     bus.clearReceived();
     prompts.shown.clear();
     click("btnSave");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_066"});
+    EXPECT_EQ(boxTexts(), QStringList{"The settings have been saved."});
     EXPECT_EQ(bus.module(1).cell(421), (sim::Cell{0x2E, 0xFB, 0x7F, 0})); // -1234 + 8388608
     EXPECT_EQ(framesOf(0).size(), 1);
     EXPECT_EQ(text(box("gas", 0, 4)), "-1234");
@@ -351,15 +352,15 @@ TEST_F(NewerDriftDialog, RefusalsUseTheDictionaryAndABadEchoEndsTheSave) {
     prompts.shown.clear();
     click("btnSave");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].title, "frmDrTerm_003");
-    EXPECT_EQ(prompts.shown[0].text, "frmDrTerm_002");
+    EXPECT_EQ(prompts.shown[0].title, "Temperature compensation");
+    EXPECT_EQ(prompts.shown[0].text, "Incorrect temperature values!");
 
     setText(box("temp", 0, 0), dec("10.00"));
     module->corruptEchoes = 1;
     bus.clearReceived();
     prompts.shown.clear();
     click("btnSave");
-    EXPECT_EQ(boxTexts(), QStringList{"frmDrTerm_006"});
+    EXPECT_EQ(boxTexts(), QStringList{"The module did not take the write; nothing was stored."});
     EXPECT_EQ(framesOf(19).size(), 1);
     EXPECT_TRUE(framesOf(0).isEmpty());
 }

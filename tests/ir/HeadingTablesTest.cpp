@@ -1,7 +1,6 @@
 // What the IR windows' headings stand over, as the user reads them with the shipped English texts:
 // per window a table of heading text -> the controls under it (a column heading above them, a row
 // name on their left, a frame around them).
-#include "common/EnglishTexts.h"
 #include "ir/IrWindowFixture.h"
 #include "ir/NewerIrFixture.h"
 #include "ir/NtcFixture.h"
@@ -31,10 +30,6 @@ struct Heading {
     Place place;
     std::vector<const char*> controls;
 };
-
-QString Key(const char* key) {
-    return modMain::DictText(QString::fromLatin1(key));
-}
 
 QRect InWindow(const QWidget* w, const QWidget* window) {
     return {w->mapTo(window, QPoint(0, 0)), w->size()};
@@ -76,7 +71,7 @@ void ExpectHeadings(QWidget* window, const std::vector<Heading>& headings) {
 }
 
 void UseEnglishAsTheUserSeesIt() {
-    LoadEnglishTexts();
+    useEnglishTexts();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
 }
 
@@ -111,48 +106,41 @@ TEST_F(NewerIrHeadings, EachHeadingStandsOverItsControls) {
             {"Text22_Label", QString::fromUtf8("T2 [°C]"), Place::Left, {"Text22"}},
             {"Text23_Label", "Sin1", Place::Left, {"Text23"}},
             {"Text24_Label", "Sin2", Place::Left, {"Text24"}},
-            {"Label12_1", Key("frmSIR2_003"), Place::Above, {"txtStezenie_1", "txtStezenie_11"}},
+            {"Label12_1", "Reference gas", Place::Above, {"txtStezenie_1", "txtStezenie_11"}},
             {"lblJedn_1", "[ppm]", Place::Above, {"txtStezenie_1", "txtStezenie_11"}},
-            {"Label2", Key("frmSIR2_004"), Place::Above, {"Text2_1", "Text21_1", "Text2_11", "Text21_11"}},
+            {"Label2", "Signal", Place::Above, {"Text2_1", "Text21_1", "Text2_11", "Text21_11"}},
             {"lblJedn_12", "uV(Ch1)", Place::Above, {"Text2_1", "Text2_11"}},
             {"lblJedn_0", "uV(Ch2)", Place::Above, {"Text21_1", "Text21_11"}},
             {"Frame8",
-             Key("frmSIR2_015"),
+             "Zeroing",
              Place::Around,
              {"txtZeroShift", "txtZeroGas", "Label16", "Label20", "Command17", "Command11", "Command5"}},
         });
     // The second page of the settings: corrections and the module's own hardware.
     window->findChild<QTabWidget*>(QStringLiteral("tabSettings"))->setCurrentIndex(1);
-    ExpectHeadings(
-        window.get(),
-        {
-            {"Label8_9", Key("frmSIR2_pods"), Place::Above, {"txtPote_0", "txtAmpli_0", "Command22_0"}},
-            {"Label8_10", Key("frmSIR2_pomoc"), Place::Above, {"txtPote_1", "txtAmpli_1", "Command22_1"}},
-            {"Label13_1", Key("frmSIR2_fra11"), Place::Left, {"txtPote_0", "txtPote_1", "Command21"}},
-            {"Label13_0", Key("frmSIR2_fra12"), Place::Left, {"txtAmpli_0", "txtAmpli_1"}},
-            {"Label13_3", Key("frmSIR2_022"), Place::Left, {"Text12", "Command13"}},
-            {"Label13_2", Key("frmSIR2_021"), Place::Left, {"Text16", "Command8"}},
-            {"Label13_4", Key("frmSIR2_023"), Place::Left, {"Text3", "Command15"}},
-            {"Frame12",
-             Key("frmSIR2_Lamp"),
-             Place::Around,
-             {"txtDAC", "Command23", "txtFreq", "Command26", "txtWyp", "Command27"}},
-        });
+    ExpectHeadings(window.get(),
+                   {
+                       {"Label8_9", "base", Place::Above, {"txtPote_0", "txtAmpli_0", "Command22_0"}},
+                       {"Label8_10", "auxiliary", Place::Above, {"txtPote_1", "txtAmpli_1", "Command22_1"}},
+                       {"Label13_1", "Potentiometer", Place::Left, {"txtPote_0", "txtPote_1", "Command21"}},
+                       {"Label13_0", "Amplitude", Place::Left, {"txtAmpli_0", "txtAmpli_1"}},
+                       {"Label13_3", "CO2", Place::Left, {"Text12", "Command13"}},
+                       {"Label13_2", "CH4", Place::Left, {"Text16", "Command8"}},
+                       {"Label13_4", "O2", Place::Left, {"Text3", "Command15"}},
+                       {"Frame12",
+                        "Lamp Settings",
+                        Place::Around,
+                        {"txtDAC", "Command23", "txtFreq", "Command26", "txtWyp", "Command27"}},
+                   });
 }
 
 // The grid the older and the stand-alone windows share.
 std::vector<Heading> PointGridHeadings() {
     return {
-        {"Label12_1", Key("TxtSIR_002"), Place::Above, {"txtStezenie_1", "txtStezenie_11"}},
-        {"Label2", Key("TxtSIR_003"), Place::Above, {"Text2_1", "Text21_1", "Text2_11", "Text21_11"}},
-        {"lblJedn_12",
-         Key("TxtCpu_022") + Key("frmRel_019") + "(Ch1)",
-         Place::Above,
-         {"Text2_1", "Text2_11"}},
-        {"lblJedn_0",
-         Key("TxtCpu_022") + Key("frmRel_019") + "(Ch2)",
-         Place::Above,
-         {"Text21_1", "Text21_11"}},
+        {"Label12_1", "Reference gas", Place::Above, {"txtStezenie_1", "txtStezenie_11"}},
+        {"Label2", "Signal", Place::Above, {"Text2_1", "Text21_1", "Text2_11", "Text21_11"}},
+        {"lblJedn_12", QString::fromUtf8("µV(Ch1)"), Place::Above, {"Text2_1", "Text2_11"}},
+        {"lblJedn_0", QString::fromUtf8("µV(Ch2)"), Place::Above, {"Text21_1", "Text21_11"}},
     };
 }
 
@@ -169,15 +157,12 @@ TEST_F(OlderIrHeadings, EachHeadingStandsOverItsControls) {
     open();
     std::vector<Heading> headings = PointGridHeadings();
     const std::vector<Heading> measurements{
-        {"Label25", Key("TxtCpu_024"), Place::Above, {"Text9_0", "Text9_1", "Text9_9"}},
+        {"Label25", "Avg. time", Place::Above, {"Text9_0", "Text9_1", "Text9_9"}},
         {"Label21", "Ch1", Place::Left, {"Text1", "Label9", "Text9_0"}},
         {"Label33", "Ch2", Place::Left, {"Text19", "Label19", "Text9_1"}},
-        {"Label34", Key("TxtSIR_043"), Place::Left, {"Text14", "Text9_9"}},
-        {"Frame8",
-         Key("TxtSIR_010"),
-         Place::Around,
-         {"txtZeroShift", "txtZeroGas", "Command17", "Command11"}},
-        {"Frame10", Key("TxtMsg_062"), Place::Around, {"Text13", "Command16"}},
+        {"Label34", "Temperature", Place::Left, {"Text14", "Text9_9"}},
+        {"Frame8", "Zeroing", Place::Around, {"txtZeroShift", "txtZeroGas", "Command17", "Command11"}},
+        {"Frame10", "Sensor serial number", Place::Around, {"Text13", "Command16"}},
     };
     headings.insert(headings.end(), measurements.begin(), measurements.end());
     ExpectHeadings(window.get(), headings);
@@ -209,7 +194,7 @@ TEST_F(StandAloneHeadings, TheMiniAnalysersMeasurementsAndGrid) {
     headings.push_back({"Label25", "AVRTime", Place::Above, {"Text9_0", "Text9_1", "Text9_9"}});
     headings.push_back({"Label21", "Ch1", Place::Left, {"Text1", "Text9_0"}});
     headings.push_back({"Label33", "Ch2", Place::Left, {"Text19", "Text9_1"}});
-    headings.push_back({"Frame10", Key("TxtMsg_062"), Place::Around, {"Text13", "Command16"}});
+    headings.push_back({"Frame10", "Sensor serial number", Place::Around, {"Text13", "Command16"}});
     ExpectHeadings(window.get(), headings);
 }
 
@@ -248,15 +233,15 @@ TEST_F(NtcDialogHeadings, EachBoxHasItsNameBeforeAndItsUnitAfterIt) {
     auto& dialog = take(std::make_unique<diaRizuZANTCCalib>(9), true);
     // Stopped, the button that starts the measuring says so (not "Result").
     EXPECT_EQ(text("Command2"), "Measure");
-    const QString microvolts = Key("TxtCpu_022") + Key("frmRel_019");
+    const QString microvolts = QString::fromUtf8("µV");
     ExpectHeadings(&dialog, {
                                 {"Label1", "Reference resistance:", Place::Left, {"Text1", "Label2"}},
                                 {"Label3", "Signal at the reference:", Place::Left, {"Text2", "Label4"}},
                                 {"Label5", "Resistance:", Place::Left, {"Text3", "Label6"}},
                                 {"Label7", "Signal:", Place::Left, {"Text4", "Label8"}},
                                 {"Label10", QString::fromUtf8("Temperature (°C):"), Place::Left, {"Text5"}},
-                                {"Label2", Key("TxtMult_014"), Place::Left, {}},
-                                {"Label6", Key("TxtMult_014"), Place::Left, {}},
+                                {"Label2", "ohm", Place::Left, {}},
+                                {"Label6", "ohm", Place::Left, {}},
                                 {"Label4", microvolts, Place::Left, {}},
                                 {"Label8", microvolts, Place::Left, {}},
                             });

@@ -1,6 +1,5 @@
 #include "ir/StandAloneFixture.h"
 
-#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "ir/HealthPanel.h"
 #include "ir/diaSensHealth.h"
@@ -38,7 +37,7 @@ class HealthDisplay : public StandAloneFixture {
 protected:
     void SetUp() override {
         StandAloneFixture::SetUp();
-        LoadEnglishTexts();
+        useEnglishTexts();
     }
     void TearDown() override {
         resetAppState();
@@ -48,9 +47,8 @@ protected:
 
 TEST_F(HealthDisplay, TheDialogsHealthBytes) {
     const ir::HealthOptions dialog{false, true};
-    const QString unavailable = modMain::DictText(QStringLiteral("frmHealth_006"));
-    const QString checking = modMain::DictText(QStringLiteral("frmHealth_007"));
-    ASSERT_FALSE(unavailable.isEmpty());
+    const QString unavailable = QStringLiteral("Detector health not available");
+    const QString checking = QStringLiteral("Detector health check in progress");
     check(dialog, 0, {true, 10, true, "10/10", false, false, ""});
     check(dialog, 10, {true, 0, true, "0/10", true, false, ""});
     // The special states keep the value label as it was.
@@ -61,11 +59,11 @@ TEST_F(HealthDisplay, TheDialogsHealthBytes) {
 
 TEST_F(HealthDisplay, TheWindowsHealthBytes) {
     const ir::HealthOptions window{true, false};
-    const QString unavailable = modMain::DictText(QStringLiteral("frmHealth_006"));
+    const QString unavailable = QStringLiteral("Detector health not available");
     check(window, 0, {true, 10, true, "10/10", false, false, ""});
     check(window, 10, {true, 0, true, "0/10", false, false, ""});
     check(window, 11,
-          {false, 3, false, "3/10", false, true, modMain::DictText(QStringLiteral("frmHealth_007"))});
+          {false, 3, false, "3/10", false, true, QStringLiteral("Detector health check in progress")});
     check(window, 255, {false, 3, false, "3/10", false, true, unavailable});
     // 12 hides only the value label.
     check(window, 12, {true, 3, false, "3/10", false, false, ""});

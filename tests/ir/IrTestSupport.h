@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "ir/IrGrid.h"
 #include "ir/IrState.h"
@@ -7,18 +8,24 @@
 
 #include <QString>
 
-// Every dictionary key the IR engine shows stands for itself, so that tests read the keys of
-// the boxes shown.
+// Every message key of the IR engine stands for itself, so that the engine's tests read which
+// message a step chose; tests of windows and dialogs load the English texts instead.
 inline void useKeysAsTexts() {
     QStringList keys{QStringLiteral("TxtSIR_020"), QStringLiteral("TxtSIR_029"), QStringLiteral("TxtSIR_030"),
                      QStringLiteral("TxtMsg_061")};
     for (int n = 25; n <= 46; ++n)
         keys << QStringLiteral("TxtMsg_%1").arg(n, 3, 10, QLatin1Char('0'));
     for (int n = 1; n <= 9; ++n)
-        keys << QStringLiteral("TxtIrCal_%1").arg(n, 3, 10, QLatin1Char('0'))
-             << QStringLiteral("frmRap_%1").arg(n, 3, 10, QLatin1Char('0'));
+        keys << QStringLiteral("TxtIrCal_%1").arg(n, 3, 10, QLatin1Char('0'));
     for (const QString& key : keys)
         appState().TextDictionary.insert(key, key);
+}
+
+// The shipped English texts and nothing else, as the program shows them: no key a test before
+// left standing for itself.
+inline void useEnglishTexts() {
+    appState().TextDictionary.clear();
+    LoadEnglishTexts();
 }
 
 // The example data at a step of 40 ppm (0 .. 10000 ppm), module in ppm, CO2, non-linear fit.

@@ -41,10 +41,7 @@ protected:
         modulewindow::dialogRunner() = nullptr;
         SetUpWindowSession(folder.path());
         coreState().ServiceMode = true;
-        for (const char* key : {"TxtMsg_006", "TxtSIR_035", "TxtSIR_036", "TxtSIR_037", "Txt_Halt",
-                                "Txt_Read", "TxtIrWin_001", "TxtIrWin_002", "TxtIrWin_003", "TxtIrWin_004",
-                                "TxtIrWin_005", "TxtIrWin_006", "TxtSIR_033", "TxtSIR_034"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
     }
 
     void TearDown() override {

@@ -25,13 +25,7 @@ protected:
         StandAloneFixture::SetUp();
         resetModuleState();
         resetDetectionHooks();
-        for (const char* key : {"Txt_Halt", "Txt_Read", "TxtMDIG_043", "TxtMiniIr_001", "TxtMiniIr_002",
-                                "TxtIRNTC_007", "TxtMsg_137", "TxtMsg_139", "TxtMsg_140"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
-        for (int n = 1; n <= 14; ++n) {
-            const QString key = QStringLiteral("frm_2pc_%1").arg(n, 3, 10, QLatin1Char('0'));
-            appState().TextDictionary.insert(key, key);
-        }
+        useEnglishTexts();
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
     }
 
@@ -106,7 +100,7 @@ TEST_F(MiniTwoPointWindow, ZeroingWritesTheGasZeroesStoresAndCapturesBothSignals
                                  bytes({0, 0, 0, 0, 0, 0, 0, 0}), bytes({1, 0, 0, 0, 0, 0, 0, 0}),
                                  bytes({1, 0, 1, 0, 0, 0, 0, 0})}));
     EXPECT_TRUE(window->zeroCaptured());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_026"});
+    EXPECT_EQ(boxTexts(), QStringList{"The module has been zeroed."});
     EXPECT_TRUE(window->reading());
 }
 
@@ -116,7 +110,7 @@ TEST_F(MiniTwoPointWindow, AnUnansweredZeroingLeavesNoZeroCaptured) {
     silence([](const QByteArray& f) { return f.at(0) == 1 && f.at(2) == 1; });
     click("Command2");
     EXPECT_FALSE(window->zeroCaptured());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMiniIr_001"});
+    EXPECT_EQ(boxTexts(), QStringList{"The sensor did not answer; the operation was not completed."});
 }
 
 TEST_F(MiniTwoPointWindow, GasValuesOutOfRangeAreRefused) {
@@ -127,12 +121,12 @@ TEST_F(MiniTwoPointWindow, GasValuesOutOfRangeAreRefused) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"Text2", "Command2", "30001", "frm_2pc_008"},
-        {"Text2", "Command2", "x", "frm_2pc_008"},
-        {"Text3", "btnCalibrate", "5", "frm_2pc_010"},
-        {"Text3", "btnCalibrate", "10001", "frm_2pc_010"},
+        {"Text2", "Command2", "30001", "Enter a zero gas concentration within the range shown."},
+        {"Text2", "Command2", "x", "Enter a zero gas concentration within the range shown."},
+        {"Text3", "btnCalibrate", "5", "Enter a calibration gas concentration within the range shown."},
+        {"Text3", "btnCalibrate", "10001", "Enter a calibration gas concentration within the range shown."},
         // Without a zeroing first.
-        {"Text3", "btnCalibrate", "5000", "frm_2pc_011"},
+        {"Text3", "btnCalibrate", "5000", "Zero the sensor with the zero gas first."},
     };
     for (const auto& c : cases) {
         prompts.shown.clear();
@@ -148,7 +142,8 @@ TEST_F(MiniTwoPointWindow, APpmSensorWithDecimalsIsRefusedAtCalibrate) {
     open();
     setText("Text3", "100");
     click("btnCalibrate");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMiniIr_002"});
+    EXPECT_EQ(boxTexts(), QStringList{"This sensor measures in ppm with decimals: its raw steps are not ppm, "
+                                      "so it cannot be calibrated here. Nothing was sent."});
     EXPECT_TRUE(frames().isEmpty());
 }
 
@@ -162,14 +157,16 @@ TEST_F(MiniTwoPointWindow, ADecimalsCodeAbove4ScalesAndChecksAsCode0) {
         const char* calGas;    // typed: one the code takes
         const char* calibrate; // the box that follows
     } cases[] = {
-        {0, 0, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
-        {0, 4, "[0..10ppm]", 20000, "2" + dp + "0000", "5", "TxtMiniIr_002"},
-        {0, 5, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
-        {0, 255, "[0..100000ppm]", 2, "2", "1000", "TxtIRNTC_007"},
-        {1, 0, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
-        {1, 4, "[0..10%]", 20000, "2" + dp + "0000", "5", "TxtIRNTC_007"},
-        {1, 5, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
-        {1, 255, "[0..10%]", 2, "2", "10", "TxtIRNTC_007"},
+        {0, 0, "[0..100000ppm]", 2, "2", "1000", "Start the calibration now?"},
+        {0, 4, "[0..10ppm]", 20000, "2" + dp + "0000", "5",
+         "This sensor measures in ppm with decimals: its raw steps are not ppm, so it cannot be calibrated "
+         "here. Nothing was sent."},
+        {0, 5, "[0..100000ppm]", 2, "2", "1000", "Start the calibration now?"},
+        {0, 255, "[0..100000ppm]", 2, "2", "1000", "Start the calibration now?"},
+        {1, 0, "[0..10%]", 2, "2", "10", "Start the calibration now?"},
+        {1, 4, "[0..10%]", 20000, "2" + dp + "0000", "5", "Start the calibration now?"},
+        {1, 5, "[0..10%]", 2, "2", "10", "Start the calibration now?"},
+        {1, 255, "[0..10%]", 2, "2", "10", "Start the calibration now?"},
     };
     for (const auto& c : cases) {
         const std::string name = "unit " + std::to_string(c.unit) + " code " + std::to_string(c.code);
@@ -182,7 +179,7 @@ TEST_F(MiniTwoPointWindow, ADecimalsCodeAbove4ScalesAndChecksAsCode0) {
 
         setText("Text2", "2");
         click("Command2");
-        EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_026"}) << name;
+        EXPECT_EQ(boxTexts(), QStringList{"The module has been zeroed."}) << name;
         EXPECT_EQ(cell(264)[0] + 256 * cell(264)[1], c.zeroGas) << name;
         EXPECT_EQ(text("Text2"), c.zeroGasShown) << name;
 
@@ -209,7 +206,8 @@ TEST_F(MiniTwoPointWindow, CalibrationMapsTheFactoryCurveOntoTheMeasuredLine) {
     bus.clearReceived();
     setText("Text3", "5000");
     click("btnCalibrate");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_039", "frm_2pc_014"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Start the calibration now?", "Save the calibration in the module?",
+                                       "The calibration has been saved in the sensor."}));
     EXPECT_EQ(chartsShown, 1);
     EXPECT_EQ(framesOf(17).size(), 568);
     EXPECT_EQ(framesOf(19).size(), 256 + 11);
@@ -230,7 +228,7 @@ TEST_F(MiniTwoPointWindow, AnUnansweredCharacteristicReadEndsTheCalibrationWitho
     setText("Text3", "5000");
     bus.clearReceived();
     click("btnCalibrate");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_045"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Start the calibration now?", "Check the calibration points."}));
     EXPECT_TRUE(framesOf(19).isEmpty());
 }
 
@@ -245,7 +243,8 @@ TEST_F(MiniTwoPointWindow, AnUnansweredCharacteristicWriteSaysItWasNotSaved) {
     prompts.replies = {Reply::Yes, Reply::Yes};
     setText("Text3", "5000");
     click("btnCalibrate");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_039", "TxtMsg_043"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Start the calibration now?", "Save the calibration in the module?",
+                                       "The calibration could not be saved in the module."}));
 }
 
 TEST_F(MiniTwoPointWindow, TheRestoreCopiesThenRemovesTheZeroing) {
@@ -254,8 +253,12 @@ TEST_F(MiniTwoPointWindow, TheRestoreCopiesThenRemovesTheZeroing) {
     click("Command5");
     EXPECT_EQ(frames().size(), 556 + 2);
     EXPECT_EQ(frames().at(556), bytes({20, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_137\nTxtMsg_139", "TxtMsg_140"}));
-    EXPECT_EQ(statuses.last(), "TxtMDIG_043");
+    EXPECT_EQ(
+        boxTexts(),
+        (QStringList{
+            "The factory copy will replace the module's current settings.\nRestore the factory settings?",
+            "The factory settings have been restored."}));
+    EXPECT_EQ(statuses.last(), "Ready");
 }
 
 TEST_F(MiniTwoPointWindow, ARestoreThatLosesTheSensorSaysWhere) {
@@ -263,7 +266,11 @@ TEST_F(MiniTwoPointWindow, ARestoreThatLosesTheSensorSaysWhere) {
     bus.module(0).silentAfterFrames = bus.module(0).framesHeard + 244;
     prompts.replies = {Reply::Yes};
     click("Command5");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_137\nTxtMsg_139", "frm_2pc_013"}));
+    EXPECT_EQ(
+        boxTexts(),
+        (QStringList{
+            "The factory copy will replace the module's current settings.\nRestore the factory settings?",
+            "The factory calibration could not be restored."}));
     EXPECT_TRUE(statuses.contains("ERROR!"));
     EXPECT_EQ(value(768 + 99), value(512 + 99));
 }

@@ -13,7 +13,8 @@
 #include <memory>
 
 // The newer two-channel IR module (type 21) of the simulator in slot 1, addressed by the link,
-// its dictionary keys standing for themselves and the working folder a temporary one.
+// the newer engine's message keys standing for themselves and the working folder a temporary
+// one. Windows and dialogs on it load the English texts in place of the keys.
 class NewerIrFixture : public LinkFixture {
 protected:
     void SetUp() override {
@@ -27,15 +28,10 @@ protected:
         linkState().Slot = 1;
         linkState().ModuleTable[0][1][0] = 21;
         modMain::ComputeDeviceAddress();
-        for (const char* prefix : {"TxtMsg_p_%1", "frmSIR2_%1"})
-            for (int n = 1; n <= 99; ++n) {
-                const QString key = QString::fromLatin1(prefix).arg(n, 3, 10, QLatin1Char('0'));
-                appState().TextDictionary.insert(key, key);
-            }
-        for (const char* key :
-             {"TxtMsg_006", "TxtMsg_066", "TxtMsg_083", "TxtMsg_084", "TxtMsg_085", "TxtMsg_086",
-              "TxtMsg_087", "TxtMsg_088", "TxtMsg_134", "TxtMsg_135", "TxtIrCal_004", "TxtIrLumen_001"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        for (int n = 1; n <= 99; ++n) {
+            const QString key = QStringLiteral("TxtMsg_p_%1").arg(n, 3, 10, QLatin1Char('0'));
+            appState().TextDictionary.insert(key, key);
+        }
         previousFolder = QDir::currentPath();
         ASSERT_TRUE(folder.isValid());
         QDir::setCurrent(folder.path());

@@ -4,6 +4,7 @@
 #include "core/CodeTables.h"
 #include "core/DialogOpener.h"
 #include "ir/DriftDialogProbe.h"
+#include "ir/IrTestSupport.h"
 #include "ir/frmAVRTimeIR.h"
 #include "ir/frmRaport.h"
 #include "ir/frmRizuZA2ch_lumen.h"
@@ -32,6 +33,7 @@ class NewerIrWindow : public NewerIrFixture, public ModuleWindowDriver<frmRizuZA
 protected:
     void SetUp() override {
         NewerIrFixture::SetUp();
+        useEnglishTexts();
         resetDetectionHooks();
         dialogOpener() = DialogOpener{};
         modulewindow::dialogRunner() = nullptr;
@@ -224,7 +226,7 @@ TEST_F(NewerIrWindow, CalibratesTheTestDataShowingTheCalculatedCurveAndItsPoints
     poll->start(5);
     click("Command4");
     EXPECT_EQ(charts, 1);
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_058");
+    EXPECT_EQ(prompts.shown.last().text, "The factory calibration is saved.");
     EXPECT_EQ(framesOf(19).size(), 33 + 1 + 256 + 33 + 256);
     EXPECT_EQ(text("Text25"), "1001.3");
     EXPECT_TRUE(enabled("Command7"));
@@ -246,7 +248,9 @@ TEST_F(NewerIrWindow, ACaptureAfterAReadingWithoutCh1PutsDashesThatTheCalibratio
     click("Command7");
     bus.clearReceived();
     click("Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_p_046"});
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{"A signal of a ticked point, or the reference signal of point 1, is not a number."});
     for (const int command : {19, 20})
         EXPECT_TRUE(framesOf(command).isEmpty()) << command;
 }
@@ -297,21 +301,22 @@ TEST_F(NewerIrWindow, LampAndCorrectionFramesAndTheirChecks) {
     click("Command13");
     EXPECT_EQ(writes(),
               (QList<QByteArray>{bytes({18, 1, 17, 0, 0, 13, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_037");
+    EXPECT_EQ(prompts.shown.last().text,
+              "The correction was refused or the module did not keep the value typed.");
     EXPECT_EQ(text("Text12"), "13");
 
     bus.clearReceived();
     prompts.inputs = {QString("-25")};
     click("Command15");
     EXPECT_EQ(writes().first(), bytes({18, 1, 19, 0, 0, 25, 0, 0}));
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_040");
+    EXPECT_EQ(prompts.shown.last().text, "The O2 correction is saved.");
     EXPECT_EQ(text("Text3"), "-25");
 
     bus.clearReceived();
     prompts.inputs = {QString("25")};
     click("Command15");
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_038");
+    EXPECT_EQ(prompts.shown.last().text, "The O2 correction must be zero or negative.");
 }
 
 TEST_F(NewerIrWindow, ZeroingReportsOnlyAnAnsweredCommand) {
@@ -319,10 +324,10 @@ TEST_F(NewerIrWindow, ZeroingReportsOnlyAnAnsweredCommand) {
     click("Command11");
     EXPECT_EQ(writes(),
               (QList<QByteArray>{bytes({5, 1, 0, 0, 128, 0, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_035");
+    EXPECT_EQ(prompts.shown.last().text, "Zeroing done.");
     bus.module(1).silentAfterFrames = bus.module(1).framesHeard;
     click("Command5");
-    EXPECT_EQ(prompts.shown.last().text, "TxtIrLumen_001");
+    EXPECT_EQ(prompts.shown.last().text, "The module did not answer; the command was not carried out.");
 }
 
 TEST_F(NewerIrWindow, CalibrationGasCodesSelectTheirItem) {
@@ -345,12 +350,12 @@ TEST_F(NewerIrWindow, ChangingTheCalibrationGasAsksWritesOneByteOrGoesBack) {
     prompts.replies = {Reply::Yes};
     gasList()->setCurrentIndex(2);
     EXPECT_EQ(writes(), QList<QByteArray>{bytes({16, 1, 12, 1, 1, 82, 0, 0})});
-    EXPECT_EQ(prompts.shown.last().text, "frmSIR2_039");
+    EXPECT_EQ(prompts.shown.last().text, "The calibration gas is changed.");
 
     bus.module(1).silentAfterFrames = bus.module(1).framesHeard;
     prompts.replies = {Reply::Yes};
     gasList()->setCurrentIndex(4);
-    EXPECT_EQ(prompts.shown.last().text, "TxtIrLumen_001");
+    EXPECT_EQ(prompts.shown.last().text, "The module did not answer; the command was not carried out.");
     EXPECT_EQ(gasList()->currentIndex(), 2);
 }
 
@@ -381,7 +386,8 @@ TEST_F(NewerIrWindow, DividerDialogAsksThenWritesEachSettingWithItsStore) {
     ASSERT_GE(w.size(), 2);
     EXPECT_EQ(w[0], bytes({18, 1, 15, 0, 0, 16, 39, 0}));
     EXPECT_EQ(w[1], bytes({0, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_p_012", "TxtMsg_p_014"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Save the divider, rounders, decimal point and unit in the module?",
+                                       "The settings are saved."}));
     EXPECT_EQ(text("Text7"), "10000");
     EXPECT_EQ(irState().IrDivider, 10000);
 }
@@ -407,15 +413,16 @@ TEST_F(NewerIrWindow, RangeDialogWrites2Point5PercentAsCode100) {
     };
     click("Command6");
     EXPECT_EQ(writes().first(), bytes({18, 1, 14, 0, 0, 100, 0, 0}));
-    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_089 2.5%\nTxtMsg_p_091");
-    EXPECT_EQ(boxTexts().last(), "TxtMsg_p_092");
+    EXPECT_EQ(boxTexts().first(),
+              "Change the measurement range to 2.5%\nThe calibration must be repeated afterwards.");
+    EXPECT_EQ(boxTexts().last(), "The measurement range is saved.");
     EXPECT_EQ(text("Text4"), "100");
     EXPECT_EQ(text("Text5"), "2.5%");
 
     // The range it has now: asked with the other question.
     prompts.shown.clear();
     click("Command6");
-    EXPECT_TRUE(boxTexts().first().startsWith("TxtMsg_p_093"));
+    EXPECT_TRUE(boxTexts().first().startsWith("The measurement range is already"));
 }
 
 // The zero-shift dialog with the two boxes typed, then saved.
@@ -470,8 +477,9 @@ TEST_F(NewerIrWindow, ZeroGasRangeFollowsTheProtocolLevel) {
         } else {
             EXPECT_TRUE(writes().isEmpty());
             ASSERT_FALSE(prompts.shown.isEmpty());
-            EXPECT_EQ(prompts.shown.first().text, "TxtMsg_p_096");
-            EXPECT_EQ(prompts.shown.first().title, "TxtMsg_p_097");
+            EXPECT_EQ(prompts.shown.first().text,
+                      "Enter a zero shift of 0..4000 ppm and a zero gas within its range.");
+            EXPECT_EQ(prompts.shown.first().title, "Zero shift and zero gas");
         }
         window.reset();
     }
@@ -487,7 +495,7 @@ TEST_F(NewerIrWindow, UnreadZeroShiftIsShownAsDashesAndNeverWrittenBack) {
     };
     click("Command17");
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(boxTexts().first(), "TxtMsg_p_096");
+    EXPECT_EQ(boxTexts().first(), "Enter a zero shift of 0..4000 ppm and a zero gas within its range.");
 }
 
 TEST_F(NewerIrWindow, ZeroShiftWhoseReadBackIsLostShowsDashes) {
@@ -522,8 +530,10 @@ TEST_F(NewerIrWindow, GasDialogAsksThenWritesTheCodeWithAStore) {
     click("Command9");
     EXPECT_EQ(writes(),
               (QList<QByteArray>{bytes({16, 1, 0, 1, 0, 6, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_086", "TxtMsg_088"}));
-    EXPECT_EQ(prompts.shown.first().title, "TxtMsg_084");
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Change the module's measured gas? The calibration must be repeated afterwards.",
+                           "The measured gas is saved."}));
+    EXPECT_EQ(prompts.shown.first().title, "Measured gas");
     EXPECT_EQ(text("Text6"), modMain::GetIrGasName(6));
 }
 
@@ -539,7 +549,8 @@ TEST_F(NewerIrWindow, GasDialogSetsNoGasOnlyWhenConfirmed) {
     click("Command9");
     EXPECT_EQ(writes(),
               (QList<QByteArray>{bytes({16, 1, 0, 1, 0, 255, 0, 0}), bytes({0, 1, 0, 0, 0, 0, 0, 0})}));
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_083", "TxtMsg_085"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Set the module's measured gas to none?",
+                                       "The module's measured gas is set to none."}));
     EXPECT_EQ(text("Text6"), modMain::GetIrGasName(255));
 }
 
@@ -549,7 +560,10 @@ TEST_F(NewerIrWindow, AnUnansweredGasWriteGivesBothBoxesAndDashes) {
     prompts.replies = {Reply::Yes};
     modulewindow::dialogRunner() = pickGasAndSave("Option1_4");
     click("Command9");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_086", "TxtMsg_006", "TxtMsg_087"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Change the module's measured gas? The calibration must be repeated afterwards.",
+                           "Writing to the module failed: it did not answer or did not keep the value.",
+                           "Choose the measured gas and save it again."}));
     EXPECT_EQ(text("Text6"), "---");
     EXPECT_FALSE(ir::newerIrSettings().gas.has_value());
 }
@@ -590,7 +604,7 @@ TEST_F(NewerIrDialogs, SerialIsWrittenByteByByteWithOneRead) {
     bus.clearReceived();
     for (const char* wrong : {"100000000", "12a"}) {
         EXPECT_FALSE(dialog.ZapiszSerial(wrong));
-        EXPECT_EQ(prompts.shown.last().title, QString("TxtMsg_135 ") + wrong);
+        EXPECT_EQ(prompts.shown.last().title, QString("Wrong serial number: ") + wrong);
     }
     EXPECT_TRUE(frames().isEmpty());
 }
@@ -617,8 +631,8 @@ TEST_F(NewerIrDialogs, TheSameTimeOutOfARowsRangeBlocksTheSave) {
     EXPECT_EQ(dialog.findChild<QComboBox*>("Combo1_2")->currentIndex(), -1);
     bus.clearReceived();
     dialog.findChild<QPushButton*>("OKButton")->click();
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_p_001");
-    EXPECT_EQ(prompts.shown.last().title, "TxtMsg_p_0022");
+    EXPECT_EQ(prompts.shown.last().text, "Choose an averaging time for every row.");
+    EXPECT_EQ(prompts.shown.last().title, "No averaging time: row #2");
     EXPECT_TRUE(frames().isEmpty());
 }
 

@@ -67,7 +67,7 @@ TEST_F(NtcOneChannel, OpensMeasuringOnTheChannelOfItsModuleTypeWithOneReadingAtO
                                                frame({1, 0, c.channel, 0, 0, 0, 0, 0}),
                                                frame({2, 0, c.channel, 0, 0, 0, 0, 0})}))
             << int(c.type);
-        EXPECT_EQ(seen, (QStringList{"2650", "531200", c.ohm, c.signal, dec(c.temperature), "Txt_Halt"}))
+        EXPECT_EQ(seen, (QStringList{"2650", "531200", c.ohm, c.signal, dec(c.temperature), "Stop reading"}))
             << int(c.type);
         EXPECT_GE(menuRefreshes, 1);
         EXPECT_FALSE(coreState().Busy) << "the dialog gone, Busy is cleared";
@@ -82,7 +82,8 @@ TEST_F(NtcOneChannel, OnTypes28To30WithoutACalibButtonPressedNothingOpensAndNoth
     diaRizuZANTCCalib::ShowFor(opener);
     EXPECT_EQ(run, 0);
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtIRNTC_008"});
+    EXPECT_EQ(boxTexts(), QStringList{"Press the \"calib\" button of the NTC channel to calibrate: this "
+                                      "channel is not a temperature channel."});
 }
 
 TEST_F(NtcOneChannel, CalibratesRemovesTheZeroingStoresAndShowsTheNewSettings) {
@@ -90,7 +91,7 @@ TEST_F(NtcOneChannel, CalibratesRemovesTheZeroingStoresAndShowsTheNewSettings) {
     diaRizuZANTCCalib& d = open();
     EXPECT_FALSE(d.measuring());
     EXPECT_FALSE(coreState().Busy);
-    EXPECT_EQ(text("Command2"), "TxtIRNTC_011");
+    EXPECT_EQ(text("Command2"), "Measure");
     for (const char* name : {"OKButton", "CancelButton"})
         EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(enabled("Text3"));
@@ -103,8 +104,8 @@ TEST_F(NtcOneChannel, CalibratesRemovesTheZeroingStoresAndShowsTheNewSettings) {
 
     click("OKButton");
     ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_EQ(prompts.shown.last().title, "TxtIRNTC_001");
-    EXPECT_EQ(prompts.shown.last().text, "TxtIRNTC_007");
+    EXPECT_EQ(prompts.shown.last().title, "NTC channel calibration");
+    EXPECT_EQ(prompts.shown.last().text, "Start the calibration now?");
     EXPECT_EQ(prompts.shown.last().buttons, Prompter::Buttons::OkCancel);
     // 2700 ohm as Offset16: 35468.
     EXPECT_EQ(frames(),
@@ -125,7 +126,11 @@ TEST_F(NtcOneChannel, AReferenceWithoutANumberOrOutsideTheCommandIsRefusedAndKep
         setText("Text1", QString::fromLatin1(typed));
         click("OKButton");
         EXPECT_TRUE(frames().isEmpty()) << typed;
-        EXPECT_EQ(boxTexts(), QStringList{"TxtIRNTC_009"}) << typed;
+        EXPECT_EQ(
+            boxTexts(),
+            QStringList{
+                "The reference resistance must be a number from -32768 to 32767 Ohm. Nothing was sent."})
+            << typed;
         EXPECT_EQ(text("Text1"), QString::fromLatin1(typed));
         EXPECT_TRUE(d.isVisible());
     }
@@ -144,7 +149,9 @@ TEST_F(NtcOneChannel, UnreadSettingsShowDashesAndCannotBeSentBack) {
     EXPECT_EQ(text("Text2"), "---");
     click("OKButton");
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtIRNTC_009"});
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{"The reference resistance must be a number from -32768 to 32767 Ohm. Nothing was sent."});
 }
 
 TEST_F(NtcOneChannel, AnUnansweredStepEndsTheCalibrationWithoutStoreOrReadBack) {
@@ -171,7 +178,10 @@ TEST_F(NtcOneChannel, AnUnansweredStepEndsTheCalibrationWithoutStoreOrReadBack) 
                 sent << f.at(0);
         EXPECT_EQ(sent, c.commandsSent) << c.fault;
         EXPECT_TRUE(framesOf(17).isEmpty()) << c.fault;
-        EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_007", "TxtMsg_006"})) << c.fault;
+        EXPECT_EQ(boxTexts(),
+                  (QStringList{"Start the calibration now?",
+                               "Writing to the module failed: it did not answer or did not keep the value."}))
+            << c.fault;
         EXPECT_EQ(text("Text1"), "2700") << c.fault;
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(enabled("OKButton")) << c.fault;
@@ -186,7 +196,8 @@ TEST_F(NtcOneChannel, AWrongEchoOfTheCalibrationIsNoAnswer) {
     click("OKButton");
     EXPECT_TRUE(framesOf(20).isEmpty());
     EXPECT_TRUE(framesOf(0).isEmpty());
-    EXPECT_EQ(boxTexts().last(), "TxtMsg_006");
+    EXPECT_EQ(boxTexts().last(),
+              "Writing to the module failed: it did not answer or did not keep the value.");
 }
 
 TEST_F(NtcOneChannel, ANoTemperatureReadingShowsDashesBesideSignalAndResistance) {

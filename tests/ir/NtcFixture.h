@@ -3,6 +3,7 @@
 #include "SimIrModule.h"
 #include "SimNewerIrModule.h"
 #include "ir/IrState.h"
+#include "ir/IrTestSupport.h"
 #include "ir/NtcDialog.h"
 #include "modules/ModuleWindowFixture.h"
 
@@ -12,18 +13,18 @@
 
 // An IR module of the simulator with its temperature channels, addressed by the link: the
 // two-channel slot module (type 19, slot 1), a stand-alone sensor (slot 0) or the newer module
-// (type 21, slot 1). Dictionary keys stand for themselves; menu refreshes are counted.
+// (type 21, slot 1). The shipped English texts
+// are loaded; menu refreshes are counted.
 class NtcFixture : public ModuleWindowFixture<NtcDialog> {
 protected:
     void SetUp() override {
         ModuleWindowFixture::SetUp();
         resetIrState();
-        keysAsTexts({"TxtIRNTC_001", "TxtIRNTC_007", "TxtIRNTC_008", "TxtIRNTC_009", "TxtIRNTC_010",
-                     "frmSIRCal_001", "frmSIRCal_002", "frmSIRCal_003", "Txt_Halt", "Txt_Stop",
-                     "TxtIRNTC_011", "Txt_Read", "TxtMsg_006"});
+        useEnglishTexts();
     }
 
     void TearDown() override {
+        appState().TextDictionary.clear();
         ModuleWindowFixture::TearDown();
         resetIrState();
     }

@@ -39,7 +39,7 @@ TEST_F(NtcTwoChannels, OpensMeasuringAfterReadingBothChannelsSettingsThenReadsNt
         {"Command3_0", "NTC640"},  {"Command3_1", "PT1000"}, {"Text1_1", "2650"},   {"Text2_1", "531200"},
         {"Text1_2", "2650"},       {"Text2_2", "531200"},    {"Text3_1", "2861"},   {"Text4_1", "512000"},
         {"Text5_1", dec("23.50")}, {"Text3_2", "2790"},      {"Text4_2", "600000"}, {"Text5_2", dec("24.10")},
-        {"Command2", "Txt_Stop"},
+        {"Command2", "Stop"},
     };
     for (const auto& b : boxes)
         EXPECT_EQ(text(QString::fromLatin1(b.box)), b.shown) << b.box;
@@ -47,7 +47,7 @@ TEST_F(NtcTwoChannels, OpensMeasuringAfterReadingBothChannelsSettingsThenReadsNt
          {"OKButton_1", "OKButton_2", "Command1_1", "Command1_2", "Command3_0", "Command3_1", "CancelButton"})
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
     click("Command2");
-    EXPECT_EQ(text("Command2"), "Txt_Read");
+    EXPECT_EQ(text("Command2"), "Read");
     EXPECT_FALSE(coreState().Busy);
     for (const char* name :
          {"OKButton_1", "OKButton_2", "Command1_1", "Command1_2", "Command3_0", "Command3_1", "CancelButton"})
@@ -58,8 +58,8 @@ TEST_F(NtcTwoChannels, DefaultOfNtc2WritesTheFactoryValuesRemovesTheZeroingAndSt
     frmRizuZANTCCalib& d = open();
     click("Command1_2");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().title, "frmSIRCal_003");
-    EXPECT_EQ(prompts.shown.first().text, "frmSIRCal_001");
+    EXPECT_EQ(prompts.shown.first().title, "NTC factory defaults");
+    EXPECT_EQ(prompts.shown.first().text, "Write to the module?");
     EXPECT_EQ(writes(),
               (QList<QByteArray>{frame({19, 0, 50, 1, 140, 138, 0, 0}), frame({19, 0, 53, 1, 96, 61, 136, 0}),
                                  frame({20, 0, 3, 0, 0, 0, 80, 0}), store()}));
@@ -83,7 +83,7 @@ TEST_F(NtcTwoChannels, CalibrateNtc1ClearsTheZeroSignalAndMeasuresAgainCancelled
     setText("Text1_1", "3000");
     click("OKButton_1");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().title, "frmSIRCal_002");
+    EXPECT_EQ(prompts.shown.first().title, "NTC calibration");
     // 3000 ohm as Offset16: 35768; cell 297 = [41, 1].
     EXPECT_EQ(writes(),
               (QList<QByteArray>{frame({6, 0, 2, 184, 139, 0, 0, 0}), frame({19, 0, 41, 1, 0, 0, 0, 0}),
@@ -130,7 +130,12 @@ TEST_F(NtcTwoChannels, AnUnreadTypeIsNotToggledAndUnreadSettingsCannotBeSent) {
     click("Command3_1");
     click("OKButton_1");
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtIRNTC_010", "frmSIRCal_001", "TxtIRNTC_009"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{
+                  "The sensor type was not read from the module, so it is not changed. Close the window and "
+                  "open it again.",
+                  "Write to the module?",
+                  "The reference resistance must be a number from -32768 to 32767 Ohm. Nothing was sent."}));
 }
 
 TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBoxes) {
@@ -142,7 +147,9 @@ TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBo
     EXPECT_TRUE(framesOf(20).isEmpty());
     EXPECT_TRUE(framesOf(0).isEmpty());
     EXPECT_TRUE(framesOf(17).isEmpty());
-    EXPECT_EQ(boxTexts(), (QStringList{"frmSIRCal_001", "TxtMsg_006"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Write to the module?",
+                           "Writing to the module failed: it did not answer or did not keep the value."}));
     EXPECT_EQ(text("Text1_2"), "2800");
     EXPECT_FALSE(d.measuring());
 
@@ -153,7 +160,9 @@ TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBo
     click("Command1_1");
     EXPECT_EQ(framesOf(20).size(), 3) << "the zeroing removal tried three times";
     EXPECT_TRUE(framesOf(0).isEmpty());
-    EXPECT_EQ(boxTexts(), (QStringList{"frmSIRCal_001", "TxtMsg_006"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Write to the module?",
+                           "Writing to the module failed: it did not answer or did not keep the value."}));
     EXPECT_TRUE(d.isVisible());
 }
 

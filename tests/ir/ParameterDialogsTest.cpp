@@ -20,9 +20,6 @@ protected:
     void SetUp() override {
         IrWindow::SetUp();
         linkState().ModuleType = 19;
-        for (const char* key : {"TxtMsg_060", "TxtMsg_064", "TxtMsg_065", "TxtDivIR_007", "TxtDivIR_008",
-                                "TxtDivIR_009", "TxtDivIR_010", "TxtDivIR_011"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
     }
 
     // Runs each dialog opened with `script`, which sees the dialog and returns after its clicks.
@@ -91,7 +88,9 @@ TEST_F(ParameterDialogs, GasTypeTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpen)
     });
     click("Command9");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_006", "TxtMsg_060"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Writing to the module failed: it did not answer or did not keep the value.",
+                           "The gas type has not been changed."}));
     EXPECT_EQ(text("Text6"), "CO2");
     EXPECT_FALSE(coreState().Busy);
 }
@@ -116,7 +115,7 @@ TEST_F(ParameterDialogs, DividerNeedsEveryGroupAndWritesInItsOrderConvertingTheG
     });
     click("Command10");
     EXPECT_EQ(checked, (QStringList{"Option1_0", "Option2_0", "Option4_0", "Option5_1"}));
-    EXPECT_EQ(boxTexts(), QStringList{"TxtDivIR_010"});
+    EXPECT_EQ(boxTexts(), QStringList{"Choose a decimal point."});
     EXPECT_EQ(writes(), (QList<QByteArray>{word(15, 0, 100), store, word(16, 0, 10), store, word(16, 2, 50),
                                            store, byte(256, 2, 0), store, byte(256, 3, 255), store}));
     const std::pair<const char*, const char*> shown[] = {
@@ -149,7 +148,8 @@ TEST_F(ParameterDialogs, ADividerFailureLeavesTheLaterGlobalsAsRead) {
     });
     click("Command10");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
     const IrState& s = irState();
     EXPECT_EQ(s.IrDivider, 10);
     EXPECT_EQ(s.IrRounder, 1);
@@ -174,7 +174,7 @@ TEST_F(ParameterDialogs, RangeSelectsByStepWritesTheStepAndLeavesTheOpenerSet) {
     });
     click("Command6");
     EXPECT_TRUE(checked.isEmpty());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_064"});
+    EXPECT_EQ(boxTexts(), QStringList{"Choose a measurement range."});
     EXPECT_EQ(writes(), (QList<QByteArray>{word(14, 0, 4000), store}));
     EXPECT_EQ(text("Text4"), "4000");
     EXPECT_EQ(text("Text5"), "100%");
@@ -204,8 +204,8 @@ TEST_F(ParameterDialogs, ZeroShiftIsCheckedBeforeAnythingIsWritten) {
     });
     click("Command17");
     EXPECT_EQ(rangeShown, "(0..3000ppm)");
-    EXPECT_EQ(boxTexts(),
-              (QStringList{"TxtMsg_065", "TxtMsg_065", "TxtMsg_065", "TxtMsg_065", "TxtMsg_065: Zero Gas"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Incorrect value", "Incorrect value", "Incorrect value",
+                                       "Incorrect value", "Incorrect value: Zero Gas"}));
     EXPECT_EQ(writes(), (QList<QByteArray>{word(60, 0, 4000), word(264, 0, 32768)}));
     EXPECT_EQ(text("txtZeroShift"), "4000");
     EXPECT_EQ(text("Label16"), "(" + QString("39.6").replace('.', QLocale::system().decimalPoint()) + "ppm)");
@@ -221,7 +221,7 @@ TEST_F(ParameterDialogs, ZeroGasOfOlderFirmwareWithCode255GivesBothBoxesAnd32768
         save(d);
     });
     click("Command17");
-    EXPECT_EQ(boxTexts(), (QStringList{"DP IR != 255", "TxtMsg_065: Zero Gas"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"DP IR != 255", "Incorrect value: Zero Gas"}));
     EXPECT_EQ(framesOf(18).last(), word(264, 0, 32768));
 }
 
@@ -237,7 +237,8 @@ TEST_F(ParameterDialogs, ZeroShiftTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpe
     });
     click("Command17");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
     EXPECT_EQ(text("txtZeroShift"), "100");
     EXPECT_EQ(irState().IrZeroShift, 100);
 }
@@ -254,7 +255,7 @@ TEST_F(ParameterDialogs, NewerFirmwareRefusesAZeroGasForAModuleWithoutPpmOrPerce
     });
     click("Command17");
     EXPECT_EQ(gasShown, "---");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_065"});
+    EXPECT_EQ(boxTexts(), QStringList{"Incorrect value"});
     EXPECT_TRUE(writes().isEmpty());
 }
 
@@ -274,7 +275,8 @@ TEST_F(ParameterDialogs, ARangeTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpen) 
     });
     click("Command6");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
     EXPECT_EQ(text("Text4"), "40");
     EXPECT_EQ(text("Text5"), "10000ppm");
 }
@@ -294,6 +296,11 @@ protected:
         gasBox = modulewindow::Named<QLineEdit>("Text6", &miniWindow);
         twoChannelWindow.setObjectName("frmRizuZA2ch");
         twoChannelGasBox = modulewindow::Named<QLineEdit>("Text6", &twoChannelWindow);
+        useEnglishTexts();
+    }
+    void TearDown() override {
+        appState().TextDictionary.clear();
+        IrDeviceFixture::TearDown();
     }
     QWidget miniWindow;
     QWidget twoChannelWindow;

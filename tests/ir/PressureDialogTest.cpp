@@ -1,3 +1,4 @@
+#include "ir/IrTestSupport.h"
 #include "ir/NewerIrFixture.h"
 
 #include "ir/MouseClick.h"
@@ -44,8 +45,7 @@ protected:
         modulewindow::dialogRunner() = nullptr;
         coreState().WaitTickMs = 1;
         module->testGasPpm = 2500;
-        for (const char* key : {"frmConvertRP_022", "txtFlashEE_008", "frmPressAtm_001", "frmPressAtm_002"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
         modulewindow::Label(QStringLiteral("Label6"), QStringLiteral("ppm%"), &opener);
         modulewindow::Box(QStringLiteral("Text25"), &opener, "1013.2");
         ir::NewerIrSettings& s = ir::newerIrSettings();
@@ -137,8 +137,8 @@ TEST_F(PressureDialog, OpensByReadingTheModeAndTheTableThenShowsThemWithoutWriti
     expected << cellRead(62);
     EXPECT_EQ(frames(), expected);
     EXPECT_TRUE(prompts.shown.isEmpty());
-    EXPECT_EQ(dialog->windowTitle(), "frmSIR2_029");
-    EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "frmConvertRP_022 [hPa]");
+    EXPECT_EQ(dialog->windowTitle(), "Atmospheric pressure");
+    EXPECT_EQ(control<QGroupBox>("Frame1")->title(), "Reference pressure [hPa]");
     EXPECT_TRUE(control<QRadioButton>("Option1_1")->isChecked());
     EXPECT_TRUE(dialog->onePointMode());
     EXPECT_EQ(text("Text2"), "1013.2");
@@ -180,7 +180,8 @@ TEST_F(PressureDialog, AReadingBelowTheOneAtTheLowerPressureIsMarkedBlueAndOnlyR
     bus.module(1).setCell(173, {0, 0x90, 0, 0});    // gas 3 falls too, but is not in use
     open();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "frmSIR2_034");
+    EXPECT_EQ(prompts.shown.first().text,
+              "A reading falls where the pressure rises (boxes marked blue): check the table.");
     EXPECT_EQ(prompts.shown.first().title, "Error:");
     EXPECT_EQ(colour("txtSignal1_6"), QColor(Qt::blue));
     for (const char* other : {"txtSignal1_1", "txtSignal1_8", "txtSignal1_11"})
@@ -215,7 +216,7 @@ TEST_F(PressureDialog, AnUnansweredModeWriteKeepsTheModeShownAndStoresNothing) {
     open();
     bus.module(1).silentAfterFrames = bus.module(1).framesHeard + 1; // byte 2 answered, byte 3 not
     mouseClick("Option1_2");
-    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_008");
+    EXPECT_EQ(prompts.shown.last().text, "Writing to the module failed.");
     EXPECT_FALSE(writes().contains(store()));
     EXPECT_TRUE(control<QRadioButton>("Option1_1")->isChecked());
     EXPECT_TRUE(dialog->onePointMode());
@@ -262,7 +263,7 @@ TEST_F(PressureDialog, ASaveClickedWhileALiveReadingWaitsRunsAfterItAndIsAnswere
     EXPECT_EQ(all[0], bytes({2, 1, 0, 0, 0, 0, 0, 0})); // the cell-24 read is left out: the timer stopped
     EXPECT_EQ(all[1], bytes({18, 1, 62, 0, 0, 16, 167, 0}));
     EXPECT_EQ(all[2], store());
-    EXPECT_EQ(prompts.shown.first().text, "frmSIR2_035");
+    EXPECT_EQ(prompts.shown.first().text, "The pressure compensation is saved.");
     EXPECT_EQ(ir::newerIrSettings().referencePressure, 10000);
 }
 
@@ -288,8 +289,8 @@ TEST_F(PressureDialog, OnePointSaveTakes500To1200HectopascalsInTenths) {
             ASSERT_GE(writes().size(), 2);
             EXPECT_EQ(writes().mid(0, 2),
                       (QList<QByteArray>{bytes({18, 1, 62, 0, 0}) + word(*c.tenths) + char(0), store()}));
-            EXPECT_EQ(prompts.shown.first().text, "frmSIR2_035");
-            EXPECT_EQ(prompts.shown.first().title, "frmSIR2_029");
+            EXPECT_EQ(prompts.shown.first().text, "The pressure compensation is saved.");
+            EXPECT_EQ(prompts.shown.first().title, "Atmospheric pressure");
             EXPECT_FALSE(ir::newerIrSettings().pressureCompensationLock);
             EXPECT_EQ(ir::newerIrSettings().referencePressure, *c.tenths);
             EXPECT_EQ(text("Text2"), ir::PressureText(*c.tenths)); // read back
@@ -297,7 +298,9 @@ TEST_F(PressureDialog, OnePointSaveTakes500To1200HectopascalsInTenths) {
             EXPECT_TRUE(writes().isEmpty());
             if (c.rangeBox) {
                 ASSERT_EQ(prompts.shown.size(), 1);
-                EXPECT_EQ(prompts.shown.first().text, "frmSIR2_030\nfrmSIR2_031 500 - 1200 hPa");
+                EXPECT_EQ(
+                    prompts.shown.first().text,
+                    "The reference pressure is out of range.\nEnter a reference pressure of 500 - 1200 hPa");
             } else {
                 EXPECT_TRUE(prompts.shown.isEmpty());
             }
@@ -323,7 +326,7 @@ TEST_F(PressureDialog, AnUnansweredOnePointWriteChangesNothingAndStoresNothing) 
     ASSERT_FALSE(writes().isEmpty());
     for (const QByteArray& f : writes()) // its tries, and no store
         EXPECT_EQ(f, bytes({18, 1, 62, 0, 0, 16, 167, 0}));
-    EXPECT_EQ(prompts.shown.last().text, "txtFlashEE_008");
+    EXPECT_EQ(prompts.shown.last().text, "Writing to the module failed.");
     EXPECT_EQ(ir::newerIrSettings().referencePressure, 10132);
     EXPECT_TRUE(ir::newerIrSettings().pressureCompensationLock);
     EXPECT_EQ(text("Text2"), "1000");
@@ -355,7 +358,10 @@ protected:
 
 TEST_F(MultipointSave, PressuresAreWrittenSortedWithTheirFlagsAndReadingsThenStored) {
     open();
-    EXPECT_EQ(prompts.shown.first().text, "frmSIR2_034"); // 900 after 1013: reported only
+    EXPECT_EQ(
+        prompts.shown.first().text,
+        "A reading falls where the pressure rises (boxes marked blue): check the table."); // 900 after 1013:
+                                                                                           // reported only
     prompts.shown.clear();
     click("Command2");
     EXPECT_EQ(framesOf(19).size(), 35);
@@ -373,7 +379,7 @@ TEST_F(MultipointSave, PressuresAreWrittenSortedWithTheirFlagsAndReadingsThenSto
     EXPECT_EQ(writes().last(), store());
     EXPECT_EQ(bus.module(1).storeCount, 1);
     EXPECT_EQ(prompts.shown.size(), 1); // read back rising: no error box
-    EXPECT_EQ(prompts.shown.first().text, "frmSIR2_035");
+    EXPECT_EQ(prompts.shown.first().text, "The pressure compensation is saved.");
     EXPECT_EQ(text("txtPress_0"), "900.0");
     EXPECT_EQ(text("txtPress_1"), "1013.0");
     EXPECT_EQ(text("txtSignal1_6"), "1013");
@@ -424,7 +430,7 @@ TEST_F(MultipointSave, AFailedCellEndsTheSaveWithoutStoreKeepingTheTypedBoxes) {
         EXPECT_FALSE(writes().contains(store()));
         EXPECT_EQ(bus.module(1).storeCount, 0);
         ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown.first().text, "txtFlashEE_008");
+        EXPECT_EQ(prompts.shown.first().text, "Writing to the module failed.");
         EXPECT_EQ(text("txtPress_2"), "1050"); // sorted, as typed
         EXPECT_EQ(text("txtPress_4"), "3276.7");
         expectWritable();
@@ -445,12 +451,42 @@ TEST_F(MultipointSave, IsRefusedBeforeAnyWriteWhileACellIsUnreadOrABoxCannotBeWr
         const char* message;
     };
     const Case cases[] = {
-        {"unread reading", {177}, nullptr, nullptr, "frmPressAtm_001"},
-        {"unread pressure", {166}, nullptr, nullptr, "frmPressAtm_001"},
-        {"pressure beyond the cell", {}, "txtPress_0", "3276.8", "frmPressAtm_002"},
-        {"gas beyond the cell", {}, "txtRef_1", "32768", "frmPressAtm_002"},
-        {"reading without a number", {}, "txtSignal1_3", "", "frmPressAtm_002"},
-        {"gas that is no number", {}, "txtRef_1", "x", "frmPressAtm_002"},
+        {"unread reading",
+         {177},
+         nullptr,
+         nullptr,
+         "Part of the table could not be read from the module, so it is not saved. Close the window and open "
+         "it again."},
+        {"unread pressure",
+         {166},
+         nullptr,
+         nullptr,
+         "Part of the table could not be read from the module, so it is not saved. Close the window and open "
+         "it again."},
+        {"pressure beyond the cell",
+         {},
+         "txtPress_0",
+         "3276.8",
+         "A box of the table holds no number, or a value too large for the module. Correct it and save "
+         "again."},
+        {"gas beyond the cell",
+         {},
+         "txtRef_1",
+         "32768",
+         "A box of the table holds no number, or a value too large for the module. Correct it and save "
+         "again."},
+        {"reading without a number",
+         {},
+         "txtSignal1_3",
+         "",
+         "A box of the table holds no number, or a value too large for the module. Correct it and save "
+         "again."},
+        {"gas that is no number",
+         {},
+         "txtRef_1",
+         "x",
+         "A box of the table holds no number, or a value too large for the module. Correct it and save "
+         "again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -46,8 +46,7 @@ protected:
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         coreState().ServiceMode = true;
-        for (const char* key : {"TxtMsg_006", "Txt_Halt", "Txt_Read", "TxtMiniIr_001", "TxtMod_001"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
     }
 
     void TearDown() override {
@@ -119,7 +118,7 @@ TEST_F(StandAloneWindow, TheMiniAnalyserShowsItsMeasurementsAndNoHardwarePanels)
         {"Text4", "40"},          {"Text5", "10000ppm"}, {"Text6", "CO2"},      {"Text7", "1"},
         {"Text11", "0"},          {"Text15", "ppm"},     {"Text9_0", "10"},     {"Text9_9", "10"},
         {"Text13", "19000123"},   {"Text1", "665 643"},  {"Text19", "127 155"}, {"Text17", "512 000"},
-        {"Text14", dec("23.50")}, {"Text10", "5000"},    {"Label6", "ppm"},     {"Command7", "Txt_Read"},
+        {"Text14", dec("23.50")}, {"Text10", "5000"},    {"Label6", "ppm"},     {"Command7", "Read"},
     };
     for (const auto& [name, expected] : texts)
         EXPECT_EQ(text(QString::fromLatin1(name)), expected) << name;
@@ -228,7 +227,7 @@ TEST_F(StandAloneWindow, AnUnwritableRecordingIsReportedAndTheReadingGoesOn) {
     click("chkZapis");
     EXPECT_TRUE(window->OdczytCykliczny(false));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith("TxtMsg_061, Err:"));
+    EXPECT_TRUE(prompts.shown[0].text.startsWith("The recording could not be written, Err:"));
     EXPECT_TRUE(window->OdczytCykliczny(false));
 }
 
@@ -237,14 +236,14 @@ TEST_F(StandAloneWindow, StopTogglesTheReadingAndTheWritingButtons) {
     EXPECT_TRUE(window->reading());
     EXPECT_FALSE(enabled("Command21"));
     EXPECT_TRUE(enabled("cmdKalibruj_1"));
-    EXPECT_EQ(text("Command7"), "Txt_Halt");
+    EXPECT_EQ(text("Command7"), "Stop reading");
     click("Command7");
     EXPECT_FALSE(window->reading());
     EXPECT_FALSE(coreState().Busy);
     for (const char* writer : {"Command21", "Command22_0", "Command24", "Command11", "Command4", "Command9"})
         EXPECT_TRUE(enabled(QString::fromLatin1(writer))) << writer;
     EXPECT_FALSE(enabled("cmdKalibruj_1"));
-    EXPECT_EQ(text("Command7"), "Txt_Read");
+    EXPECT_EQ(text("Command7"), "Read");
     // Outside service mode the settings and hardware buttons stay off.
     coreState().ServiceMode = false;
     click("Command7");
@@ -292,7 +291,8 @@ TEST_F(StandAloneWindow, HardwareEntriesOutOfRangeAreRefusedWithoutAFrame) {
     click("Command24");
     EXPECT_TRUE(frames().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith("TxtMod_001 0 .. 255"));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The value does not fit what the module can take; nothing was sent. Allowed: 0 .. 255");
     // A heater target in range: mode 1 and the target bytes, read back.
     setText("txtTemp", "45.5");
     click("Command24");
@@ -304,12 +304,12 @@ TEST_F(StandAloneWindow, ZeroingWithoutAnAnswerSaysSo) {
     open(27);
     click("Command11");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_026");
+    EXPECT_EQ(prompts.shown[0].text, "The module has been zeroed.");
     prompts.shown.clear();
     silence([](const QByteArray& f) { return f.at(0) == 20; });
     click("Command5");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMiniIr_001");
+    EXPECT_EQ(prompts.shown[0].text, "The sensor did not answer; the operation was not completed.");
 }
 
 TEST_F(StandAloneWindow, ACaptureAfterAReadingWithoutCh1PutsDashesThatTheCalibrationRefuses) {
@@ -329,7 +329,8 @@ TEST_F(StandAloneWindow, ACaptureAfterAReadingWithoutCh1PutsDashesThatTheCalibra
     bus.clearReceived();
     click("Command4");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_031");
+    EXPECT_EQ(prompts.shown[0].text,
+              "A signal of a ticked point, or Ch2 of the zero point, is not a number the module can hold.");
     for (const int command : {16, 18, 19, 20})
         EXPECT_TRUE(framesOf(command).isEmpty()) << command;
 }

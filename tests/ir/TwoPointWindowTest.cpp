@@ -2,7 +2,6 @@
 // controls: opening, Esc, zeroing, span, chart and the factory restore with their exact frames.
 #include "ir/IrWindowFixture.h"
 
-#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/Waits.h"
 #include "ir/frm2PointCalibration.h"
@@ -27,9 +26,7 @@ protected:
         SetUpWindowSession(folder.path());
         LinkState& s = linkState();
         s.ModuleType = 19;
-        LoadEnglishTexts();
-        for (const char* key : {"TxtMsg_006", "Txt_Halt", "Txt_Read", "TxtMDIG_043"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        useEnglishTexts();
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
     }
 
@@ -96,7 +93,7 @@ TEST_F(TwoPointWindow, OpensWithTheSettingsAndOneReadingThenReadsEverySecond) {
         {"Text1", "452 641"},
         {"Text19", "127 155"},
         {"Text10", QString("2000.0").replace('.', QLocale::system().decimalPoint())},
-        {"Command6", "Txt_Halt"},
+        {"Command6", "Stop reading"},
     };
     for (const auto& [name, expected] : shown)
         EXPECT_EQ(text(QString::fromLatin1(name)), expected) << name;
@@ -114,7 +111,7 @@ TEST_F(TwoPointWindow, EscStopsTheReadingEvenFromATextBoxAndASecondEscCloses) {
     esc(control("Text3"));
     EXPECT_FALSE(window->reading());
     EXPECT_TRUE(enabled("Command4"));
-    EXPECT_EQ(text("Command6"), "Txt_Read");
+    EXPECT_EQ(text("Command6"), "Read");
     EXPECT_TRUE(window->isVisible());
     esc(control("Text3"));
     EXPECT_TRUE(modMain::WaitUntil([&] { return !window->isVisible(); }, std::chrono::seconds(30)));
@@ -191,11 +188,15 @@ TEST_F(TwoPointWindow, ZeroingAndSpanWithoutAnAnswerSaySo) {
     for (const char* button : {"Command2", "Command3"}) {
         prompts.shown.clear();
         click(QString::fromLatin1(button));
-        EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"}) << button;
+        EXPECT_EQ(boxTexts(),
+                  QStringList{"Writing to the module failed: it did not answer or did not keep the value."})
+            << button;
     }
     prompts.shown.clear();
     click("Command4");
-    EXPECT_EQ(boxTexts(), (QStringList{"Are you sure?", "TxtMsg_006"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Are you sure?",
+                           "Writing to the module failed: it did not answer or did not keep the value."}));
     EXPECT_EQ(chartsShown, 0);
 }
 
@@ -240,7 +241,7 @@ TEST_F(TwoPointWindow, FactoryRestoreCopiesEveryEntryThenRemovesTheZeroing) {
     EXPECT_EQ(sent[513], bytes({0, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(boxTexts(), (QStringList{"Are you sure?", "Are you sure?", "Done!"}));
     EXPECT_EQ(statuses.at(0), "Restoring Factory Calibration, point #1/256)");
-    EXPECT_EQ(statuses.last(), "TxtMDIG_043");
+    EXPECT_EQ(statuses.last(), "Ready");
     EXPECT_TRUE(window->isEnabled());
 }
 
@@ -257,7 +258,7 @@ TEST_F(TwoPointWindow, AModuleLostAtEntry100LeavesTheEntriesBeforeRestoredAndSay
     EXPECT_TRUE(boxTexts().at(1).startsWith("Errors - Factory Calibration cannot be restored"));
     EXPECT_TRUE(boxTexts().at(1).contains("#101/256")) << boxTexts().at(1).toStdString();
     EXPECT_TRUE(statuses.contains("ERROR!"));
-    EXPECT_EQ(statuses.last(), "TxtMDIG_043");
+    EXPECT_EQ(statuses.last(), "Ready");
     EXPECT_TRUE(framesOf(20).isEmpty());
 }
 

@@ -53,8 +53,8 @@ TEST_F(IrWindow, OpeningShowsTheSettingsMakesOneReadingAndKeepsReading) {
         {"txtStezenie_1", "0"},
         {"Text2_1", "------"},
         {"Text21_11", "------"},
-        {"Label13", "TxtSIR_037: 0"},
-        {"Command7", "Txt_Halt"},
+        {"Label13", "Points ticked: 0"},
+        {"Command7", "Stop reading"},
     };
     for (const auto& [name, expected] : shown)
         EXPECT_EQ(text(QString::fromLatin1(name)), expected) << name;
@@ -71,7 +71,7 @@ TEST_F(IrWindow, OpeningShowsTheSettingsMakesOneReadingAndKeepsReading) {
     EXPECT_EQ(framesOf(1).size(), 3 * (1 + w.passesRun()));
     EXPECT_EQ(text("Label9"), "0"); // no change since the reading before
     EXPECT_FALSE(coreState().Busy);
-    EXPECT_EQ(text("Command7"), "Txt_Read");
+    EXPECT_EQ(text("Command7"), "Read");
     EXPECT_FALSE(enabled("cmdKalibruj_1"));
     for (const char* name : {"Command4", "Command13", "Command16", "Command1"})
         EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
@@ -96,7 +96,8 @@ TEST_F(IrWindow, UnansweredSettingsShowDashesAndAnUnreadStepRefusesTheCalibratio
     prompts.shown.clear();
     bus.clearReceived();
     click("Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_028"});
+    EXPECT_EQ(boxTexts(),
+              QStringList{"The range of the module is unknown. Set the range before calibrating."});
     EXPECT_TRUE(frames().isEmpty());
 }
 
@@ -105,8 +106,8 @@ TEST_F(IrWindow, AnRs485AddressOf0IsReportedAndTheSettingsAreShownAnyway) {
     linkState().Rs485Address = 0;
     open();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtSIR_035");
-    EXPECT_EQ(prompts.shown[0].title, "TxtSIR_036");
+    EXPECT_EQ(prompts.shown[0].text, "The RS485 address of the analyser must be 1 to 15.");
+    EXPECT_EQ(prompts.shown[0].title, "RS485 address");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(irState().IrDeviceIndex, 0);
     EXPECT_EQ(text("Text13"), "19000123");
@@ -123,13 +124,15 @@ TEST_F(IrWindow, StopHypotheticalDataAndCalibrateWriteTheFitIntoCells768To1023) 
     EXPECT_EQ(text("txtStezenie_11"), "10000");
     EXPECT_EQ(text("Text2_2"), "339567");
     EXPECT_EQ(text("Text21_5"), "127155");
-    EXPECT_EQ(text("Label13"), "TxtSIR_037: 11");
+    EXPECT_EQ(text("Label13"), "Points ticked: 11");
 
     // Write the calibration; no factory copy. The chart comes modal and is closed.
     prompts.replies = {Reply::Yes, Reply::No};
     closeChartsWhenShown();
     click("Command4");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_039", "TxtMsg_040\n\nTxtMsg_041"}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{"Save the calibration in the module?",
+                           "The calibration has been saved.\n\nSave it also as the factory calibration?"}));
     EXPECT_EQ(chartsShown, 1);
     EXPECT_EQ(chartOwner, window.get());
 
@@ -159,7 +162,7 @@ TEST_F(IrWindow, ReadCalPointsFillsTheGridAndTheChartReadsTheCharacteristicsOnce
     EXPECT_EQ(text("txtStezenie_11"), "10000");
     EXPECT_EQ(text("Text2_2"), "339 567");
     EXPECT_EQ(text("Text21_2"), "127 155");
-    EXPECT_EQ(text("Label13"), "TxtSIR_037: 11");
+    EXPECT_EQ(text("Label13"), "Points ticked: 11");
 
     closeChartsWhenShown();
     bus.clearReceived();
@@ -222,15 +225,39 @@ TEST_F(IrWindow, CorrectionsAreTypedIntoAnInputBoxCheckedWrittenAndReadBack) {
         const char* shown;
         QStringList messages;
     } cases[] = {
-        {"Command13", "125", false, {wordWrite(17, 125), Store}, "Text12", "125", {"TxtIrWin_001"}},
+        {"Command13",
+         "125",
+         false,
+         {wordWrite(17, 125), Store},
+         "Text12",
+         "125",
+         {"The CO2 correction has been saved."}},
         {"Command13", std::nullopt, false, {}, "Text12", "0", {}},
         {"Command13", " ", false, {}, "Text12", "0", {}},
-        {"Command13", "70000", false, {}, "Text12", "0", {"TxtIrWin_006 0 .. 65535"}},
-        {"Command8", "12.5", false, {}, "Text16", "0", {"TxtIrWin_006 0 .. 65535"}},
-        {"Command8", "40", false, {wordWrite(18, 40), Store}, "Text16", "40", {"TxtSIR_033"}},
-        {"Command15", "5", false, {}, "Text3", "0", {"TxtIrWin_003"}},
-        {"Command15", "-5", false, {wordWrite(19, 5), Store}, "Text3", "-5", {"TxtIrWin_005"}},
-        {"Command15", "-5", true, {wordWrite(19, 5), Store}, "Text3", "0", {"TxtIrWin_002"}},
+        {"Command13", "70000", false, {}, "Text12", "0", {"Enter a whole number in the range 0 .. 65535"}},
+        {"Command8", "12.5", false, {}, "Text16", "0", {"Enter a whole number in the range 0 .. 65535"}},
+        {"Command8",
+         "40",
+         false,
+         {wordWrite(18, 40), Store},
+         "Text16",
+         "40",
+         {"The CH4 correction has been saved."}},
+        {"Command15", "5", false, {}, "Text3", "0", {"The O2 correction must be 0 or negative."}},
+        {"Command15",
+         "-5",
+         false,
+         {wordWrite(19, 5), Store},
+         "Text3",
+         "-5",
+         {"The O2 correction has been saved."}},
+        {"Command15",
+         "-5",
+         true,
+         {wordWrite(19, 5), Store},
+         "Text3",
+         "0",
+         {"The correction could not be saved: the module did not answer or kept another value."}},
     };
     for (const auto& c : cases) {
         for (int cell : {17, 18, 19})
@@ -255,7 +282,7 @@ TEST_F(IrWindow, ZeroingAndRemoveZeroSayWhetherTheModuleAnswered) {
     open();
     click("Command11");
     click("Command5");
-    EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_026", "TxtMsg_046"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"The module has been zeroed.", "The zeroing has been removed."}));
     EXPECT_EQ(framesOf(5).size(), 1);
     EXPECT_EQ(framesOf(20).size(), 1);
 
@@ -263,9 +290,11 @@ TEST_F(IrWindow, ZeroingAndRemoveZeroSayWhetherTheModuleAnswered) {
     for (const char* button : {"Command11", "Command5"}) {
         prompts.shown.clear();
         click(QString::fromLatin1(button));
-        EXPECT_EQ(boxTexts().last(), "TxtMsg_006") << button;
-        EXPECT_FALSE(boxTexts().contains("TxtMsg_026")) << button;
-        EXPECT_FALSE(boxTexts().contains("TxtMsg_046")) << button;
+        EXPECT_EQ(boxTexts().last(),
+                  "Writing to the module failed: it did not answer or did not keep the value.")
+            << button;
+        EXPECT_FALSE(boxTexts().contains("The module has been zeroed.")) << button;
+        EXPECT_FALSE(boxTexts().contains("The zeroing has been removed.")) << button;
     }
     EXPECT_FALSE(coreState().Busy);
 }
@@ -287,14 +316,14 @@ TEST_F(IrWindow, TickingARowSelectsItsSignalThatIsNoNumber) {
         setText("Text2_3", QString::fromLatin1(c.ch1));
         setText("Text21_3", QString::fromLatin1(c.ch2));
         click("Check2_3");
-        EXPECT_EQ(text("Label13"), "TxtSIR_037: 1") << c.ch1;
+        EXPECT_EQ(text("Label13"), "Points ticked: 1") << c.ch1;
         const QString expected = QString::fromLatin1(c.selected ? c.selected : "Text2_1");
         EXPECT_EQ(window->focusWidget(), control(expected)) << c.ch1 << " " << c.ch2;
         if (c.selected) {
             EXPECT_EQ(control<QLineEdit>(expected)->selectedText(), text(expected)) << c.selected;
         }
         click("Check2_3");
-        EXPECT_EQ(text("Label13"), "TxtSIR_037: 0");
+        EXPECT_EQ(text("Label13"), "Points ticked: 0");
     }
 }
 
