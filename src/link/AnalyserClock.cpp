@@ -65,13 +65,15 @@ void CheckAnalyserClock() {
 
     PointerScope pointer(Qt::ArrowCursor);
     QApplication::beep();
-    const QString text = DictText(QStringLiteral("TxtMsg_011"));
     const QString title = DictText(QStringLiteral("TxtMsg_012"));
-    // A clock that was never set reads 01.01.01 00:00:05: shown, but not set from here.
+    // A clock that was never set reads 01.01.01 00:00:05: shown, but not set from here, so the box
+    // says so rather than asking.
     if (clock.date == u"010101" && clock.hours + clock.minutes + clock.seconds == u"000005") {
-        prompter().message(Prompter::Icon::Information, title, text, Prompter::Buttons::OkCancel);
+        prompter().message(Prompter::Icon::Information, title, DictText(QStringLiteral("TxtMsg_011a")),
+                           Prompter::Buttons::OkCancel);
         return;
     }
+    const QString text = DictText(QStringLiteral("TxtMsg_011"));
     const QString shown = QStringLiteral("%1: %2:%3:%4 %5/%6/%7")
                               .arg(title, clock.hours, clock.minutes, clock.seconds, clock.day, clock.month)
                               .arg(2000 + clock.year.toInt());

@@ -77,7 +77,8 @@ TEST_P(MainUnit241, FirmwareOutsideTheServedRangeEndsTheProgramWithoutAnotherFra
 
     if (*c.box == 0) {
         ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown[0].text, "TxtMsg_011") << "the clock question";
+        EXPECT_EQ(prompts.shown[0].text,
+                  "The analyser clock differs from the PC clock. Set the analyser clock to the PC time?");
         EXPECT_FALSE(modMain::ProgramEnding());
         return;
     }

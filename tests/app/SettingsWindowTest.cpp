@@ -272,7 +272,9 @@ TEST_F(SettingsWindow, SerialOkStaysOpenWhileThePortFailsOrNothingAnswers) {
     prompts.shown.clear();
     control<QPushButton>("Command1")->click();
     EXPECT_TRUE(linkState().NoAnswer);
-    EXPECT_TRUE(boxTexts().contains("TxtMsg_078")) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(
+        boxTexts().contains("No device answers. Check the cable, the serial port and the RS485 setting."))
+        << boxTexts().join('|').toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isEnabled());
 
@@ -412,14 +414,15 @@ TEST_F(SettingsWindow, ChoosingALanguageLoadsItOrKeepsThePreviousOne) {
     open();
     auto* languages = control<QComboBox>("cboLang");
     ASSERT_EQ(languages->count(), 3);
-    EXPECT_EQ(languages->currentText(), "gb");
+    // The shipped English texts name the English marker.
+    EXPECT_EQ(languages->currentText(), "English (GB)");
     const clsLang& lang = appState().Lang;
 
     // No "slang_fr.lng" beside the program.
     emit languages->activated(languages->findText("fr"));
     EXPECT_EQ(lang.strMarker(), "gb");
     EXPECT_EQ(lang.strMarker_Prev, "gb");
-    EXPECT_EQ(languages->currentText(), "gb");
+    EXPECT_EQ(languages->currentText(), "English (GB)");
 
     emit languages->activated(languages->findText("de"));
     EXPECT_EQ(lang.strMarker(), "de");
@@ -443,7 +446,7 @@ TEST_F(SettingsWindow, ALanguageFileThatCannotBeLoadedIsNotSavedAsTheLanguage) {
     auto* languages = control<QComboBox>("cboLang");
     emit languages->activated(languages->findText("fr"));
     EXPECT_EQ(appState().Lang.strMarker(), "gb");
-    EXPECT_EQ(languages->currentText(), "gb");
+    EXPECT_EQ(languages->currentText(), "English (GB)");
     EXPECT_EQ(window->windowTitle(), "Settings");
     EXPECT_TRUE(window->isEnabled());
 

@@ -1,5 +1,6 @@
 #include "blocks/BlockState.h"
 #include "blocks/frmBlock.h"
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
 #include "link/DeviceIdentity.h"
@@ -11,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -50,6 +52,7 @@ protected:
         resetBlockState();
         resetLinkState();
         resetDeviceStatus();
+        resetAppState();
         modMain::TensRuleProvider() = nullptr;
     }
 
@@ -196,12 +199,24 @@ TEST_F(BlockPicker, VoltageAndCurrentFrameOnlyAfterAnAnalogueInputModule) {
     EXPECT_TRUE(frame(*open(), "frmToxU")->isEnabled());
 }
 
-TEST_F(BlockPicker, CaptionsComeFromTheDictionary) {
-    appState().TextDictionary.insert(QStringLiteral("TxtBlk_005"), QStringLiteral("Measurement blocks"));
-    appState().TextDictionary.insert(QStringLiteral("TxtBlk_020"), QStringLiteral("Toxic in mg"));
+TEST_F(BlockPicker, CaptionsAreTheShippedEnglishTexts) {
+    LoadEnglishTexts();
     auto picker = open();
     EXPECT_EQ(picker->windowTitle(), "Measurement blocks");
-    EXPECT_EQ(frame(*picker, "frmToxMG")->title(), "Toxic in mg");
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("Label1"))->text(), "Choose a measurement block");
+    const std::pair<const char*, const char*> titles[] = {
+        {"frmSkladowe", "Components"},
+        {"frmTox", "Toxic gases"},
+        {"frmOFF", "None"},
+        {"frmSpalanie", "Combustion"},
+        {"frmTemperatury", "Temperatures"},
+        {"frmCisnienie", "Pressure, flow"},
+        {"frmToxMG", "Toxic in mg"},
+        {"frmToxU", "U or I"},
+        {"frmToxREL", "Toxic relative"},
+    };
+    for (const auto& [name, title] : titles)
+        EXPECT_EQ(frame(*picker, name)->title(), title) << name;
 }
 
 TEST_F(BlockPicker, HelpOpensThePickersHelpPage) {

@@ -29,10 +29,11 @@ TEST_F(Catalogue, CoFromTheCpuAndASlotModuleIsReportedOnceAndKeepsTheCpuFirmware
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Information);
     EXPECT_TRUE(prompts.shown[0].title.isEmpty());
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText("TxtBlk_003") +
-                                         "\r\n\r\nBlock: CO\r\nModule: CPU, channel: 2\r\n"
-                                         "Module: DodeRiri, channel: 0\r\n\r\n" +
-                                         modMain::DictText("TxtBlk_004"));
+    EXPECT_EQ(prompts.shown[0].text,
+              "Measurement blocks supplied by more than one module channel:"
+              "\r\n\r\nBlock: CO\r\nModule: CPU, channel: 2\r\n"
+              "Module: DodeRiri, channel: 0\r\n\r\n"
+              "The analyser uses one source per block; check the module configuration.");
 
     // The electrochemical module: identify, channels 0..6, the range of channel 0 after its type.
     QList<QByteArray> expected = {bytes({9, 2, 0, 0, 0, 0, 0, 0}), bytes({17, 2, 0, 1, 0, 0, 0, 0}),
@@ -339,10 +340,11 @@ TEST_F(Catalogue, ChannelsWithoutABlockAreSkippedAndNeverFillTheNoneEntry) {
     QStringList texts;
     for (const auto& shown : prompts.shown) {
         EXPECT_EQ(shown.icon, Prompter::Icon::Error);
-        EXPECT_EQ(shown.title, modMain::DictText("TxtBlk_005"));
+        EXPECT_EQ(shown.title, "Measurement blocks");
         texts << shown.text;
     }
-    const QString tail = modMain::DictText("TxtBlk_018");
+    const QString tail = QStringLiteral("the gas or quantity of this channel is unknown; the channel is not "
+                                        "offered as a measurement block.");
     EXPECT_EQ(texts, (QStringList{"CheckBlockCPU: " + tail, "CheckBlockCPU: " + tail,
                                   "CheckBlockZuveVodav(ch:0): " + tail}));
 }

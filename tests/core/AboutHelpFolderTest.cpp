@@ -1,4 +1,5 @@
 // The about boxes, the help viewer and the folder picker.
+#include "common/EnglishTexts.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "common/SourceTree.h"
@@ -70,8 +71,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(a.ProgramFolder + QStringLiteral("/help")));
         a.IniFileName = QStringLiteral("velor.ini");
         a.ProgramTitle = QStringLiteral("Orvix II");
-        a.TextDictionary.insert(QStringLiteral("TxtAbt_002"), QStringLiteral("About the program"));
-        a.TextDictionary.insert(QStringLiteral("Txt_Close"), QStringLiteral("Close"));
+        LoadEnglishTexts();
     }
     void TearDown() override {
         dialogOpener() = DialogOpener{};
@@ -109,6 +109,9 @@ TEST_F(AboutBox, EachEditionGetsItsBoxPictureSiteAndModels) {
         std::unique_ptr<QDialog> box(modMain::CreateAboutBox(nullptr));
         EXPECT_EQ(box->objectName(), c.window) << c.edition;
         EXPECT_EQ(box->windowTitle(), "About the program") << c.edition;
+        EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("Label5"))->text(), "Please visit our WEB site:");
+        EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblModule"))->text(),
+                  "Works with these analysers:");
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("Label3"))->text(), "Orvix II Software, v. 11.1.9");
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblWEB"))->text(), c.site) << c.edition;
         for (int i = 0; i < 3 && c.picture >= 0; ++i)

@@ -1,4 +1,5 @@
 #include "core/AccessCodes.h"
+#include "common/EnglishTexts.h"
 #include "common/QtPrinters.h"
 #include "common/ScriptedPrompter.h"
 #include "core/AppState.h"
@@ -39,6 +40,7 @@ protected:
         coreState() = CoreState{};
         appState().DataFolder = dir.path();
         appState().IniFileName = QStringLiteral("velor.ini");
+        LoadEnglishTexts();
     }
     void TearDown() override {
         resetAppState();
@@ -77,6 +79,7 @@ TEST_F(AccessModes, TheDefaultCodesOpenTheirModes) {
         ASSERT_EQ(prompts.shown.size(), c.errorBoxes) << c.typed;
         if (c.errorBoxes) {
             EXPECT_EQ(prompts.shown.first().title, QStringLiteral("****"));
+            EXPECT_EQ(prompts.shown.first().text, "Wrong access code.");
         }
     }
 }
@@ -138,7 +141,6 @@ TEST_F(AccessModes, DamagedStoredHashesNeverMatch) {
 }
 
 TEST_F(AccessModes, TheDialogCaptionOkAndCancel) {
-    appState().TextDictionary.insert(QStringLiteral("TxtPas_001"), QStringLiteral("Access code"));
     {
         frmPassword dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Access code"));

@@ -2,6 +2,7 @@
 #include "io/AnaInFixture.h"
 #include "modules/ModuleWindowDriver.h"
 
+#include "common/EnglishTexts.h"
 #include "common/SourceTree.h"
 #include "core/AppState.h"
 #include "core/ChangeMarks.h"
@@ -17,8 +18,7 @@ class AnaInWindow : public AnaInFixture, public ModuleWindowDriver<frmAnaInUser>
 protected:
     void SetUp() override {
         AnaInFixture::SetUp();
-        keysAsTexts({"TxtMsg_132", "TxtMsg_152a", "TxtMsg_p_062", "TxtMod_001", "frmAIN_001", "frmAIN_034",
-                     "frmAIN_035", "frmAIN_036"});
+        LoadEnglishTexts();
     }
     void TearDown() override {
         window.reset();
@@ -93,7 +93,7 @@ TEST_F(AnaInWindow, AnUnansweredReadAtOpeningKeepsTheEditingControlsDisabled) {
     module().silentCells = {256 + 16 * 5 + 12};
     window = std::make_unique<frmAnaInUser>();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_132");
+    EXPECT_EQ(prompts.shown.first().text, "The module does not answer.");
     EXPECT_FALSE(window->reading());
     for (const char* name : {"optType_0", "cbAVRTime_0", "btnZeroing_0", "txtSerial", "btnZeroingAll"})
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
@@ -112,7 +112,7 @@ TEST_F(AnaInWindow, ATimeOutsideTheListAndASerialWithALetterAreSavedAsTheyStand)
     EXPECT_TRUE(sent.contains(byteWrite(base(3) + 12, 0, 31))) << "the time read goes back, not 0";
     EXPECT_TRUE(sent.contains(cellWrite(3, 12, 0, 0, 0)));
     EXPECT_EQ(sent.last(), storeFrame());
-    EXPECT_EQ(prompts.shown.first().text, "frmAIN_034");
+    EXPECT_EQ(prompts.shown.first().text, "The settings of the analogue-input module have been saved.");
     EXPECT_EQ(text("txtSerial"), "00000012") << "read back after the save";
     EXPECT_FALSE(window->reading());
 }
@@ -123,7 +123,7 @@ TEST_F(AnaInWindow, AnUnansweredSaveWriteSendsNoStoreAndSaysSo) {
     silence([](const QByteArray& f) { return f.at(0) == 19 && f.at(2) == 3 && f.at(3) == 0; });
     click("btnSaveSettings");
     EXPECT_FALSE(changes().contains(storeFrame()));
-    EXPECT_EQ(prompts.shown.first().text, "frmAIN_035");
+    EXPECT_EQ(prompts.shown.first().text, "The settings of the analogue-input module were not all saved.");
 }
 
 TEST_F(AnaInWindow, ManualOverAutoIsMarkedAndMayBeSaved) {
@@ -152,7 +152,7 @@ TEST_F(AnaInWindow, ClosingAsksOnlyAboutAveragingTimesAndEndsTheSession) {
     prompts.replies = {Prompter::Reply::Cancel};
     click("CancelButton");
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "frmAIN_036");
+    EXPECT_EQ(prompts.shown.first().text, "The averaging times were changed. Save them in the module?");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(linkState().Slot, SlotOfModule);
     prompts.replies = {Prompter::Reply::Yes};
@@ -170,7 +170,7 @@ TEST_F(AnaInWindow, ZeroAllWithInput4UnansweredReportsOnceWithoutStore) {
     EXPECT_EQ(withoutRetries(changes()).size(), 5);
     EXPECT_FALSE(changes().contains(storeFrame()));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_132");
+    EXPECT_EQ(prompts.shown.first().text, "The module does not answer.");
     EXPECT_FALSE(window->reading());
 }
 
@@ -178,7 +178,7 @@ TEST_F(AnaInWindow, RemovingAZeroingReportsAndStaysStoppedWhileZeroingRestartsTh
     open();
     click("btnRemoveZeroing_2");
     EXPECT_EQ(changes(), (QList<QByteArray>{to({20, 0, 2, 0, 0, 0, 0, 0}), storeFrame()}));
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_p_062");
+    EXPECT_EQ(prompts.shown.first().text, "The zeroing is removed.");
     EXPECT_FALSE(window->reading());
     EXPECT_EQ(text("txtZeroSignal_2"), "0");
 
@@ -201,7 +201,7 @@ TEST_F(AnaInWindow, TheInputKindIsWrittenAtOnceAndGoesBackWhenUnanswered) {
     click("optType_1");
     EXPECT_TRUE(checked("optType_9"));
     EXPECT_EQ(text("lblUnit_1"), "[mA]");
-    EXPECT_EQ(prompts.shown.last().text, "TxtMsg_132");
+    EXPECT_EQ(prompts.shown.last().text, "The module does not answer.");
 }
 
 TEST_F(AnaInWindow, ACalibrationReferenceOutsideTwoBytesSendsNothing) {
@@ -209,8 +209,8 @@ TEST_F(AnaInWindow, ACalibrationReferenceOutsideTwoBytesSendsNothing) {
     setText("txtURef_0", "40000");
     click("btnCalibU_0");
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_TRUE(prompts.shown.first().text.startsWith("TxtMod_001"));
-    EXPECT_TRUE(prompts.shown.first().text.contains("-32768..32767"));
+    EXPECT_EQ(prompts.shown.first().text,
+              "The value does not fit what the module can take; nothing was sent. Allowed: -32768..32767");
 
     setText("txtURef_0", "-2500");
     click("btnCalibU_0");
@@ -226,7 +226,7 @@ TEST_F(AnaInWindow, AnUnansweredCalibrationSaysTheCalibrationGotNoAnswer) {
     click("btnCalibU_0");
     EXPECT_FALSE(changes().contains(storeFrame()));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_152a");
+    EXPECT_EQ(prompts.shown.first().text, "The module did not answer the calibration.");
 }
 
 } // namespace

@@ -130,12 +130,21 @@ TEST(UserSettingsTexts, HoldTimeAfterRounding) {
     }
 }
 
-TEST(UserSettingsTexts, TabCaptionsAndRangeTexts) {
-    const QString v = modMain::DictText(QStringLiteral("frmAOU_029"));
-    const QString ma = modMain::DictText(QStringLiteral("frmAOU_030"));
-    EXPECT_EQ(TestTabCaption(0, 230), QStringLiteral("U1=5") + v);
-    EXPECT_EQ(TestTabCaption(2, 28), QStringLiteral("U2=0.5") + v);
-    EXPECT_EQ(TestTabCaption(5, 230), QStringLiteral("I3=10") + ma);
+// The English texts in the dictionary for the test's own use, none left behind.
+class TabCaptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetAppState();
+        LoadEnglishTexts();
+    }
+    void TearDown() override { resetAppState(); }
+};
+
+// A tab caption is what the user reads on the tab; a range text's key is the function's result.
+TEST_F(TabCaptions, TabCaptionsAndRangeTexts) {
+    EXPECT_EQ(TestTabCaption(0, 230), "U1=5V");
+    EXPECT_EQ(TestTabCaption(2, 28), "U2=0.5V");
+    EXPECT_EQ(TestTabCaption(5, 230), "I3=10mA");
     EXPECT_STREQ(RangeTextKey(0, true, 230), "frmAOU_021");
     EXPECT_STREQ(RangeTextKey(0, false, 230), "frmAOU_020");
     EXPECT_STREQ(RangeTextKey(2, true, 29), "frmAOU_024");

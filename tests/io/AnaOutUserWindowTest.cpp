@@ -157,9 +157,8 @@ TEST_F(AnaOutUserWindow, TestLevelLocksAndReleases) {
     QPushButton* test = control<QPushButton>(QStringLiteral("Command1_2"));
     test->click();
     EXPECT_EQ(framesOf(10), (QList<QByteArray>{bytes({10, 0, 2, 128, 136, 19, 0, 0})}));
-    EXPECT_EQ(w.SSTab1->tabText(2),
-              QStringLiteral("U2=0.5") + modMain::DictText(QStringLiteral("frmAOU_029")));
-    EXPECT_EQ(test->text(), modMain::DictText(QStringLiteral("frmAOU_004a")));
+    EXPECT_EQ(w.SSTab1->tabText(2), "U2=0.5V");
+    EXPECT_EQ(test->text(), "End test");
     bus.clearReceived();
     test->click();
     EXPECT_EQ(framesOf(10), (QList<QByteArray>{bytes({10, 0, 2, 0, 0, 0, 0, 0})}));
@@ -179,7 +178,7 @@ TEST_F(AnaOutUserWindow, SaveWritesTheEditsAndReadsAgain) {
     EXPECT_EQ(cpu.cell(4), (sim::Cell{1, 0, 30, 3}));
     EXPECT_EQ(cpu.storeCount, 1);
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_066")));
+    EXPECT_EQ(prompts.shown.last().text, "The settings have been saved.");
     EXPECT_FALSE(marked("lbl1_1"));
     EXPECT_FALSE(marked("Frame2"));
 }
@@ -188,12 +187,11 @@ TEST_F(AnaOutUserWindow, UnavailableSourceIsReportedWithTheOutputNumber) {
     sim::SimModule& cpu = fitCpuWithCo();
     cpu.setCell(97, {255, 5, 255, 255}); // I3 follows a block nobody measures
     open();
-    bool reported = false;
+    prompts.shown.clear();
     window->WypelnijFormeWgTablic(1);
-    for (const auto& shown : prompts.shown)
-        reported = reported || shown.text.startsWith(modMain::DictText(QStringLiteral("TxtCpu_012")) +
-                                                     QStringLiteral(" 6\n"));
-    EXPECT_TRUE(reported);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text,
+              "Channel 6\nThe measurement block of this channel is not supplied by the analyser at present.");
 }
 
 TEST_F(AnaOutUserWindow, ValueAboveTheBlockRangeIsPulledAndAsksOnClosing) {
@@ -206,7 +204,8 @@ TEST_F(AnaOutUserWindow, ValueAboveTheBlockRangeIsPulledAndAsksOnClosing) {
     prompts.replies = {Reply::No};
     prompts.shown.clear();
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(prompts.shown.size(), 1);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(prompts.shown[0].text, "Analogue-output settings\nSave them in the analyser?");
 }
 
 // Outputs with no source keep the x values read: nothing is marked, and closing asks nothing.
@@ -248,11 +247,15 @@ TEST_F(AnaOutUserWindow, FailedFirstReadRefusesTheSave) {
     frmAnaOutUser& w = open();
     EXPECT_FALSE(w.loaded());
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_TRUE(prompts.shown.last().text.startsWith(modMain::DictText(QStringLiteral("TxtMsg_077"))));
+    EXPECT_EQ(prompts.shown.last().title, "Analogue outputs settings");
+    EXPECT_EQ(prompts.shown.last().text,
+              "Analogue-output settings\nThey could not be read from the analyser.");
     bus.script = nullptr;
     control<QPushButton>(QStringLiteral("Command3"))->click();
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("frmAOU_040")));
+    EXPECT_EQ(prompts.shown.last().text,
+              "The analogue-output settings were not all read from the analyser, so "
+              "nothing is saved. Close the window and open it again.");
     EXPECT_EQ(cpu.storeCount, 0);
 }
 
@@ -263,7 +266,7 @@ TEST_F(AnaOutUserWindow, YesOnClosingWithAFailedSaveKeepsTheWindow) {
     bus.script = sim::leaveUnanswered(19, 97);
     prompts.replies = {Reply::Yes};
     EXPECT_FALSE(closeWindow());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_EQ(prompts.shown.last().text, "The settings could not be saved: the analyser did not answer.");
     EXPECT_EQ(cpu.storeCount, 0);
 }
 

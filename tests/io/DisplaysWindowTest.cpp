@@ -74,7 +74,7 @@ TEST_F(DisplaysWindow, LoadingShowsFittedDisplaysTheCardAndItsSize) {
     EXPECT_TRUE(w.sourcesRead());
     EXPECT_TRUE(w.Timer1.isActive());
     EXPECT_EQ(w.Timer1.interval(), 1000);
-    EXPECT_EQ(w.windowTitle(), modMain::DictText(QStringLiteral("TxtMsg_070")));
+    EXPECT_EQ(w.windowTitle(), "Displays settings");
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(control<QPushButton>(QStringLiteral("btnChannel_%1").arg(i))->isHidden()) << i;
         EXPECT_TRUE(control<QLabel>(QStringLiteral("imgDisplay_%1").arg(i))->isHidden()) << i;
@@ -153,10 +153,8 @@ TEST_F(DisplaysWindow, ClosingAsksOnlyForDisplays1To6) {
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Information);
-    EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("TxtMsg_070")));
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_069")) +
-                                         QStringLiteral("\r\n") +
-                                         modMain::DictText(QStringLiteral("TxtMsg_068")));
+    EXPECT_EQ(prompts.shown[0].title, "Displays settings");
+    EXPECT_EQ(prompts.shown[0].text, "The display sources have been changed.\r\nSave them in the analyser?");
     EXPECT_FALSE(window->Timer1.isActive());
     EXPECT_EQ(outputsState().DisplaySources[OutputsState::Edited][2], 9);
     const int ended = sessionsEnded;
@@ -174,7 +172,7 @@ TEST_F(DisplaysWindow, YesOnClosingWritesAndAnUnansweredWriteIsReported) {
     bus.script = sim::leaveUnanswered(19, 63);
     prompts.replies = {Reply::Yes};
     EXPECT_FALSE(closeWindow());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_EQ(prompts.shown.last().text, "The settings could not be saved: the analyser did not answer.");
     bus.script = nullptr;
     prompts.replies = {Reply::Yes};
     EXPECT_TRUE(closeWindow());
@@ -190,7 +188,9 @@ TEST_F(DisplaysWindow, SaveAfterAnIncompleteReadWritesNothing) {
     control<QPushButton>(QStringLiteral("Command2"))->click();
     EXPECT_TRUE(writes().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("frmDisp_001")));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The display sources were not read from the analyser, so nothing is saved. "
+              "Close the window and open it again.");
     EXPECT_EQ(cpu.cell(62), (sim::Cell{0, 1, 3, 14}));
     // Closing with a change refuses the save as well.
     pickerChooses(9);

@@ -99,21 +99,20 @@ TEST_F(RelayTexts, ListAndLabelsNameTheFollowedBlocks) {
     ASSERT_EQ(list.size(), ListEntries);
     EXPECT_EQ(list[1], QStringLiteral("---"));
     EXPECT_EQ(list[9], QStringLiteral("---"));
-    EXPECT_EQ(list[0], modMain::DictText(QStringLiteral("frmRel_036")) + QStringLiteral(" U1"));
-    const QStringList onOther = SourceListTexts(230, sources);
-    EXPECT_TRUE(
-        onOther[1].startsWith(modMain::DictText(QStringLiteral("frmRel_036")) + QStringLiteral(" I1 - ")));
+    EXPECT_EQ(list[0], "Analogue output U1");
+    EXPECT_EQ(SourceListTexts(230, sources),
+              QStringList({"Analogue output U1", "Analogue output I1 - O2", "Analogue output U2",
+                           "Analogue output I2", "Analogue output U3", "Analogue output I3",
+                           "Analogue output U4", "Analogue output I4", "Input IN1", "Input IN2",
+                           "Alarm of the analyser", "Zeroing of the analyser", "Not used"}));
 
     const QStringList labels = SourceLabelTexts(230, sources);
     ASSERT_EQ(labels.size(), 13);
-    const QString none = modMain::DictText(QStringLiteral("frmRel_035_14"));
-    EXPECT_FALSE(none.isEmpty());
-    EXPECT_EQ(SourceLabel(labels, 255), none);
-    EXPECT_EQ(SourceLabel(labels, 12), none);
-    EXPECT_EQ(SourceLabel(labels, 20), none);
+    for (std::uint8_t source : {255, 12, 20})
+        EXPECT_EQ(SourceLabel(labels, source), "None") << int(source);
     const QStringList labels27 = SourceLabelTexts(27, sources);
     ASSERT_EQ(labels27.size(), 15);
-    EXPECT_EQ(SourceLabel(labels27, 13), modMain::DictText(QStringLiteral("frmRel_035_13")));
+    EXPECT_EQ(SourceLabel(labels27, 13), "Detector fault");
 }
 
 TEST(RelayLevels, LevelOfTheFollowedOutput) {

@@ -2,7 +2,6 @@
 #include "io/OutputsFixture.h"
 
 #include "SimMainSettings.h"
-#include "common/EnglishTexts.h"
 #include "io/frmRelays.h"
 #include "link/DetectionHooks.h"
 
@@ -133,7 +132,7 @@ TEST_F(RelaysWindow, RefusedSourceIsReportedAndUndone) {
     list->setCurrentIndex(2);
     emit list->activated(2);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("frmRel_015")));
+    EXPECT_EQ(prompts.shown[0].text, "This device has no such source.");
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(w.settings().RelaySource[1][0], 0);
     // An allowed entry is taken, its range read, and marked.
@@ -165,12 +164,12 @@ TEST_F(RelaysWindow, SaveAsksAndOnlyYesWrites) {
         control<QPushButton>(QStringLiteral("Command3"))->click();
         EXPECT_TRUE(writes().isEmpty());
     }
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("Txt_DoYouReally")));
+    EXPECT_EQ(prompts.shown[0].text, "Do you really want to save the settings in the analyser?");
     prompts.replies = {Reply::Yes};
     control<QPushButton>(QStringLiteral("Command3"))->click();
     EXPECT_EQ(cpu.cell(8), (sim::Cell{250, 0, 188, 2}));
     EXPECT_EQ(cpu.storeCount, 1);
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_066")));
+    EXPECT_EQ(prompts.shown.last().text, "The settings have been saved.");
     EXPECT_FALSE(marked("RelOn_1"));
     EXPECT_TRUE(w.Timer1->isActive());
 }
@@ -178,8 +177,9 @@ TEST_F(RelaysWindow, SaveAsksAndOnlyYesWrites) {
 // A write's answer carries no refusal: the read after the save decides, and a setting the
 // analyser does not hold as sent is named in place of the success box.
 TEST_F(RelaysWindow, SettingsNotKeptAreNamedInPlaceOfTheSuccessBox) {
-    const QString notKept = modMain::DictText(QStringLiteral("Txt_SettingsNotKept"));
-    const QString stopped = modMain::DictText(QStringLiteral("TxtMsg_049"));
+    const QString notKept = QStringLiteral(
+        "These settings were not saved: the analyser did not answer, or it reads back another value:");
+    const QString stopped = QStringLiteral("The settings could not be saved: the analyser did not answer.");
     const struct {
         const char* what;
         std::function<void(sim::SimModule&)> fault;
@@ -236,7 +236,9 @@ TEST_F(RelaysWindow, IncompleteReadRefusesTheSave) {
     prompts.replies = {Reply::Yes};
     control<QPushButton>(QStringLiteral("Command3"))->click();
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("frmRel_040")));
+    EXPECT_EQ(prompts.shown.last().text,
+              "The relay settings were not all read from the analyser, so nothing is "
+              "saved. Close the window and open it again.");
     EXPECT_EQ(cpu.storeCount, 0);
 }
 
@@ -245,13 +247,12 @@ TEST_F(RelaysWindow, PollShowsStatesAndTheTestCountsDown) {
     cpu.status[2] = 0xF9;
     frmRelays& w = open();
     w.PollRelayStatus();
-    EXPECT_EQ(text("lblStatus_0"), modMain::DictText(QStringLiteral("frmRel_021")));
-    EXPECT_EQ(text("lblStatus_2"), modMain::DictText(QStringLiteral("frmRel_022")));
+    EXPECT_EQ(text("lblStatus_0"), "ON");
+    EXPECT_EQ(text("lblStatus_2"), "OFF");
     EXPECT_TRUE(control<QLabel>(QStringLiteral("lbl2_0"))->isVisible());
     EXPECT_FALSE(control<QLabel>(QStringLiteral("lbl1_0"))->isVisible());
 
     QPushButton* test = control<QPushButton>(QStringLiteral("Command1_1"));
-    const QString caption = test->text();
     bus.clearReceived();
     test->click(); // relay #2 is on: switch it off
     EXPECT_EQ(cellFrames(16, 15), (QList<QByteArray>{bytes({16, 0, 15, 0, 1, 8, 0, 0})}));
@@ -261,17 +262,14 @@ TEST_F(RelaysWindow, PollShowsStatesAndTheTestCountsDown) {
     QStringList counted;
     for (int tick = 0; tick < 16; ++tick) {
         w.PollRelayStatus();
-        const QString prefix = modMain::DictText(QStringLiteral("frmRel_005a")) + u' ';
-        ASSERT_TRUE(test->text().startsWith(prefix));
-        counted << test->text()
-                       .mid(prefix.size())
-                       .chopped(modMain::DictText(QStringLiteral("Txt_Second")).size());
+        counted << test->text();
     }
-    EXPECT_EQ(counted,
-              QStringList({"7", "7", "6", "6", "5", "5", "4", "4", "3", "3", "2", "2", "1", "1", "0", "0"}));
+    EXPECT_EQ(counted, QStringList({"Test: 7s", "Test: 7s", "Test: 6s", "Test: 6s", "Test: 5s", "Test: 5s",
+                                    "Test: 4s", "Test: 4s", "Test: 3s", "Test: 3s", "Test: 2s", "Test: 2s",
+                                    "Test: 1s", "Test: 1s", "Test: 0s", "Test: 0s"}));
     EXPECT_FALSE(w.SSTab1->isEnabled());
     w.PollRelayStatus();
-    EXPECT_EQ(test->text(), caption);
+    EXPECT_EQ(test->text(), "Test");
     EXPECT_TRUE(w.SSTab1->isEnabled());
 }
 
@@ -324,7 +322,7 @@ TEST_F(RelaysWindow, YesOnClosingWithAFailedSaveKeepsTheWindow) {
     };
     prompts.replies = {Reply::Yes};
     EXPECT_FALSE(closeWindow());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_049")));
+    EXPECT_EQ(prompts.shown.last().text, "The settings could not be saved: the analyser did not answer.");
     EXPECT_EQ(cpu.storeCount, 0);
     EXPECT_FALSE(coreState().Busy);
     bus.script = nullptr;
@@ -345,7 +343,6 @@ TEST_F(RelaysWindow, PicturesByKindWithFallback) {
 
 // What the user reads over each column and beside each row of relay #1's tab and the summary.
 TEST_F(RelaysWindow, HeadingsStandOverWhatTheyName) {
-    LoadEnglishTexts();
     fitCpu();
     frmRelays& w = open();
     w.resize(w.sizeHint());

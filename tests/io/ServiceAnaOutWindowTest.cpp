@@ -98,14 +98,14 @@ TEST_F(ServiceWindow, ModuleModeChecksPointsBeforeWriting) {
     control<QPushButton>("Command3")->click();
     EXPECT_TRUE(simLine->written.isEmpty());
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_052")));
+    EXPECT_EQ(prompts.shown.last().text, "The calibration settings were not saved.");
     w.Text2[0]->setText(QStringLiteral("65535"));
     control<QPushButton>("Command3")->click();
     EXPECT_EQ(bus.aoModule().memory[2], 255);
     EXPECT_EQ(bus.aoModule().memory[3], 255);
     for (const QByteArray& f : simLine->written)
         EXPECT_EQ(f.size(), 5);
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_050")));
+    EXPECT_EQ(prompts.shown.last().text, "The calibration settings have been saved.");
 }
 
 TEST_F(ServiceWindow, ModuleLockReportsAMissingOrWrongAnswer) {
@@ -116,10 +116,10 @@ TEST_F(ServiceWindow, ModuleLockReportsAMissingOrWrongAnswer) {
     EXPECT_TRUE(prompts.shown.isEmpty());
     bus.aoModule().lockAnswer = sim::SimAoModule::LockAnswer::WrongByte0;
     QTest::keyClick(w.Text5[0], Qt::Key_Return);
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtSAO_009")));
+    EXPECT_EQ(prompts.shown.last().text, "The analogue-output module did not take the lock.");
     bus.aoModule().lockAnswer = sim::SimAoModule::LockAnswer::Silent;
     QTest::keyClick(w.Text5[0], Qt::Key_Return);
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_017")));
+    EXPECT_EQ(prompts.shown.last().text, "The analogue-output module does not answer.");
 }
 
 TEST_F(ServiceWindow, CpuPathRefusesAnXValueThatDoesNotFit) {
@@ -128,7 +128,7 @@ TEST_F(ServiceWindow, CpuPathRefusesAnXValueThatDoesNotFit) {
     w.Text3[0]->setText(QStringLiteral("40000"));
     control<QPushButton>("Command3")->click();
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_052")));
+    EXPECT_EQ(prompts.shown.last().text, "The calibration settings were not saved.");
     w.Text3[0]->setText(QStringLiteral("-5"));
     control<QPushButton>("Command3")->click();
     EXPECT_EQ(cpu.cell(81)[0], 0xFB);
@@ -143,7 +143,9 @@ TEST_F(ServiceWindow, UnreadCpuValuesRefuseTheSave) {
     bus.script = nullptr;
     control<QPushButton>("Command3")->click();
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtSAO_010")));
+    EXPECT_EQ(prompts.shown.last().title, "Analogue outputs calibration");
+    EXPECT_EQ(prompts.shown.last().text,
+              "The calibration settings were not all read, so nothing is saved. Refresh them first.");
     EXPECT_EQ(cpu.storeCount, 0);
 }
 
@@ -184,7 +186,7 @@ TEST_F(ServiceWindow, AnOutputModeTheCpuDidNotTakeIsReportedAndTheOptionShowsWha
         EXPECT_EQ(cpu.cell(79)[0], c.checked == std::string_view("optFluvan_1") ? 1 : 0) << c.fault;
         if (c.reported) {
             ASSERT_EQ(prompts.shown.size(), 1) << c.fault;
-            EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_052")));
+            EXPECT_EQ(prompts.shown[0].text, "The calibration settings were not saved.");
         } else {
             EXPECT_TRUE(prompts.shown.isEmpty()) << c.fault;
         }

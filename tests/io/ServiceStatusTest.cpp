@@ -99,8 +99,7 @@ TEST_F(ServiceStatus, LoadingShowsTheLinesAndOnlyTwoTestButtons) {
     EXPECT_FALSE(ledOn(QStringLiteral("imgBlowBackLed")));
     for (int n = 0; n < Lines; ++n)
         EXPECT_EQ(button(QStringLiteral("Command2_%1").arg(n))->isHidden(), n >= 2) << n;
-    EXPECT_EQ(control<QLabel>(QStringLiteral("Label1_7"))->text(),
-              modMain::DictText(QStringLiteral("frmServStat_010")));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Label1_7"))->text(), "Line 8");
     EXPECT_TRUE(control<QLabel>(QStringLiteral("Label2"))->isHidden());
     EXPECT_EQ(button(QStringLiteral("Command1"))->text(), QStringLiteral("Zamknij"));
 }
@@ -116,25 +115,26 @@ TEST_F(ServiceStatus, LineTestWritesByStateAndRunsEightTicks) {
         EXPECT_FALSE(button(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(button(QStringLiteral("Command2_0"))->styleSheet(),
               QStringLiteral("background-color: rgb(255, 128, 128)"));
-    EXPECT_EQ(button(QStringLiteral("Command2_0"))->text(),
-              modMain::DictText(QStringLiteral("frmServStat_011a")));
+    EXPECT_EQ(button(QStringLiteral("Command2_0"))->text(), "Testing");
     EXPECT_FALSE(control<QLabel>(QStringLiteral("Label2"))->isHidden());
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Label2"))->text(), "Test ends in 8s");
     QStringList countdown;
     for (int tick = 1; tick <= 7; ++tick) {
         w.Tick();
-        countdown << control<QLabel>(QStringLiteral("Label2"))->text().section(u' ', -1);
+        countdown << control<QLabel>(QStringLiteral("Label2"))->text();
         EXPECT_TRUE(w.IoTestRunning) << tick;
         EXPECT_FALSE(button(QStringLiteral("Command2_1"))->isEnabled()) << tick;
         EXPECT_FALSE(button(QStringLiteral("Command2_0"))->styleSheet().isEmpty()) << tick;
     }
-    EXPECT_EQ(countdown, (QStringList{"7s", "6s", "5s", "4s", "3s", "2s", "1s"}));
+    EXPECT_EQ(countdown,
+              (QStringList{"Test ends in 7s", "Test ends in 6s", "Test ends in 5s", "Test ends in 4s",
+                           "Test ends in 3s", "Test ends in 2s", "Test ends in 1s"}));
     EXPECT_TRUE(ledOn(QStringLiteral("imgLed_0")));
     w.Tick();
     EXPECT_FALSE(w.IoTestRunning);
     EXPECT_TRUE(button(QStringLiteral("Command2_1"))->isEnabled());
     EXPECT_TRUE(button(QStringLiteral("Command2_0"))->styleSheet().isEmpty());
-    EXPECT_EQ(button(QStringLiteral("Command2_0"))->text(),
-              modMain::DictText(QStringLiteral("frmServStat_011")));
+    EXPECT_EQ(button(QStringLiteral("Command2_0"))->text(), "Test");
     EXPECT_TRUE(control<QLabel>(QStringLiteral("Label2"))->isHidden());
     // Line 2 is on: its test writes 8.
     bus.clearReceived();
@@ -148,8 +148,7 @@ TEST_F(ServiceStatus, ValveTestWritesCell33AndItsLedFollowsTheStatus) {
     EXPECT_FALSE(ledOn(QStringLiteral("imgBlowBackLed")));
     button(QStringLiteral("btnBlowBackTest"))->click();
     EXPECT_EQ(framesOf(16), (QList<QByteArray>{writeByte(33, 0, 136)}));
-    EXPECT_EQ(button(QStringLiteral("btnBlowBackTest"))->text(),
-              modMain::DictText(QStringLiteral("frmServStat_013a")));
+    EXPECT_EQ(button(QStringLiteral("btnBlowBackTest"))->text(), "Testing the valve");
     EXPECT_FALSE(button(QStringLiteral("Command2_0"))->isEnabled());
     w.Tick();
     EXPECT_TRUE(ledOn(QStringLiteral("imgBlowBackLed")));
@@ -176,8 +175,9 @@ TEST_F(ServiceStatus, UnansweredStatusClosesTheWindowWithTheMessage) {
     w.Tick();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Information);
-    EXPECT_EQ(prompts.shown[0].title, modMain::DictText(QStringLiteral("TxtMsg_018")));
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_078")));
+    EXPECT_EQ(prompts.shown[0].title, "Connection");
+    EXPECT_EQ(prompts.shown[0].text,
+              "No device answers. Check the cable, the serial port and the RS485 setting.");
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Timer1.isActive());
     EXPECT_EQ(sessionsEnded, 1);

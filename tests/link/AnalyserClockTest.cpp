@@ -13,10 +13,10 @@ TEST_F(AnalyserClock, OffersToSetTheClockOnlyWhenTheHhmmssNumbersLieMoreThan100A
         const char* title;
     };
     const Case cases[] = {
-        {0x00, 0x03, 0x12, 0x01, true, "TxtMsg_012: 12:03:00 01/06/2024"}, // 200 apart
-        {0x30, 0x04, 0x12, 0x01, false, ""},                               // 70 apart
-        {0x50, 0x59, 0x11, 0x01, true, "TxtMsg_012: 11:59:50 01/06/2024"}, // 4550 apart, 10 s
-        {0x00, 0x05, 0x12, 0x02, true, "TxtMsg_012: 12:05:00 02/06/2024"}, // another day
+        {0x00, 0x03, 0x12, 0x01, true, "Analyser clock: 12:03:00 01/06/2024"}, // 200 apart
+        {0x30, 0x04, 0x12, 0x01, false, ""},                                   // 70 apart
+        {0x50, 0x59, 0x11, 0x01, true, "Analyser clock: 11:59:50 01/06/2024"}, // 4550 apart, 10 s
+        {0x00, 0x05, 0x12, 0x02, true, "Analyser clock: 12:05:00 02/06/2024"}, // another day
     };
     for (const Case& c : cases) {
         prompts.shown.clear();
@@ -27,7 +27,8 @@ TEST_F(AnalyserClock, OffersToSetTheClockOnlyWhenTheHhmmssNumbersLieMoreThan100A
         ASSERT_EQ(prompts.shown.size(), c.asked ? 1 : 0) << c.title;
         if (c.asked) {
             EXPECT_EQ(prompts.shown[0].title, c.title);
-            EXPECT_EQ(prompts.shown[0].text, "TxtMsg_011");
+            EXPECT_EQ(prompts.shown[0].text,
+                      "The analyser clock differs from the PC clock. Set the analyser clock to the PC time?");
             EXPECT_EQ(prompts.shown[0].buttons, Prompter::Buttons::OkCancel);
         }
         EXPECT_EQ(frames(),
@@ -48,7 +49,11 @@ TEST_F(AnalyserClock, AClockThatWasNeverSetIsShownButNotSet) {
     setClock(bus.module(0), 0x05, 0x00, 0x00, 0x01, 0x01, 0x01);
     modMain::CheckAnalyserClock();
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].title, "TxtMsg_012");
+    EXPECT_EQ(prompts.shown[0].title, "Analyser clock");
+    // Nothing is set whatever the reply, so the box asks nothing.
+    EXPECT_EQ(
+        prompts.shown[0].text,
+        "The analyser clock has never been set: it reads 01/01/2001 00:00:05. It is not set from here.");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Information);
     EXPECT_TRUE(framesWithCommand(22).isEmpty());
 }

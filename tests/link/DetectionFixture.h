@@ -2,6 +2,7 @@
 
 #include "LinkFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "link/AnalyserClock.h"
 #include "link/DetectionHooks.h"
@@ -9,7 +10,7 @@
 #include <QDateTime>
 
 // The link on a simulated analyser, with quick waits, a fixed PC clock that the analysers'
-// clocks agree with, dictionary texts named by their keys, and a record of the hooks called.
+// clocks agree with, the shipped English texts, and a record of the hooks called.
 class DetectionFixture : public LinkFixture {
 protected:
     static inline const QDateTime PcNow{QDate(2024, 6, 1), QTime(12, 5, 0)};
@@ -20,10 +21,7 @@ protected:
         coreState().WaitTickMs = 1;
         // A bus scan waits out thirty unanswered probes.
         linkState().CommandTickMs = 10;
-        for (const char* key :
-             {"TxtMsg_011", "TxtMsg_012", "TxtMsg_014", "TxtMsg_018", "TxtMsg_078", "TxtMsg_150",
-              "TxtMsg_151", "TxtMsg_152", "TxtMsg_155", "TxtMDIG_045", "Txt_Orvix"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        LoadEnglishTexts();
         modMain::PcClock() = [] { return PcNow; };
         resetDetectionHooks();
         DetectionHooks& h = detectionHooks();

@@ -102,7 +102,8 @@ TEST_F(Detection, LoneRs485DeviceAt5MovesToDeviceZeroAndLeavesRs485Mode) {
     // The device now answers as device 0: its clock is read there and offered for setting.
     EXPECT_TRUE(framesWithCommand(17).contains(bytes({17, 0, 0, 0, 3, 0, 0, 0})));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_011");
+    EXPECT_EQ(prompts.shown[0].text,
+              "The analyser clock differs from the PC clock. Set the analyser clock to the PC time?");
 }
 
 TEST_F(Detection, AnalysersAnsweringOverOneAnotherSwitchToRs485AndSaySo) {
@@ -118,8 +119,10 @@ TEST_F(Detection, AnalysersAnsweringOverOneAnotherSwitchToRs485AndSaySo) {
     EXPECT_EQ(s.ModuleTable[7][0][0], 230);
     EXPECT_EQ(s.ModuleTable[0][0][0], 255);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_155");
-    EXPECT_EQ(prompts.shown[0].title, "Txt_Orvix");
+    EXPECT_EQ(prompts.shown[0].text,
+              "Several analysers answered at once, so RS485 mode was switched on. Choose "
+              "the device in the RS485 list.");
+    EXPECT_EQ(prompts.shown[0].title, "Orvix II");
     EXPECT_TRUE(s.Rs485ModeToSave) << "the scan confirmed the bus";
 }
 
@@ -269,7 +272,9 @@ TEST_F(Detection, ProgramVersionCheckWarnsOnlyWhenTheAnalyserAsksForANewerProgra
         modMain::CheckProgramVersion(0);
         ASSERT_EQ(prompts.shown.size(), c.warned ? 1 : 0) << int(c.cell31[1]);
         if (c.warned) {
-            EXPECT_EQ(prompts.shown[0].text, "TxtMsg_150 11.2.0!\n\nTxtMsg_151\nTxtMsg_152");
+            EXPECT_EQ(prompts.shown[0].text, "This analyser needs at least the program version 11.2.0!\n\n"
+                                             "Some functions may not work with this version.\n"
+                                             "Please install a newer version of the service program.");
         }
         // Main units below 14 are not asked at all.
         EXPECT_EQ(framesWithCommand(17).isEmpty(), c.major < 14);
@@ -316,8 +321,9 @@ TEST_F(Detection, NothingAnsweringSaysSoAndStaysOffline) {
     EXPECT_FALSE(s.ConnectInProgress);
     EXPECT_EQ(catalogueRebuilds, 0);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_078");
-    EXPECT_EQ(prompts.shown[0].title, "TxtMsg_018");
+    EXPECT_EQ(prompts.shown[0].text,
+              "No device answers. Check the cable, the serial port and the RS485 setting.");
+    EXPECT_EQ(prompts.shown[0].title, "Connection");
     // Identify twice at each rate, the display/recorder is not asked, the module probe three times.
     EXPECT_EQ(framesWithCommand(9).size(), 4);
     EXPECT_TRUE(framesWithCommand(13).isEmpty());
@@ -334,8 +340,8 @@ TEST_F(Detection, PortThatCannotBeOpenedIsReportedWithItsReason) {
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Error);
     EXPECT_EQ(prompts.shown[0].title, "Port /dev/sim0");
-    EXPECT_TRUE(prompts.shown[0].text.startsWith("TxtMDIG_045"));
-    EXPECT_TRUE(prompts.shown[0].text.contains("permission denied"));
+    EXPECT_EQ(prompts.shown[0].text,
+              "The serial port cannot be opened.\n\nPort /dev/sim0: permission denied");
     EXPECT_TRUE(frames().isEmpty());
 }
 

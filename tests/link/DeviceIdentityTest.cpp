@@ -22,8 +22,6 @@ TEST_F(DeviceIdentity, DeviceAddressFollowsSlotAndRs485Device) {
 TEST_F(DeviceIdentity, ModuleNames) {
     linkState().ModuleVersionText[0][1] = QStringLiteral("2.7");
     linkState().ModuleVersionText[0][0] = QStringLiteral("14.3.9");
-    appState().TextDictionary.insert(QStringLiteral("Txt_Orvix"), QStringLiteral("Orvix II"));
-    appState().TextDictionary.insert(QStringLiteral("Txt_Kelda"), QStringLiteral("Kelda II"));
     struct Case {
         int type, subType;
         const char* edition;
@@ -217,7 +215,8 @@ TEST_F(DeviceIdentity, ModuleConfirmation) {
     bus.module(1).type = 33; // the module was exchanged since detection
     EXPECT_FALSE(modMain::CheckModuleType(19));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_014 RizuZA II CO2, 2.7");
+    EXPECT_EQ(prompts.shown[0].text,
+              "The module in this slot is not the one detected. Expected: RizuZA II CO2, 2.7");
 
     prompts.shown.clear();
     bus.module(2).type = 255;
