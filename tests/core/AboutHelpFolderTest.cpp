@@ -111,7 +111,7 @@ TEST_F(AboutBox, EachEditionGetsItsBoxPictureSiteAndModels) {
         EXPECT_EQ(box->windowTitle(), "About the program") << c.edition;
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("Label5"))->text(), "Please visit our WEB site:");
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblModule"))->text(),
-                  "Works with these analysers:");
+                  "Works with:");
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("Label3"))->text(), "Orvix II Software, v. 11.1.9");
         EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("lblWEB"))->text(), c.site) << c.edition;
         for (int i = 0; i < 3 && c.picture >= 0; ++i)
