@@ -1,14 +1,21 @@
 #pragma once
 
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
 #include "SimCpuGen2.h"
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "modules/frmOrvixCPU.h"
 
-// The generation II CPU window on the simulated CPU.
+// The generation II CPU window on the simulated CPU, with the English texts loaded.
 class CpuGen2Window : public ModuleWindowFixture<frmOrvixCPU> {
 protected:
+    void SetUp() override {
+        ModuleWindowFixture::SetUp();
+        LoadEnglishTexts();
+    }
+
     // Opens the window on a CPU built with the options, shown; with stopped set, the reading is
     // stopped before its first pass and the frames sent so far are forgotten.
     frmOrvixCPU& open(sim::CpuGen2Options options = {}, bool stopped = true) {

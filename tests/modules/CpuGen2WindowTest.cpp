@@ -197,7 +197,7 @@ TEST_F(CpuGen2Window, AnUnansweredOrUnfitCalibrationGetsAMessageAndNoStore) {
     click("cmdKal_2");
     EXPECT_FALSE(framesOf(6).isEmpty());
     EXPECT_FALSE(frames().contains(store()));
-    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     EXPECT_TRUE(enabled("Command7")) << "the window stays usable";
 }
 
@@ -230,7 +230,7 @@ TEST_F(CpuGen2Window, O2KindAndRangeWriteTheirByteThenStoreAndReload) {
     EXPECT_EQ(control<QComboBox>("cmbSensorO2")->currentIndex(), -1);
     click("Command4");
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(boxTexts(), QStringList{"Choose the sensor type first."});
 
     control<QComboBox>("cmbSensorO2")->setCurrentIndex(3);
     click("Command4");

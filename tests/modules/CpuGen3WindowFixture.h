@@ -1,19 +1,22 @@
 #pragma once
 
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
+#include "common/EnglishTexts.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
 #include <QTemporaryDir>
 
-// The generation III CPU window on the simulated CPU.
+// The generation III CPU window on the simulated CPU, with the English texts loaded.
 class CpuGen3Window : public ModuleWindowFixture<frmOrvixCPU_3> {
 protected:
     void SetUp() override {
         ModuleWindowFixture::SetUp();
         frmOrvixCPU_3::resetState();
         appState().DataFolder = dataFolder.path();
+        LoadEnglishTexts();
     }
 
     void TearDown() override {

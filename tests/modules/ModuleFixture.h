@@ -3,7 +3,6 @@
 #include "link/LinkFixture.h"
 
 #include "SimCpuGen3.h"
-#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
 #include "link/DetectionHooks.h"
@@ -16,8 +15,8 @@
 #include <QPushButton>
 #include <QStringList>
 
-// The link on a simulated generation III CPU, with module state and dialog opener reset and the
-// shipped English texts in the dictionary, so that tests read what the user reads.
+// The link on a simulated generation III CPU, with module state, dialog opener and dictionary
+// reset; dictionary texts are their keys, so that tests read which message a box showed.
 class ModuleFixture : public LinkFixture {
 protected:
     void SetUp() override {
@@ -25,7 +24,6 @@ protected:
         // No click of an earlier test waits for its turn.
         sequences::ResetForTests();
         resetAppState();
-        LoadEnglishTexts();
         resetModuleState();
         dialogOpener() = DialogOpener{};
         // A dialog a test does not drive is closed at once, as by its Close button.
@@ -49,11 +47,6 @@ protected:
         LinkFixture::TearDown();
     }
 
-    // The box of a save the module did not take, as the user reads it.
-    static constexpr char SaveFailed[] =
-        "Saving to the module failed: the entry was refused, or the module did not answer or did not keep "
-        "the value.";
-
     // A dialog runner that clicks the named choice, then Save, and notes how the dialog ended.
     static auto chooseAndSave(const QString& choice, int& result) {
         return [choice, &result](QDialog& d) {
@@ -62,6 +55,11 @@ protected:
             result = d.result();
             return d.result();
         };
+    }
+
+    static void keysAsTexts(std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
     }
 
     // The cells of the cell reads (command 17), in order.

@@ -2,9 +2,11 @@
 // on a generation II CPU, and the six gas channels of an electrochemical module with its zeroing
 // run and factory copies.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 #include "modules/SlotModuleFixture.h"
 
 #include "SimCpuGen2.h"
+#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frm1PointCalibration.h"
@@ -26,6 +28,11 @@ QString dec(const char* text) {
 // milliseconds; stopped stops it and forgets the frames sent so far.
 template <typename W, typename Base> class OnePointWindow : public ModuleWindowFixture<W, Base> {
 protected:
+    void SetUp() override {
+        ModuleWindowFixture<W, Base>::SetUp();
+        LoadEnglishTexts();
+    }
+
     W& open(bool stopped = true) {
         this->window = std::make_unique<W>();
         this->window->setLiveTiming(5, 20);

@@ -1,9 +1,11 @@
 // The pressure-channel calibration on the simulated main units that have one: a type-29 unit
 // (channel 6) and a generation II CPU whose channel 0 measures the atmospheric pressure.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
 #include "SimCpuGen2.h"
 #include "SimPressurePoints.h"
+#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "modules/PressureCalibration.h"
 #include "modules/frmPressCal.h"
@@ -18,6 +20,11 @@ QString dec(const char* text) {
 
 class PressCal : public ModuleWindowFixture<frmPressCal> {
 protected:
+    void SetUp() override {
+        ModuleWindowFixture::SetUp();
+        LoadEnglishTexts();
+    }
+
     // Opens the window on a main unit of the type, its reading running every few milliseconds.
     frmPressCal& open(int type) {
         window.reset();

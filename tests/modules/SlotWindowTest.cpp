@@ -1,8 +1,10 @@
 // The slot-module windows on the simulated modules, driven by their control names: the frames
 // their buttons send, what they ask first, and their close rules.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 #include "modules/SlotModuleFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/StandardBoxes.h"
 #include "modules/DialogSeam.h"
@@ -20,6 +22,10 @@ namespace {
 // sent so far forgotten.
 template <typename W> class SlotWindow : public ModuleWindowFixture<W, SlotModuleFixture> {
 protected:
+    void SetUp() override {
+        ModuleWindowFixture<W, SlotModuleFixture>::SetUp();
+        LoadEnglishTexts();
+    }
     W& open(SlotModuleFixture::Kind kind) {
         this->place(kind);
         this->window = std::make_unique<W>();

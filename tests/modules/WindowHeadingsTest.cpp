@@ -6,6 +6,7 @@
 #include "modules/ModuleWindowFixture.h"
 #include "modules/SlotModuleFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "modules/frmDodeRiri.h"
 #include "modules/frmRuveRaza.h"
@@ -38,6 +39,7 @@ private:
 template <typename W> class SlotWindowHeadings : public ModuleWindowFixture<W, SlotModuleFixture> {
 protected:
     W& open(SlotModuleFixture::Kind kind) {
+        LoadEnglishTexts();
         this->place(kind);
         this->window = std::make_unique<W>();
         this->window->show();
