@@ -125,7 +125,7 @@ const ClickDuringPollCase rows[] = {
      [](F& f, QDialog* w) {
          EXPECT_EQ(f.framesOf(0).size(), 1) << "the store command";
          ASSERT_FALSE(f.prompts.shown.isEmpty());
-         EXPECT_EQ(f.prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_066")));
+         EXPECT_EQ(f.prompts.shown.last().text, "The settings have been saved.");
          ASSERT_NE(w, nullptr);
          EXPECT_FALSE(frmRelays::IsMarked(relays(*w).RelOn[0])) << "the value read back is the one saved";
          EXPECT_TRUE(relays(*w).Command3->isEnabled());
@@ -161,8 +161,7 @@ const ClickDuringPollCase rows[] = {
          EXPECT_EQ(locked[0], 128) << "U1 held at a fixed level";
          EXPECT_EQ(locked[1] | locked[2] << 8, 5000);
          ASSERT_NE(w, nullptr);
-         EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(),
-                   modMain::DictText(QStringLiteral("frmAOU_004a")));
+         EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("Command1_0"))->text(), "End test");
      }},
     {"AnalogueOutputsCloseDuringSave", nullptr,
      [](F& f) {
@@ -193,7 +192,7 @@ const ClickDuringPollCase rows[] = {
          const qsizetype release = firstIndex(f, F::frameOf(19, 100));
          EXPECT_GT(release, lastIndex(f, F::frameOf(0)));
          EXPECT_GT(release, lastIndex(f, F::frameOf(17, 99)));
-         EXPECT_EQ(f.prompts.shown.last().text, modMain::DictText(QStringLiteral("TxtMsg_050")));
+         EXPECT_EQ(f.prompts.shown.last().text, "The calibration settings have been saved.");
      }},
     {"AnalogueInputsRefresh", placeInputModule, [](F&) { modMain::OpenSlotServiceForm(InputSlot); },
      F::frameOf(2), F::clickButton("btnRefresh"),
@@ -224,7 +223,7 @@ const ClickDuringPollCase rows[] = {
                 !f.prompts.shown.isEmpty();
      },
      [](F& f, QDialog* w) {
-         EXPECT_EQ(f.prompts.shown.last().text, modMain::DictText(QStringLiteral("frmAIN_034")));
+         EXPECT_EQ(f.prompts.shown.last().text, "The settings of the analogue-input module have been saved.");
          ASSERT_NE(w, nullptr);
          auto* serial = w->findChild<QLineEdit*>(QStringLiteral("txtSerial"));
          EXPECT_EQ(serial->text(), NewSerial) << "read back";

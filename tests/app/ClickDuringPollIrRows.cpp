@@ -110,8 +110,7 @@ bool stoppedAndSettled(QDialog& window) {
     return !form(window).reading() && !sequences::ActionWaiting(&window);
 }
 
-bool shownBox(F& f, const char* key) {
-    const QString text = modMain::DictText(QString::fromLatin1(key));
+bool shownBox(F& f, const QString& text) {
     for (const auto& box : f.prompts.shown)
         if (box.text == text)
             return true;
@@ -183,7 +182,7 @@ const ClickDuringPollCase rows[] = {
          w.findChild<QLineEdit*>(QStringLiteral("txtWzorzecC0"))->setText(QString::number(NewReference));
          F::clickButton("Command13")(w);
      },
-     [](F& f, QDialog&) { return shownBox(f, "TxtMsg_066"); },
+     [](F& f, QDialog&) { return shownBox(f, "The settings have been saved."); },
      [](F& f, QDialog* w) {
          const auto cell = f.bus.module(1).cell(416);
          EXPECT_EQ(cell[0] | cell[1] << 8, NewReference) << "the module kept the new reference";
@@ -244,7 +243,7 @@ const ClickDuringPollCase rows[] = {
          w.findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("987.6"));
          F::clickButton("Command2")(w);
      },
-     [](F& f, QDialog&) { return shownBox(f, "frmSIR2_035"); },
+     [](F& f, QDialog&) { return shownBox(f, "The pressure compensation is saved."); },
      [](F& f, QDialog* w) {
          const auto cell = f.bus.module(1).cell(62);
          EXPECT_EQ(cell[0] | cell[1] << 8, NewPressureTenths + 32768) << "the module kept the new reference";

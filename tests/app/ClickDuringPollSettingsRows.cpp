@@ -7,7 +7,6 @@
 #include "link/Detection.h"
 #include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
-#include "settings/KeyText.h"
 #include "settings/frmBuforSmartZeroing.h"
 #include "settings/frmCycleTime.h"
 #include "settings/frmMainSettings.h"
@@ -143,7 +142,7 @@ const ClickDuringPollCase rows[] = {
              << "saved, no longer changed";
          EXPECT_TRUE(as<frmMainSettings>(*w).Timer1->isActive()) << "the cycle duration is polled again";
          ASSERT_FALSE(f.prompts.shown.isEmpty());
-         EXPECT_EQ(f.prompts.shown.last().text, modSettings::KeyText("TxtMsg_066"));
+         EXPECT_EQ(f.prompts.shown.last().text, "The settings have been saved.");
      }},
     {"MainSettingsAddressProbe", [](F& f) { fitMiniAnalyser(f, 3); }, openMainSettings, cycleDurationFrame,
      [](QDialog& w) {
@@ -214,7 +213,7 @@ const ClickDuringPollCase rows[] = {
          ASSERT_NE(w, nullptr);
          frmCycleTime& cycle = as<frmCycleTime>(*w);
          EXPECT_FALSE(coreState().Busy);
-         EXPECT_EQ(cycle.cmdOdczyt->text(), modSettings::KeyText("TxtTT_040"));
+         EXPECT_EQ(cycle.cmdOdczyt->text(), "Live state");
          EXPECT_TRUE(cycle.cmdZapis->isEnabled());
          EXPECT_TRUE(cycle.Command1->isEnabled());
      }},

@@ -102,7 +102,6 @@ TEST_P(ClickDuringPoll, TheClickWaitsForThePassAndIsAnsweredAsUsual) {
     // The window session ended, and the main window still knows the analyser.
     EXPECT_TRUE(modMain::WaitUntil([] { return linkState().Slot == 0; }, std::chrono::seconds(30)));
     EXPECT_FALSE(modMain::AnalyserSilent());
-    EXPECT_EQ(window->panel(QStringLiteral("Status"))->text(),
-              modMain::DictText(QStringLiteral("TxtMDIG_043")));
+    EXPECT_EQ(window->panel(QStringLiteral("Status"))->text(), "Ready");
     EXPECT_TRUE(window->action(QStringLiteral("mnuResults"))->isEnabled());
 }

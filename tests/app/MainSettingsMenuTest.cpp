@@ -58,7 +58,7 @@ TEST_F(MainSettingsMenu, SavesOnTheDemoAnalyser) {
         editor.txtCO2Max->setText(QStringLiteral("12.5"));
         editor.Command3->click();
         ASSERT_EQ(prompts.shown.size(), 1);
-        EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_066")));
+        EXPECT_EQ(prompts.shown[0].text, "The settings have been saved.");
     });
     EXPECT_EQ(bus.module(0).cell(25)[0], 125);
     EXPECT_EQ(bus.module(0).storeCount, 1);

@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         LinkFixture::SetUp();
         resetAppState();
+        LoadEnglishTexts();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         appState().ProgramTitle = QStringLiteral("Orvix II");
@@ -117,7 +118,7 @@ TEST_F(MainWindow, ALostNetworkLinkShowsOfflineByItself) {
     server.endConnections(sim::PeerEnd::Close);
     ASSERT_TRUE(modMain::WaitUntil([this] { return panelText("device") == QStringLiteral("---"); },
                                    std::chrono::seconds(30)));
-    EXPECT_EQ(panelText("Status"), modMain::DictText(QStringLiteral("TxtMDIG_049")));
+    EXPECT_EQ(panelText("Status"), "No connection with the analyser");
     EXPECT_FALSE(item("mnuMainSettings")->isEnabled());
     EXPECT_FALSE(ReadStatusBarContent(false).online);
     EXPECT_TRUE(s.TcpMode) << "nothing falls back to the serial port";
@@ -530,8 +531,6 @@ class OutputWindowsOnTheDemoAnalyser : public MainWindow {
 protected:
     void SetUp() override {
         MainWindow::SetUp();
-        // The relay states are shown as the dictionary's words.
-        LoadEnglishTexts();
         bus.loadDemoAnalyser();
         modMain::NawiazKontakt();
         ASSERT_FALSE(linkState().NoAnswer);

@@ -5,6 +5,7 @@
 #include "SimMemories.h"
 
 #include "app/MDIGlowne.h"
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/SettingsFile.h"
 #include "data/FlashImageState.h"
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         LinkFixture::SetUp();
         resetAppState();
+        LoadEnglishTexts();
         resetFlashImageState();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");

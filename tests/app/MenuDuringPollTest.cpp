@@ -76,8 +76,7 @@ TEST_F(MenuDuringPoll, RestartingTheTransmissionWaitsForTheDisplaysPass) {
     bus.faults().lateMs = 0;
     EXPECT_EQ(linkState().RefusedCommands, refusedBefore);
     EXPECT_FALSE(modMain::AnalyserSilent());
-    EXPECT_EQ(window->panel(QStringLiteral("Status"))->text(),
-              modMain::DictText(QStringLiteral("TxtMDIG_043")));
+    EXPECT_EQ(window->panel(QStringLiteral("Status"))->text(), "Ready");
     for (const auto& box : prompts.shown)
         EXPECT_NE(box.icon, Prompter::Icon::Error) << box.text.toStdString();
 }

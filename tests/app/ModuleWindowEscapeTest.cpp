@@ -9,6 +9,7 @@
 #include "SimNewerIrModule.h"
 #include "SimSlotModules.h"
 #include "app/ModuleDispatch.h"
+#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
@@ -68,6 +69,7 @@ public:
 protected:
     void SetUp() override {
         DetectionFixture::SetUp();
+        LoadEnglishTexts();
         resetModuleState();
         coreState().ServiceMode = true;
         previousFolder = QDir::currentPath();

@@ -3,12 +3,13 @@
 // main unit when it closes; the calibration item of a slot IR module opens the two-point window.
 #include "link/DetectionFixture.h"
 
-#include "SimCpuGen2.h"
 #include "SimAnalogueInputs.h"
+#include "SimCpuGen2.h"
 #include "SimCpuGen3.h"
 #include "SimIrModule.h"
 #include "SimSlotModules.h"
 #include "app/ModuleDispatch.h"
+#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
 #include "modules/DialogSeam.h"
@@ -25,6 +26,7 @@ class ModuleWindowOpening : public DetectionFixture {
 protected:
     void SetUp() override {
         DetectionFixture::SetUp();
+        LoadEnglishTexts();
         resetModuleState();
         coreState().ServiceMode = true;
     }

@@ -4,6 +4,7 @@
 
 #include "app/MDIGlowne.h"
 #include "app/frmSettings.h"
+#include "common/EnglishTexts.h"
 #include "core/Encodings.h"
 #include "core/ProgramEnd.h"
 #include "core/SettingsFile.h"
@@ -26,8 +27,7 @@ protected:
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         appState().ProgramTitle = QStringLiteral("Orvix II");
-        for (const char* key : {"TxtMDIG_114", "TxtMDIG_115", "TxtMDIG_116"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        LoadEnglishTexts();
     }
     void TearDown() override {
         delete window.data();
@@ -49,6 +49,11 @@ protected:
     QTemporaryDir dataFolder;
     QPointer<MDIGlowne> window;
 };
+
+constexpr char TooNew[] = "The firmware of this analyser is too new for this program.\r\n"
+                          "Please install a newer version of the program.";
+constexpr char TooOld[] = "The firmware of this analyser is too old for this program.\r\n"
+                          "Please update the analyser's firmware.";
 
 struct MainUnitFirmware {
     std::array<std::uint8_t, 3> version;
@@ -78,7 +83,8 @@ TEST_P(MainUnit241, FirmwareOutsideTheServedRangeEndsTheProgramWithoutAnotherFra
     if (*c.box == 0) {
         ASSERT_EQ(prompts.shown.size(), 1);
         EXPECT_EQ(prompts.shown[0].text,
-                  "The analyser clock differs from the PC clock. Set the analyser clock to the PC time?");
+                  "The analyser clock differs from the PC clock. Set the analyser clock to the PC time?")
+            << "the clock question";
         EXPECT_FALSE(modMain::ProgramEnding());
         return;
     }
@@ -96,9 +102,9 @@ TEST_P(MainUnit241, FirmwareOutsideTheServedRangeEndsTheProgramWithoutAnotherFra
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MainUnit241,
-                         ::testing::Values(MainUnitFirmware{{10, 0, 0}, "TxtMDIG_115"},
-                                           MainUnitFirmware{{9, 9, 9}, "TxtMDIG_115"},
-                                           MainUnitFirmware{{8, 9, 9}, "TxtMDIG_116"},
+                         ::testing::Values(MainUnitFirmware{{10, 0, 0}, TooNew},
+                                           MainUnitFirmware{{9, 9, 9}, TooNew},
+                                           MainUnitFirmware{{8, 9, 9}, TooOld},
                                            MainUnitFirmware{{9, 0, 0}, ""}, MainUnitFirmware{{9, 9, 8}, ""}),
                          [](const ::testing::TestParamInfo<MainUnitFirmware>& info) {
                              const auto& v = info.param.version;
@@ -224,7 +230,7 @@ TEST_F(ProgramLifetime, Rs485StatusTextAndARefusedDeviceChange) {
     bus.clearReceived();
     window->ChooseRs485Device(0);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMDIG_114");
+    EXPECT_EQ(prompts.shown[0].text, "Connect to the chosen analyser?");
     EXPECT_EQ(box->currentIndex(), 1) << "the box stays on the current device";
     EXPECT_EQ(linkState().Rs485Address, 4);
     EXPECT_TRUE(frames().isEmpty());

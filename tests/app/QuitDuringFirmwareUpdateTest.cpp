@@ -3,6 +3,7 @@
 #include "link/DetectionFixture.h"
 
 #include "app/MDIGlowne.h"
+#include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
 #include "core/ProgramEnd.h"
 #include "core/SettingsFile.h"
@@ -29,7 +30,7 @@ protected:
         DetectionFixture::SetUp();
         appState().DataFolder = dataFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
-        appState().TextDictionary.insert(QStringLiteral("TxtMDIG_117"), QStringLiteral("TxtMDIG_117"));
+        LoadEnglishTexts();
         bus.dkm().present = true;
     }
     void TearDown() override {
@@ -72,7 +73,9 @@ TEST_F(QuitDuringUpdate, QuitAsksFirstAndTheLoaderGoesOnToItsEnd) {
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(modMain::ProgramEnding());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMDIG_117");
+    EXPECT_EQ(prompts.shown[0].text,
+              "The firmware loader is still updating the display/recorder module; it goes "
+              "on after the program ends.\r\nQuit the program now?");
     EXPECT_EQ(prompts.shown[0].icon, Prompter::Icon::Question);
     EXPECT_EQ(prompts.shown[0].buttons, Prompter::Buttons::YesNo);
 

@@ -121,9 +121,7 @@ protected:
         appState().ProgramFolder = programFolder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         appState().Lang.SetMarker(QStringLiteral("gb"));
-        for (const char* key :
-             {"TxtMsg_019", "TxtMDIG_045", "TxtMDIG_114", "frmSet_001", "frmSet_008", "frmSet_014"})
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
+        LoadEnglishTexts();
         main = std::make_unique<MDIGlowne>();
         ASSERT_TRUE(responder.listen(0)) << responder.errorString().toStdString();
     }
@@ -262,7 +260,8 @@ TEST_F(SettingsWindow, SerialOkStaysOpenWhileThePortFailsOrNothingAnswers) {
     control<QPushButton>("Command1")->click();
     ASSERT_EQ(prompts.shown.size(), 1);
     EXPECT_EQ(prompts.shown.first().title, "Port /dev/sim0");
-    EXPECT_EQ(prompts.shown.first().text, "TxtMDIG_045\nPort /dev/sim0: Device or resource busy");
+    EXPECT_EQ(prompts.shown.first().text,
+              "The serial port cannot be opened.\nPort /dev/sim0: Device or resource busy");
     EXPECT_TRUE(frames().isEmpty());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isEnabled());
@@ -328,9 +327,9 @@ TEST_F(SettingsWindow, TickingRs485DetectsTheBusEachTimeItIsTicked) {
     EXPECT_TRUE(linkState().Rs485Mode);
     EXPECT_GT(identifiesOfDevice(3), 0);
     ASSERT_FALSE(captions.isEmpty());
-    EXPECT_EQ(captions.first(), "frmSet_008 - frmSet_014");
+    EXPECT_EQ(captions.first(), "RS485 network - detecting...");
     EXPECT_FALSE(enabled.contains(true));
-    EXPECT_EQ(box->text(), "frmSet_008");
+    EXPECT_EQ(box->text(), "RS485 network");
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(window->isEnabled());
     EXPECT_TRUE(deviceFrame->isVisible());
@@ -368,7 +367,7 @@ TEST_F(SettingsWindow, DetectionOutsideRs485ModeDisablesTheWindowButLeavesTheBox
     modMain::NawiazKontakt();
     bus.script = nullptr;
     ASSERT_FALSE(captions.isEmpty());
-    EXPECT_EQ(captions.first(), "frmSet_008");
+    EXPECT_EQ(captions.first(), "RS485 network");
     EXPECT_FALSE(enabled.contains(true));
     EXPECT_TRUE(window->isEnabled());
 }
@@ -387,7 +386,7 @@ TEST_F(SettingsWindow, ChoosingADeviceAskedForInTheMainWindowOrRefusingAnAbsentO
     devices->setCurrentIndex(6 - 1);
     emit devices->activated(6 - 1);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_019");
+    EXPECT_EQ(prompts.shown.first().text, "No analyser answers at this address.");
     EXPECT_EQ(prompts.shown.first().icon, Prompter::Icon::Error);
     EXPECT_EQ(devices->currentIndex(), 0);
     EXPECT_EQ(linkState().Rs485Address, 3);
@@ -397,7 +396,7 @@ TEST_F(SettingsWindow, ChoosingADeviceAskedForInTheMainWindowOrRefusingAnAbsentO
     devices->setCurrentIndex(7 - 1);
     emit devices->activated(7 - 1);
     ASSERT_FALSE(prompts.shown.isEmpty());
-    EXPECT_EQ(prompts.shown.first().text, "TxtMDIG_114");
+    EXPECT_EQ(prompts.shown.first().text, "Connect to the chosen analyser?");
     EXPECT_EQ(linkState().Rs485Address, 7);
     EXPECT_EQ(linkState().DeviceAddress, 7 * 16);
     EXPECT_EQ(main->rs485Box()->currentIndex(), 1);

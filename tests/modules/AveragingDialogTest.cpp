@@ -69,11 +69,6 @@ TEST(AveragingContract, RowsListsAndHandBackByOpener) {
 
 class AveragingDialog : public CpuGen3Window {
 protected:
-    void SetUp() override {
-        CpuGen3Window::SetUp();
-        keysAsTexts({"TxtMsg_004", "TxtMsg_005", "TxtCpu_024"});
-    }
-
     // Runs the dialog as the opener shows it: set chooses entries, then Save is pressed.
     void runWith(const std::function<void(QDialog&)>& set) {
         modulewindow::dialogRunner() = [this, set](QDialog& dialog) {
@@ -122,7 +117,7 @@ TEST_F(AveragingDialog, TheFirstValueTheModuleDoesNotKeepStopsTheSaveWithoutStor
     runWith([](QDialog& d) { combo(d, "Combo1", 1)->setCurrentIndex(2); });
     click("Command11");
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     // Row 0 went through unchanged; row 1's time came back as it was.
     EXPECT_EQ(frames().size(), 6);
     EXPECT_EQ(frames().last(), cellRead(284));
@@ -143,7 +138,7 @@ TEST_F(AveragingDialog, TheFirstValueTheModuleDoesNotKeepStopsTheSaveWithoutStor
         bus.module(0).silentAfterFrames = answered;
         click("Command11");
         EXPECT_FALSE(accepted) << answered;
-        EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"}) << answered;
+        EXPECT_EQ(boxTexts(), QStringList{SaveFailed}) << answered;
         EXPECT_EQ(bus.module(0).storeCount, 0) << answered;
     }
 }
@@ -181,9 +176,9 @@ TEST_F(AveragingDialog, ValuesOutsideTheListsOpenEmptyAndAreRefusedBeforeAnyWrit
     EXPECT_EQ((std::vector<int>(rows, rows + 4)), (std::vector<int>{-1, -1, 9, -1}));
     EXPECT_EQ((std::vector<int>(rounders, rounders + 3)), (std::vector<int>{-1, 0, 1}));
     ASSERT_EQ(prompts.shown.size(), 2);
-    EXPECT_EQ(prompts.shown[0].title, "TxtMsg_005 0");
-    EXPECT_EQ(prompts.shown[0].text, "TxtMsg_004");
-    EXPECT_EQ(prompts.shown[1].title, "TxtMsg_005 5");
+    EXPECT_EQ(prompts.shown[0].title, "Averaging times, channel 0");
+    EXPECT_EQ(prompts.shown[0].text, "Choose a value in every row.");
+    EXPECT_EQ(prompts.shown[1].title, "Averaging times, channel 5");
     EXPECT_TRUE(frames().isEmpty());
 }
 

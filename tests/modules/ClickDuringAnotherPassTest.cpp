@@ -4,6 +4,7 @@
 #include "modules/SlotModuleFixture.h"
 
 #include "SimCpuGen2.h"
+#include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "link/Commands.h"
 #include "link/WindowSequence.h"
@@ -54,6 +55,11 @@ class ClickDuringAnotherPass : public SlotModuleFixture,
 public:
     using SlotModuleFixture::Kind;
     using SlotModuleFixture::module;
+
+    void SetUp() override {
+        SlotModuleFixture::SetUp();
+        LoadEnglishTexts();
+    }
 
     // Another window's poll pass: a cell read answered late, with `click` made inside its wait.
     void clickDuringPass(const std::function<void()>& click) {

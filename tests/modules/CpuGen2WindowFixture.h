@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
 #include "SimCpuGen2.h"
 #include "common/EnglishTexts.h"
@@ -42,6 +43,4 @@ protected:
         bus.clearReceived();
         prompts.shown.clear();
     }
-
-    static QString en(const char* key) { return modMain::DictText(QString::fromLatin1(key)); }
 };

@@ -40,7 +40,7 @@ TEST_F(CpuGen2Window, OpeningShowsTheCpuReadsOnlyAndWaitsForItsFirstReading) {
     EXPECT_TRUE(framesOf(1).isEmpty()) << "the first reading comes after the interval";
     EXPECT_EQ(w.passesRun(), 0);
     const std::pair<const char*, QString> shownTexts[] = {
-        {"lblVersion", en("TxtCpu_013") + " 9.2.5"},
+        {"lblVersion", "Firmware version 9.2.5"},
         {"Text13", "24500017"},
         {"RefSig_0", "1000"},
         {"RefSig_1", dec("20.95")},
@@ -56,7 +56,7 @@ TEST_F(CpuGen2Window, OpeningShowsTheCpuReadsOnlyAndWaitsForItsFirstReading) {
         {"Label1_1", "O2"},
         {"Label7_7", "Tint"},
         {"lblTypKanalu_6", "ppm"},
-        {"cmdOdczyt", en("Txt_Halt")},
+        {"cmdOdczyt", "Stop reading"},
     };
     for (const auto& [name, expected] : shownTexts)
         EXPECT_EQ(text(QString::fromLatin1(name)), expected) << name;
@@ -77,7 +77,7 @@ TEST_F(CpuGen2Window, OpeningShowsTheCpuReadsOnlyAndWaitsForItsFirstReading) {
     EXPECT_EQ(text("txtWynik_1"), dec("20.95"));
     EXPECT_EQ(text("txtWynikAux_3"), "1100");
     click("cmdOdczyt");
-    EXPECT_EQ(text("cmdOdczyt"), en("Txt_Read"));
+    EXPECT_EQ(text("cmdOdczyt"), "Read");
     EXPECT_TRUE(enabled("cmdKal_1"));
 }
 
@@ -103,12 +103,12 @@ TEST_F(CpuGen2Window, TheVersionFollowsTheOlderNumberingAndAnUnansweredIdentityS
     for (const auto& c : cases) {
         std::copy(c.bytes.begin(), c.bytes.end(), bus.module(0).version);
         window->Reload();
-        EXPECT_EQ(text("lblVersion"), en("TxtCpu_013") + " " + c.shown) << int(c.bytes[0]);
+        EXPECT_EQ(text("lblVersion"), QStringLiteral("Firmware version ") + c.shown) << int(c.bytes[0]);
     }
-    EXPECT_EQ(text("lblVersion"), en("TxtCpu_013") + " " + "14.2.5");
+    EXPECT_EQ(text("lblVersion"), "Firmware version 14.2.5");
     sim::loadCpuGen2(bus.module(0), {true, false});
     window->Reload();
-    EXPECT_EQ(text("lblVersion"), en("TxtCpu_013") + " 259.07");
+    EXPECT_EQ(text("lblVersion"), "Firmware version 259.07");
 
     bus.module(0).silentAfterFrames = 0;
     window->Reload();
@@ -183,7 +183,8 @@ TEST_F(CpuGen2Window, AnUnansweredOrUnfitCalibrationGetsAMessageAndNoStore) {
     click("cmdKal_2");
     EXPECT_TRUE(frames().isEmpty()) << "a reference outside Offset16 sends nothing";
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown.first().text.startsWith(en("TxtMod_001")));
+    EXPECT_EQ(prompts.shown.first().text,
+              "The value does not fit what the module can take; nothing was sent. Allowed: -32768 .. 32767");
 
     prompts.shown.clear();
     setText("RefSig_2", "not a number");
@@ -196,7 +197,7 @@ TEST_F(CpuGen2Window, AnUnansweredOrUnfitCalibrationGetsAMessageAndNoStore) {
     click("cmdKal_2");
     EXPECT_FALSE(framesOf(6).isEmpty());
     EXPECT_FALSE(frames().contains(store()));
-    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     EXPECT_TRUE(enabled("Command7")) << "the window stays usable";
 }
 
@@ -229,7 +230,7 @@ TEST_F(CpuGen2Window, O2KindAndRangeWriteTheirByteThenStoreAndReload) {
     EXPECT_EQ(control<QComboBox>("cmbSensorO2")->currentIndex(), -1);
     click("Command4");
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(boxTexts(), QStringList{"Choose the sensor type first."});
 
     control<QComboBox>("cmbSensorO2")->setCurrentIndex(3);
     click("Command4");
@@ -269,7 +270,7 @@ TEST_F(CpuGen2Window, ASilentPassLeavesTheReadingRunning) {
     passes(before + 2);
     EXPECT_TRUE(w.reading());
     EXPECT_TRUE(coreState().Busy);
-    EXPECT_EQ(text("cmdOdczyt"), en("Txt_Halt"));
+    EXPECT_EQ(text("cmdOdczyt"), "Stop reading");
     EXPECT_TRUE(prompts.shown.isEmpty());
     EXPECT_EQ(text("txtWynik_1"), lastResult) << "the texts keep their last values";
 }
@@ -349,7 +350,7 @@ TEST_F(CpuGen2Window, TheDecimalPointDialogWritesStoresAndReadsBackItsChannelsCo
         const std::uint8_t kept = bus.module(0).cell(std::uint16_t(descriptor))[3];
         if (c.cpuKeepsOldValues) {
             EXPECT_EQ(kept, before);
-            EXPECT_EQ(boxTexts(), QStringList{en("TxtMsg_006")});
+            EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
             EXPECT_NE(closedBy, int(QDialog::Accepted));
         } else {
             EXPECT_EQ(kept, c.code) << c.choice;

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
+#include "common/EnglishTexts.h"
 #include "modules/WindowCaptions.h"
 #include "modules/frmOrvixCPU_3.h"
 
 #include <QTemporaryDir>
 
-// The generation III CPU window on the simulated CPU, with every dictionary key its texts use.
+// The generation III CPU window on the simulated CPU, with the English texts loaded.
 class CpuGen3Window : public ModuleWindowFixture<frmOrvixCPU_3> {
 protected:
     void SetUp() override {
         ModuleWindowFixture::SetUp();
         frmOrvixCPU_3::resetState();
         appState().DataFolder = dataFolder.path();
-        keysAsTexts({"TxtCpu_014", "TxtCpu_015", "TxtMsg_006", "TxtMsg_020", "TxtMsg_021", "TxtSmB_008",
-                     "txtFlashEE_006", "TxtMod_001", "Txt_Halt", "Txt_Readouts", "TxtCpu_001"});
+        LoadEnglishTexts();
     }
 
     void TearDown() override {

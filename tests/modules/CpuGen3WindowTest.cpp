@@ -46,7 +46,7 @@ TEST_F(CpuGen3Window, OpeningShowsTheCpuReadsOnlyAndStartsItsLiveReadingAtOnce) 
         {"Text1_2", "CO"},
         {"Text1_3", "NO"},
         {"Text5", "NiCr-Ni (K)"},
-        {"cmdOdczyt", "Txt_Halt"},
+        {"cmdOdczyt", "Stop reading"},
     };
     for (const auto& [name, expected] : shownTexts)
         EXPECT_EQ(text(QString::fromLatin1(name)), expected) << name;
@@ -77,7 +77,7 @@ TEST_F(CpuGen3Window, OpeningShowsTheCpuReadsOnlyAndStartsItsLiveReadingAtOnce) 
 
     click("cmdOdczyt");
     EXPECT_FALSE(coreState().Busy);
-    EXPECT_EQ(text("cmdOdczyt"), "Txt_Readouts");
+    EXPECT_EQ(text("cmdOdczyt"), "Read");
     EXPECT_TRUE(enabled("cmdKal_4"));
     // Outside service mode only the O2 sensor save and the refresh stay.
     coreState().ServiceMode = false;
@@ -185,7 +185,9 @@ TEST_F(CpuGen3Window, ChannelSwitchesWriteTheirCodeWithReadBackAndReload) {
         }
         EXPECT_EQ(checked(named("Check1", c.channel)), c.checkedAfter) << c.type << " channel " << c.channel;
         const bool asked = c.reply == Prompter::Reply::Yes || c.reply == Prompter::Reply::No;
-        EXPECT_EQ(boxTexts().contains("TxtCpu_014"), asked) << c.channel;
+        EXPECT_EQ(boxTexts().contains("Switching the channel off leaves it without a gas. Switch it off?"),
+                  asked)
+            << c.channel;
     }
     // The sensor dialogs are handed the channel and its type by the window's properties.
     EXPECT_EQ(window->property("Tag").toString(), "8");
@@ -204,8 +206,9 @@ TEST_F(CpuGen3Window, ASwitchTheCpuDoesNotTakeGetsItsMessageAndNoReload) {
         prompts.shown.clear();
         click("Check1_5"); // switch off
         ASSERT_EQ(prompts.shown.size(), 1) << answered;
-        EXPECT_EQ(prompts.shown[0].title, "TxtMsg_020");
-        EXPECT_EQ(prompts.shown[0].text, "TxtMsg_021");
+        EXPECT_EQ(prompts.shown[0].title, "Channel");
+        EXPECT_EQ(prompts.shown[0].text,
+                  "The channel type could not be written: the module did not answer or did not keep it.");
         EXPECT_LE(frames().size(), 5) << answered;
         EXPECT_FALSE(coreState().Busy);
         cpu.keepOldValues = false;
@@ -236,14 +239,16 @@ TEST_F(CpuGen3Window, CalibrationSendsTheTypedReferenceStoresAndReloads) {
     click("cmdKal_4");
     EXPECT_TRUE(frames().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, "TxtMod_001 -327.68 .. 327.67");
+    EXPECT_EQ(
+        prompts.shown[0].text,
+        "The value does not fit what the module can take; nothing was sent. Allowed: -327.68 .. 327.67");
 
     // A CPU that does not answer gets no store, and the user is told.
     bus.module(0).silentAfterFrames = 0;
     prompts.shown.clear();
     setText("RefSig_1", "20.5");
     click("cmdKal_1");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     EXPECT_TRUE(framesOf(0).isEmpty());
 }
 
@@ -312,7 +317,7 @@ TEST_F(CpuGen3Window, O2KindAndSaveRules) {
     // No kind: the message, nothing written. The O2 channel off: asked first; No ends the save.
     kind->setCurrentIndex(-1);
     click("Command4");
-    EXPECT_EQ(boxTexts(), QStringList{"TxtSmB_008"});
+    EXPECT_EQ(boxTexts(), QStringList{"Choose the sensor type first."});
     bus.module(0).setCell(320, {255, 1, 1, 2});
     window->Reload();
     bus.clearReceived();
@@ -328,7 +333,7 @@ TEST_F(CpuGen3Window, O2KindAndSaveRules) {
     prompts.shown.clear();
     prompts.replies = {Prompter::Reply::Yes};
     click("Command4");
-    EXPECT_EQ(boxTexts(), (QStringList{"Czy wlaczyc kanal O2", "txtFlashEE_006"}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Czy wlaczyc kanal O2", "Writing failed."}));
 }
 
 TEST_F(CpuGen3Window, GeneralSettingsWriteOnlyWhenTheUserChangesThem) {
@@ -346,7 +351,7 @@ TEST_F(CpuGen3Window, GeneralSettingsWriteOnlyWhenTheUserChangesThem) {
     bus.module(0).silentAfterFrames = bus.module(0).framesHeard;
     click("Check2");
     EXPECT_TRUE(checked("Check2"));
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
 }
 
 TEST_F(CpuGen3Window, O2ResolutionAndCalibrationOfTheVariantsSendNoStore) {
@@ -366,7 +371,10 @@ TEST_F(CpuGen3Window, O2ResolutionAndCalibrationOfTheVariantsSendNoStore) {
     setText("txtO2CalibShift", "327,68");
     click("btnO2CalSave");
     EXPECT_TRUE(frames().isEmpty());
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMod_001 -327.68 .. 327.67"});
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{
+            "The value does not fit what the module can take; nothing was sent. Allowed: -327.68 .. 327.67"});
 
     open(152);
     click("chkO2Rounder");
@@ -415,7 +423,7 @@ TEST_F(CpuGen3Window, ASilentCpuShowsNoValuesAndItsReadingStops) {
         // The first pass goes unanswered: the reading stops.
         passes(1);
         EXPECT_FALSE(w.reading());
-        EXPECT_EQ(text("cmdOdczyt"), "Txt_Readouts");
+        EXPECT_EQ(text("cmdOdczyt"), "Read");
         // Nothing unread can be written back: the switches that would write it stay off.
         EXPECT_FALSE(enabled("Check1_4"));
         if (type == 230) {
@@ -642,7 +650,7 @@ TEST_F(CpuGen3Window, TheThermocoupleDialogWritesStoresAndReadsBackChannelZerosS
             << c.choice;
         if (c.cpuKeepsOldValues) {
             EXPECT_EQ(bus.module(0).cell(256)[1], before);
-            EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+            EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
             EXPECT_NE(closedBy, int(QDialog::Accepted));
         } else {
             EXPECT_EQ(bus.module(0).cell(256)[1], c.written) << c.choice;

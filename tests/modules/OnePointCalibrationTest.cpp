@@ -2,6 +2,7 @@
 // on a generation II CPU, and the six gas channels of an electrochemical module with its zeroing
 // run and factory copies.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 #include "modules/SlotModuleFixture.h"
 
 #include "SimCpuGen2.h"
@@ -43,7 +44,6 @@ protected:
         }
         return *this->window;
     }
-    static QString en(const char* key) { return modMain::DictText(QString::fromLatin1(key)); }
 };
 
 class CpuOnePoint : public OnePointWindow<frm1PointCalibration_CPU, ModuleFixture> {
@@ -70,13 +70,13 @@ TEST_F(CpuOnePoint, OnAGenerationIICpuChannelTwoIsTox1AndChannelThreeTheUnnamedT
     EXPECT_TRUE(text("txtWynik_3").startsWith(dec("22.1"))) << text("txtWynik_3").toStdString();
     for (const char* name : {"cmdKal_2", "cmdKal_3", "Command1"})
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(text("Command4"), en("Txt_Stop"));
+    EXPECT_EQ(text("Command4"), "Stop");
     // The close box is refused while reading.
     w.close();
     EXPECT_TRUE(w.isVisible());
 
     click("Command4");
-    EXPECT_EQ(text("Command4"), en("frmSIRA_014"));
+    EXPECT_EQ(text("Command4"), "Start");
     EXPECT_TRUE(enabled("cmdKal_2"));
     EXPECT_TRUE(enabled("cmdKal_3")) << "Tint's type 30 is named \"???\", not \"---\"";
 
@@ -153,10 +153,10 @@ TEST_F(ElchOnePoint, EachHeadingStandsOverTheColumnItNames) {
         QString text;
         const char* column;
     } cases[] = {
-        {"Label4", en("TxtMult_008"), "Label1_0"},
-        {"Label2", en("TxtCpu_021"), "Text3_0"},
-        {"Label8", en("TxtCpu_022") + en("frmRel_019"), "Text3_5"},
-        {"Label6", en("frm_2pc_005"), "RefSig_0"},
+        {"Label4", "Channel", "Label1_0"},
+        {"Label2", "Zero", "Text3_0"},
+        {"Label8", "µV", "Text3_5"},
+        {"Label6", "Calibration gas", "RefSig_0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.heading);
@@ -211,7 +211,8 @@ TEST_F(ElchOnePoint, AModuleSilentAtChannelTwoIsNamedAtTheEndAndTheRunGoesOn) {
     }
     EXPECT_FALSE(frames().contains(store()));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, en("frm_1pc_001") + " 3");
+    EXPECT_EQ(prompts.shown.first().text,
+              "No answer while zeroing or copying to the factory area; channels: 3");
     EXPECT_TRUE(enabled("Command1")) << "the window stays usable";
     EXPECT_TRUE(enabled("Command4"));
     EXPECT_FALSE(coreState().Busy);
@@ -230,7 +231,8 @@ TEST_F(ElchOnePoint, ReferencesAreShownAndSentRawWithGroupBlanksIgnored) {
     click("cmdKal_1");
     EXPECT_TRUE(frames().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown.first().text.startsWith(en("TxtMod_001")));
+    EXPECT_EQ(prompts.shown.first().text,
+              "The value does not fit what the module can take; nothing was sent. Allowed: -32768 .. 32767");
 }
 
 } // namespace

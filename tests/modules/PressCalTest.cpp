@@ -1,6 +1,7 @@
 // The pressure-channel calibration on the simulated main units that have one: a type-29 unit
 // (channel 6) and a generation II CPU whose channel 0 measures the atmospheric pressure.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 
 #include "SimCpuGen2.h"
 #include "SimPressurePoints.h"
@@ -71,13 +72,13 @@ TEST_F(PressCal, ReadsAndCalibratesThePointsOfItsChannelInTenthsOfAHectopascalTh
         EXPECT_TRUE(text("txtWynik_0").startsWith(dec("1013."))) << text("txtWynik_0").toStdString();
         EXPECT_NEAR(text("txtSygnalWuV").toInt(), 1560000, 300);
         EXPECT_EQ(framesOf(2).first(), bytes({2, 0, c.channel, 0, 0, 0, 0, 0}));
-        EXPECT_EQ(text("Command3"), modMain::DictText("Txt_Halt"));
+        EXPECT_EQ(text("Command3"), "Stop reading");
         for (const char* name : {"RefSig1", "RefSig2", "Command4", "Command5"})
             EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
 
         click("Command3");
         EXPECT_FALSE(w.reading());
-        EXPECT_EQ(text("Command3"), modMain::DictText("Txt_Read"));
+        EXPECT_EQ(text("Command3"), "Read");
         for (const char* name : {"RefSig1", "RefSig2", "Command4", "Command5"})
             EXPECT_TRUE(enabled(QString::fromLatin1(name))) << name;
         bus.clearReceived();
@@ -107,7 +108,9 @@ TEST_F(PressCal, AReferenceWithoutANumberOrOutsideTheCommandSendsNothing) {
     click("Command5");
     EXPECT_TRUE(frames().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.shown.first().text.startsWith(modMain::DictText("TxtMod_001")));
+    EXPECT_EQ(
+        prompts.shown.first().text,
+        "The value does not fit what the module can take; nothing was sent. Allowed: -3276.8 .. 3276.7");
 }
 
 TEST_F(PressCal, AnUnansweredCalibrationIsNotStoredAndASilentTickWaitsForTheNext) {
@@ -125,7 +128,7 @@ TEST_F(PressCal, AnUnansweredCalibrationIsNotStoredAndASilentTickWaitsForTheNext
     EXPECT_FALSE(framesOf(7).isEmpty());
     EXPECT_FALSE(frames().contains(store()));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, modMain::DictText("TxtMsg_006"));
+    EXPECT_EQ(prompts.shown.first().text, SaveFailed);
     // It neither set Busy nor ended a session.
     EXPECT_FALSE(coreState().Busy);
     linkState().Slot = 0;

@@ -11,10 +11,6 @@ namespace {
 
 class SerialDialog : public CpuGen3Window {
 protected:
-    void SetUp() override {
-        CpuGen3Window::SetUp();
-        keysAsTexts({"TxtMsg_007", "TxtMsg_008"});
-    }
     // Opens the dialog from the CPU window, types entry and presses Save.
     void save(const QString& entry) {
         modulewindow::dialogRunner() = [this, entry](QDialog& d) {
@@ -62,9 +58,9 @@ TEST_F(SerialDialog, EntriesFromZeroTo99999999AreWrittenAndComparedAsEightDigits
             EXPECT_TRUE(frames().isEmpty()) << c.entry;
             EXPECT_FALSE(accepted) << c.entry;
             ASSERT_EQ(prompts.shown.size(), 2) << c.entry;
-            EXPECT_EQ(prompts.shown[0].title, QStringLiteral("TxtMsg_008 ") + c.entry);
-            EXPECT_EQ(prompts.shown[0].text, "TxtMsg_007");
-            EXPECT_EQ(prompts.shown[1].text, "TxtMsg_006");
+            EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Serial number: ") + c.entry);
+            EXPECT_EQ(prompts.shown[0].text, "Enter a whole number from 0 to 99999999.");
+            EXPECT_EQ(prompts.shown[1].text, SaveFailed);
             EXPECT_EQ(text("lblSerial"), "12345678");
         }
     }
@@ -76,7 +72,7 @@ TEST_F(SerialDialog, AModuleThatDoesNotAnswerOrKeepTheNumberFailsTheSave) {
     bus.module(0).keepOldValues = true;
     save("42");
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     EXPECT_EQ(moduleState().DeviceSerialText, "12345678");
 
     bus.module(0).keepOldValues = false;
@@ -84,7 +80,7 @@ TEST_F(SerialDialog, AModuleThatDoesNotAnswerOrKeepTheNumberFailsTheSave) {
     prompts.shown.clear();
     save("42");
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_006"});
+    EXPECT_EQ(boxTexts(), QStringList{SaveFailed});
     EXPECT_EQ(moduleState().DeviceSerialText, "---");
     EXPECT_EQ(text("lblSerial"), "12345678");
 }

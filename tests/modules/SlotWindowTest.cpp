@@ -1,8 +1,10 @@
 // The slot-module windows on the simulated modules, driven by their control names: the frames
 // their buttons send, what they ask first, and their close rules.
 #include "modules/ModuleWindowFixture.h"
+#include "modules/ShownTexts.h"
 #include "modules/SlotModuleFixture.h"
 
+#include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/StandardBoxes.h"
 #include "modules/DialogSeam.h"
@@ -20,6 +22,10 @@ namespace {
 // sent so far forgotten.
 template <typename W> class SlotWindow : public ModuleWindowFixture<W, SlotModuleFixture> {
 protected:
+    void SetUp() override {
+        ModuleWindowFixture<W, SlotModuleFixture>::SetUp();
+        LoadEnglishTexts();
+    }
     W& open(SlotModuleFixture::Kind kind) {
         this->place(kind);
         this->window = std::make_unique<W>();
@@ -44,8 +50,6 @@ class ElchWindow : public SlotWindow<frmDodeRiri> {
 protected:
     void SetUp() override {
         SlotWindow::SetUp();
-        keysAsTexts({"TxtMsg_006", "TxtMsg_137", "TxtMsg_138", "TxtMsg_139", "TxtMsg_140", "TxtMsg_141",
-                     "TxtMsg_143"});
         open(Kind::Elch);
     }
 };
@@ -94,7 +98,7 @@ TEST_F(ElchWindow, AStandardCalibrationTheModuleRefusesStopsWithoutStore) {
     click("cmdStandard");
     EXPECT_EQ(writes().size(), 11);
     EXPECT_FALSE(writes().contains(store()));
-    EXPECT_EQ(boxTexts().last(), "TxtMsg_006");
+    EXPECT_EQ(boxTexts().last(), SaveFailed);
     EXPECT_TRUE(enabled("cmdStandard"));
 }
 
@@ -114,7 +118,8 @@ TEST_F(ElchWindow, FactorySaveAsksNothingAndRestoreAnsweredNoSendsNothing) {
     click("Command6");
     EXPECT_EQ(frames().at(5), cellWrite(62, module().cell(514)));
     EXPECT_EQ(writes().last(), store());
-    EXPECT_EQ(boxTexts().last(), "TxtMsg_140\nTxtMsg_141\nTxtMsg_143");
+    EXPECT_EQ(boxTexts().last(),
+              "The factory settings have been restored.\nCheck the module's settings.\nFactory settings");
 }
 
 TEST_F(ElchWindow, ASilentModuleStopsTheFactorySaveWithoutStoreAndFreesTheButtons) {
@@ -189,7 +194,7 @@ TEST_F(ElchWindow, GasTypeDialogWithAZeroShiftOutOfRangeWritesNothing) {
     };
     click("CmdTypGazu_2");
     EXPECT_TRUE(writes().isEmpty());
-    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_EQ(boxTexts(), QStringList{"The zero shift is out of range.\nAllowed: 0..25ppm"});
 }
 
 TEST_F(ElchWindow, GasTypeDialogWithAMaximumThatIsNoNumberNamesItAndItsRangeAndWritesNothing) {
@@ -202,8 +207,7 @@ TEST_F(ElchWindow, GasTypeDialogWithAMaximumThatIsNoNumberNamesItAndItsRangeAndW
     click("CmdTypGazu_2");
     EXPECT_TRUE(writes().isEmpty());
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown[0].text, modMain::DictText(QStringLiteral("TxtMsg_077a")) + u'\n' +
-                                         modMain::DictText(QStringLiteral("TxtMsg_058")) + " 0..3276.7");
+    EXPECT_EQ(prompts.shown[0].text, "The maximum is not a number.\nAllowed: 0..3276.7");
 }
 
 class MultiWindow : public SlotWindow<frmZuveVodav> {
@@ -295,7 +299,6 @@ class TemperatureWindow : public SlotWindow<frmRuveRaza> {
 protected:
     void SetUp() override {
         SlotWindow::SetUp();
-        keysAsTexts({"TxtMsg_026", "TxtMsg_046", "frmSTmp_001", "TxtTypElch_001"});
         open(Kind::Temperature);
     }
 };
@@ -304,8 +307,8 @@ TEST_F(TemperatureWindow, ZeroingEndsWithItsMessageAndCloseIsNeverEnabled) {
     click("cmdZeruj_2");
     EXPECT_EQ(frames().first(), rawChannelCommand(5, 2, 0x8000));
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_EQ(prompts.shown.first().text, "TxtMsg_026");
-    EXPECT_EQ(prompts.shown.first().title, "frmSTmp_001 (TxtTypElch_0012)");
+    EXPECT_EQ(prompts.shown.first().text, "The module has been zeroed.");
+    EXPECT_EQ(prompts.shown.first().title, "Temperature module (Channel #2)");
     EXPECT_FALSE(enabled("Command1"));
     // Channel 5 calibrates in tenths, channel 1 raw.
     bus.clearReceived();

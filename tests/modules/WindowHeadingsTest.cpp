@@ -17,17 +17,6 @@
 
 namespace {
 
-QString en(const char* key) {
-    return modMain::DictText(QString::fromLatin1(key));
-}
-// Signals are headed in microvolts from the texts the analogue outputs share.
-QString microvolts() {
-    return en("TxtCpu_022") + en("frmAOU_029");
-}
-QString signalInMicrovolts() {
-    return en("TxtSIR_003") + " " + microvolts();
-}
-
 QStringList Range(const char* array, int first, int last) {
     QStringList out;
     for (int i = first; i <= last; ++i)
@@ -79,7 +68,7 @@ TEST_F(MultiSensorHeadings, EachHeadingStandsOverWhatItNames) {
                        {"Frame3", "Result",
                         Range("txtSygnalWuV", 0, 9) + Range("Text2", 0, 9) + Range("txtWynik", 0, 9) +
                             Range("txtUsred", 0, 9) + QStringList{"Command5"}},
-                       {"Label24", microvolts(), Range("txtSygnalWuV", 0, 9)},
+                       {"Label24", "µV", Range("txtSygnalWuV", 0, 9)},
                        {"Label17", "Digits", Range("Text2", 0, 9)},
                        {"Label4", "Result", Range("txtWynik", 0, 9)},
                        {"Label21", "Aux.", Elements("txtWynikAux", {0, 1, 2, 9})},
@@ -89,7 +78,7 @@ TEST_F(MultiSensorHeadings, EachHeadingStandsOverWhatItNames) {
                             QStringList{"Command2", "Command3", "Command4"}},
                        {"Label2", "Zero signal", Range("Text3", 0, 9)},
                        {"Label15", "Ref.", references},
-                       {"Label23", signalInMicrovolts(), referenceSignals},
+                       {"Label23", "Signal µV", referenceSignals},
                        {"Frame5", "Tox channels", Elements("Text1", {6, 7}) + Elements("CmdTypGazu", {6, 7})},
                        {"Label10", "Gas", Elements("Text1", {6, 7})},
                        {"Label11", "Zero shift", Elements("Text4", {6, 7})},
@@ -123,7 +112,7 @@ TEST_F(TemperatureHeadings, EachHeadingStandsOverWhatItNames) {
                        {"Frame3", "Readings",
                         Range("txtSygnalWuV", 0, 9) + Range("Text2", 0, 9) + Range("txtWynik", 0, 9) +
                             Range("txtWynikAux", 4, 7) + Range("txtUsred", 0, 9) + QStringList{"Command5"}},
-                       {"Label5", microvolts(), Range("txtSygnalWuV", 0, 9)},
+                       {"Label5", "µV", Range("txtSygnalWuV", 0, 9)},
                        {"Label6", "Digits", Range("Text2", 0, 9)},
                        {"Label4", "Temperature", Range("txtWynik", 0, 9)},
                        {"Label7", "ohm", Range("txtWynikAux", 4, 7)},
@@ -155,7 +144,7 @@ TEST_F(ElchHeadings, EachHeadingStandsOverWhatItNames) {
                                Range("cmdKal", 0, 6) + Elements("Text7", {5, 6})},
                           {"Label2", "Zero signal", Range("Text3", 0, 6)},
                           {"Label15", "Ref.", Range("RefSig", 0, 6)},
-                          {"Label23", signalInMicrovolts(), Elements("Text7", {5, 6})},
+                          {"Label23", "Signal µV", Elements("Text7", {5, 6})},
                           {"FrameStandard", "Standard", {"cmdStandard", "Command3", "btnCrossZeroing"}},
                           {"Frame6", "Baud rate", {"Option1_0", "Option1_1", "Command5"}},
                           {"Frame4", "Serial no", {"Text13", "Command16"}},
@@ -175,7 +164,7 @@ TEST_F(CpuGen2Headings, EachHeadingStandsOverWhatItNames) {
                {"Frame3", "Readings",
                 Range("txtSygnalWuV", 0, 3) + Range("txtWynik", 0, 3) + Range("Command2", 0, 3) +
                     QStringList{"txtWynikAux_3", "Command11"}},
-               {"Label12_1", microvolts(), Range("txtSygnalWuV", 0, 3)},
+               {"Label12_1", "µV", Range("txtSygnalWuV", 0, 3)},
                {"Label4", "Value", Range("txtWynik", 0, 3)},
                {"Label22_1", "Avg. time", Range("txtUsred", 0, 3) << "Command11"},
                {"Label22_0", "DP", Range("Command2", 0, 3)},
@@ -183,7 +172,7 @@ TEST_F(CpuGen2Headings, EachHeadingStandsOverWhatItNames) {
                 Range("RefSig", 0, 3) + Range("Text8", 0, 3) + Range("Text3", 0, 3) + Range("cmdUsun", 0, 3) +
                     QStringList{"Command3"}},
                {"Label15", "Ref.", Range("RefSig", 0, 3) << "Command3"},
-               {"Label23_0", signalInMicrovolts(), Range("Text8", 0, 3)},
+               {"Label23_0", "Signal µV", Range("Text8", 0, 3)},
                {"Label16", "Zero", Range("Text3", 0, 3)},
                {"Frame7", "Channel", Range("Check1", 0, 3) << "Label13"},
                {"Label13", "Active", Range("Check1", 0, 3)},
@@ -205,7 +194,6 @@ protected:
 };
 
 TEST_F(CpuGen3Headings, EachHeadingStandsOverWhatItNames) {
-    LoadEnglishTexts();
     const QWidget& w = open(230);
     ExpectFitsScreen(w);
     ExpectHeadings(
@@ -213,7 +201,7 @@ TEST_F(CpuGen3Headings, EachHeadingStandsOverWhatItNames) {
                {"Frame3", "Readings",
                 Range("txtSygnalWuV", 0, 8) + Range("txtWynik", 0, 8) + Range("txtUsred", 0, 8) +
                     QStringList{"chkCSV", "Command11"}},
-               {"Label12_1", microvolts(), Range("txtSygnalWuV", 0, 8)},
+               {"Label12_1", "µV", Range("txtSygnalWuV", 0, 8)},
                {"Label4", "Value", Range("txtWynik", 0, 8)},
                // The averaging button alone under its column, not on the CSV switch's row.
                {"Label22_1", "Avg. time", Range("txtUsred", 0, 8) << "Command11"},
@@ -221,7 +209,7 @@ TEST_F(CpuGen3Headings, EachHeadingStandsOverWhatItNames) {
                 Range("RefSig", 0, 10) + Range("Text8", 0, 10) + Range("cmdKal", 0, 10) +
                     Range("Text3", 0, 8) + Range("cmdUsun", 0, 8) + QStringList{"Command3", "Command8"}},
                {"Label15", "Ref.", Range("RefSig", 0, 10) << "Command3"},
-               {"Label23_100", signalInMicrovolts(), Range("Text8", 0, 10) << "Command8"},
+               {"Label23_100", "Signal µV", Range("Text8", 0, 10) << "Command8"},
                {"Label16", "Zero", Range("Text3", 0, 8)},
                {"Frame7", "Channel", Range("Check1", 0, 8)},
                {"Label13", "Active", Range("Check1", 0, 8)},
