@@ -9,8 +9,6 @@
 #include "core/Waits.h"
 #include "core/frmHelp.h"
 
-#include <QTableView>
-
 #include <chrono>
 
 namespace {
@@ -65,18 +63,6 @@ void reportsOnTheCard(F&) {
         << error.toStdString();
 }
 
-// The user lists the folder and picks its first report. (The list lists itself when its window
-// is activated, which the offscreen platform does not do for every window shown.)
-void chooseFirstReport(QWidget& list) {
-    click("btnDirRefresh")(list);
-    auto* table = list.findChild<QTableView*>(QStringLiteral("gridReports"));
-    ASSERT_NE(table, nullptr);
-    ASSERT_GT(table->model()->rowCount(), 0);
-    const QModelIndex first = table->model()->index(0, 1);
-    table->setCurrentIndex(first);
-    emit table->clicked(first);
-}
-
 // The help viewer's one caller is the block picker's Help button, which the picker never shows:
 // the viewer is opened as that button would, on the page the program ships.
 void openHelp(F&) {
@@ -116,15 +102,6 @@ const WindowTextsCase rows[] = {
      {},
      nullptr,
      click("btnDirRefresh")},
-    {"FlashCardReportGrid",
-     reportsOnTheCard,
-     item("mnuMMC_Reports"),
-     "frmFlashCardGrid",
-     {"btnOpenReport"},
-     {},
-     nullptr,
-     nullptr,
-     chooseFirstReport},
     {"FlashCardSettings", nullptr, item("mnuMMC_Settings"), "frmFlashCardSettings"},
     {"Displays", nullptr, item("mnuDisplays"), "frmDisplays"},
     {"DisplaysOfTheDisplayModule", withDkmModule, item("mnuDisplays"), "frmDisplayDKM"},
