@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,14 +87,22 @@ void applyScale(QValueAxis* axis, const ir::AxisScale& scale) {
 
 frmRaport::frmRaport(QWidget* parent)
     : QDialog(parent), chart_(new QChart), axisX_(new QValueAxis(this)), axisY_(new QValueAxis(this)),
-      lblDate_(new QLabel) {
+      axisYNumbers_(new QValueAxis(this)), lblDate_(new QLabel) {
     setObjectName(QStringLiteral("frmRaport"));
     chart_->legend()->hide();
     chart_->addAxis(axisX_, Qt::AlignBottom);
     chart_->addAxis(axisY_, Qt::AlignLeft);
     axisX_->setLabelFormat(QStringLiteral("%.0f"));
-    axisY_->setLabelFormat(QStringLiteral("%.0f"));
-    axisY_->setTitleText(QStringLiteral("[uVolts]"));
+    // A large signal range has more divisions than the chart's height holds numbers: the numbers
+    // stand on a second axis of the same range, every first, second, fifth... division.
+    axisY_->setLabelsVisible(false);
+    chart_->addAxis(axisYNumbers_, Qt::AlignLeft);
+    axisYNumbers_->setLabelFormat(QStringLiteral("%.0f"));
+    axisYNumbers_->setTitleText(QStringLiteral("[uVolts]"));
+    axisYNumbers_->setGridLineVisible(false);
+    axisYNumbers_->setMinorGridLineVisible(false);
+    axisYNumbers_->setTickType(QValueAxis::TicksDynamic);
+    connect(chart_, &QChart::plotAreaChanged, this, &frmRaport::numberVerticalAxis);
 
     auto* side = new QVBoxLayout;
     auto* heading = new QLabel(QStringLiteral("Calibration curve"));
@@ -116,6 +125,7 @@ frmRaport::frmRaport(QWidget* parent)
             chart_->addSeries(series);
             series->attachAxis(axisX_);
             series->attachAxis(axisY_);
+            series->attachAxis(axisYNumbers_);
         }
 
         auto* frame = new QGroupBox(QString::fromLatin1(style.frameDesign));
@@ -215,6 +225,25 @@ void frmRaport::WypelnijWykres() {
     }
     applyScale(axisX_, ir::HorizontalScale(s.IrDeltaPpm));
     applyScale(axisY_, ir::VerticalScale(shown));
+    numberVerticalAxis();
+}
+
+void frmRaport::numberVerticalAxis() {
+    const double min = axisY_->min();
+    const double max = axisY_->max();
+    const int divisions = std::max(1, axisY_->tickCount() - 1);
+    const double divisionPixels = chart_->plotArea().height() / divisions;
+    // A number needs its line height and a few pixels of the axis' own padding.
+    const double needed = QFontMetricsF(axisYNumbers_->labelsFont()).height() + 6;
+    int every = 1;
+    for (const int step : {1, 2, 5, 10, 20, 50, 100}) {
+        every = step;
+        if (divisionPixels * step >= needed)
+            break;
+    }
+    axisYNumbers_->setRange(min, max);
+    axisYNumbers_->setTickAnchor(min);
+    axisYNumbers_->setTickInterval((max - min) / divisions * every);
 }
 
 frmRaport* frmRaport::Find() {

@@ -42,12 +42,19 @@ public:
     // `prepare` and shown in the show mode of the program.
     static void OpenOrFocus(QWidget* owner, const std::function<void(frmRaport&)>& prepare);
 
+private:
+    void numberVerticalAxis();
+
+public:
     QChart* chart_;
     std::array<QLineSeries*, 3> curves_{};    // active, calculated, factory
     std::array<QScatterSeries*, 3> points_{}; // likewise
     std::array<QCheckBox*, 6> boxes_{};
     QValueAxis* axisX_;
+    // The signal scale with the divisions of the fill; its numbers are drawn by axisYNumbers_.
     QValueAxis* axisY_;
+    // The same range, numbered at whole divisions as far apart as the numbers need to read whole.
+    QValueAxis* axisYNumbers_;
     QLabel* lblDate_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/frmSettings.h"
 #include "common/EnglishTexts.h"
 #include "common/FileFixtures.h"
+#include "common/ProgramFont.h"
 #include "core/DialogOpener.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
@@ -472,7 +473,7 @@ TEST_F(SettingsWindow, TheDiscoveryAddressIsASettingWhoseDefaultIsTheBroadcastAd
 }
 
 TEST_F(SettingsWindow, BothTabCaptionsShowWholeInEnglish) {
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    const ProgramFont programFont;
     LoadEnglishTexts();
     frmSettings& w = open();
     QApplication::processEvents();

@@ -4,7 +4,10 @@
 
 #include "SimDkmModule.h"
 #include "SimMainSettings.h"
+#include "SimReports.h"
+#include "common/SourceTree.h"
 #include "core/Waits.h"
+#include "core/frmHelp.h"
 
 #include <chrono>
 
@@ -33,16 +36,46 @@ void miniAnalyserWithSmartZeroing(F& f) {
     f.window->UpdateMenus(true);
 }
 
-// The link addresses one analyser of an RS485 network: the settings show the device list.
-void rs485Mode(F&) {
+// An RS485 network of two analysers, the demo analyser at address 2 connected and a second one
+// at 5: the settings show the device list, the address change lists both as occupied.
+void rs485Network(F& f) {
+    // Moved, not copied: the demo analyser's modules answer through hooks that hold it.
+    auto demo = f.bus.analysers().extract(0);
+    demo.key() = 2;
+    f.bus.analysers().insert(std::move(demo));
+    f.bus.placeOnBus(2);
+    sim::SimModule& other = f.bus.placeOnBus(5).modules[0];
+    other.type = 230;
+    other.version[0] = 14;
+    other.version[1] = 0x21;
     linkState().Rs485Mode = true;
+    linkState().Rs485Address = 2;
+    modMain::NawiazKontakt();
+    ASSERT_FALSE(linkState().NoAnswer);
+    ASSERT_EQ(linkState().DeviceAddress, 32);
+    f.window->UpdateMenus(true);
+}
+
+// The sample reports of the simulator's flash card in the folder the report list opens.
+void reportsOnTheCard(F&) {
+    QString error;
+    ASSERT_TRUE(sim::WriteDemoReports(appState().DataFolder + QStringLiteral("/reports"), &error))
+        << error.toStdString();
+}
+
+// The help viewer's one caller is the block picker's Help button, which the picker never shows:
+// the viewer is opened as that button would, on the page the program ships.
+void openHelp(F&) {
+    appState().ProgramFolder = ShippedResources();
+    modMain::ShowHelp(QStringLiteral("1-3-4_wyniki.html"));
 }
 
 const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
 
 const WindowTextsCase rows[] = {
     {"ConnectionSettings", nullptr, item("mnuSettings"), "frmSettings"},
-    {"ConnectionSettingsRs485", rs485Mode, item("mnuSettings"), "frmSettings"},
+    {"ConnectionSettingsRs485", rs485Network, item("mnuSettings"), "frmSettings"},
+    {"Rs485AddressChange", rs485Network, item("mnuSettings"), "diaChangeAddress", {"Command3"}},
     {"ServiceModePassword",
      [](F& f) {
          coreState().ServiceMode = false;
@@ -61,7 +94,14 @@ const WindowTextsCase rows[] = {
     {"Results", nullptr, item("mnuResults"), "frmResults"},
     {"ResultsBlockPicker", nullptr, item("mnuResults"), "frmBlock", {"btnChannel_0"}},
     {"DataLogger", demo(144, DemoSlots), item("mnuFluvan_DataLogger"), "frmDataLogger"},
-    {"FlashCardReports", nullptr, item("mnuMMC_Reports"), "frmFlashCardReports"},
+    {"FlashCardReports",
+     reportsOnTheCard,
+     item("mnuMMC_Reports"),
+     "frmFlashCardReports",
+     {},
+     {},
+     nullptr,
+     click("btnDirRefresh")},
     {"FlashCardSettings", nullptr, item("mnuMMC_Settings"), "frmFlashCardSettings"},
     {"Displays", nullptr, item("mnuDisplays"), "frmDisplays"},
     {"DisplaysOfTheDisplayModule", withDkmModule, item("mnuDisplays"), "frmDisplayDKM"},
@@ -110,6 +150,7 @@ const WindowTextsCase rows[] = {
     {"FrameLog", nullptr, item("mnuRX"), "frmDebugRX"},
     {"RawFrame", nullptr, item("mnuTX"), "frmDebugTX"},
     {"About", nullptr, item("mnuAbout"), "frmAbout"},
+    {"Help", nullptr, openHelp, "frmHelp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Menus, WindowTexts, ::testing::ValuesIn(rows), WindowTextsName);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -22,6 +23,11 @@
 
 void WindowTexts::SetUp() {
     DemoAnalyserFixture::SetUp();
+    // The windows are read at the platform's font size, as the program shows them: an earlier test
+    // of the same run that changed the application's font and kept it would make them larger.
+    ASSERT_EQ(QApplication::font().toString().toStdString(),
+              QFontDatabase::systemFont(QFontDatabase::GeneralFont).toString().toStdString())
+        << "an earlier test left the application font changed";
     sequences::ResetForTests();
     // The program's font, as its start-up installs it and its windows take it.
     modMain::InstallProgramFonts();
@@ -204,6 +210,10 @@ private:
 
     void clickOnTheWay(QWidget* window, const char* name) {
         const QString buttonName = QString::fromLatin1(name);
+        if (row_.onTheWay) {
+            stopReading(window);
+            row_.onTheWay(*window);
+        }
         // A window whose first reading starts late (a loaded machine) greys its buttons again:
         // stop it until the button is free.
         modMain::WaitUntil(

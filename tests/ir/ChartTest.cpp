@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -145,13 +147,49 @@ TEST_F(Chart, AxesFollowTheStepAndTheShownSeries) {
     EXPECT_EQ(axis(Qt::Horizontal)->max(), 250);
 }
 
+// The signal scale keeps its divisions; its numbers stand on divisions, every one where the
+// chart's height holds them, else every second, fifth... so that each reads whole. A newer IR
+// module's curve reaches 2.7 million uV: 54 divisions, more than a line of text each.
+TEST_F(Chart, EverySignalNumberStandsOnADivisionWithRoomToReadWhole) {
+    chart->show();
+    struct Case {
+        const char* name;
+        std::int32_t highest;
+        bool everyDivision;
+    };
+    const Case cases[] = {
+        {"the example curve, 0 .. 900000", 855543, true},
+        {"a newer IR module's curve, 0 .. 2700000", 2665375, false},
+    };
+    for (const Case& c : cases) {
+        irState().IrCharacteristic[250][ir::EntryActive] = c.highest;
+        chart->WypelnijWykres();
+        QApplication::processEvents();
+        const QValueAxis* scale = chart->axisY_;
+        const QValueAxis* numbers = chart->axisYNumbers_;
+        const double division = (scale->max() - scale->min()) / (scale->tickCount() - 1);
+        EXPECT_EQ(division, 50000) << c.name;
+        EXPECT_FALSE(scale->labelsVisible()) << c.name;
+        EXPECT_EQ(numbers->min(), scale->min()) << c.name;
+        EXPECT_EQ(numbers->max(), scale->max()) << c.name;
+        EXPECT_EQ(numbers->tickType(), QValueAxis::TicksDynamic) << c.name;
+        EXPECT_EQ(numbers->tickAnchor(), scale->min()) << c.name;
+        const double every = numbers->tickInterval() / division;
+        EXPECT_EQ(every, std::round(every)) << c.name << ": numbers on divisions";
+        EXPECT_EQ(every == 1, c.everyDivision) << c.name << ": every " << every;
+        const double pixels =
+            chart->chart()->plotArea().height() * numbers->tickInterval() / (scale->max() - scale->min());
+        EXPECT_GE(pixels, QFontMetricsF(numbers->labelsFont()).height() + 4) << c.name;
+    }
+}
+
 TEST_F(Chart, CaptionsComeFromTheDictionary) {
     EXPECT_EQ(chart->windowTitle(), "Calibration curve of the IR sensor");
     EXPECT_EQ(chart->findChild<QGroupBox*>("Frame2")->title(), "Currently calculated curve");
     EXPECT_EQ(chart->Check1(4)->text(), "Calibration points");
     EXPECT_EQ(chart->Check1(5)->text(), "Line");
     EXPECT_EQ(axis(Qt::Horizontal)->titleText(), "[Concentration][ppm]");
-    EXPECT_EQ(axis(Qt::Vertical)->titleText(), "[uVolts]");
+    EXPECT_EQ(chart->axisYNumbers_->titleText(), "[uVolts]");
     EXPECT_FALSE(chart->findChild<QLabel*>("lblDate")->text().isEmpty());
     EXPECT_EQ(chart->findChild<QPushButton*>("Command2")->text(), "Close");
 }

@@ -3,6 +3,7 @@
 
 #include "blocks/frmBlock.h"
 #include "common/EnglishTexts.h"
+#include "common/ProgramFont.h"
 #include "common/WhenModal.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
@@ -477,7 +478,7 @@ TEST_F(MainSettingsWindow, TheSensorConditionIsWrittenAtOnceAndCheckedBack) {
 
 // The factor page's headings, in English, over the controls they name.
 TEST_F(MainSettingsWindow, TheFactorHeadingsStandOverTheirColumns) {
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    const ProgramFont programFont;
     LoadEnglishTexts();
     fitCpu();
     frmMainSettings& w = open();
