@@ -8,6 +8,7 @@
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/Fonts.h"
 #include "core/ProgramEnd.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -492,9 +493,7 @@ void MDIGlowne::closeEvent(QCloseEvent* event) {
 }
 
 void MDIGlowne::LocaliseMainWindow() {
-    const AppState& a = appState();
-    if (!a.UnicodeFontFamily.isEmpty())
-        setFont(QFont(a.UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(modMain::ProgramTitleWithVersion());
     for (auto it = itemKeys().cbegin(); it != itemKeys().cend(); ++it) {
         const QString text = modMain::DictText(it.value());

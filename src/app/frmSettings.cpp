@@ -3,6 +3,7 @@
 #include "app/MDIGlowne.h"
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
@@ -121,8 +122,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent), discovery_(new Netw
     discovery_->settings.targetAddress = modMain::ReadIniValue(
         QStringLiteral("Network"), QStringLiteral("DiscoveryAddress"), discovery_->settings.targetAddress);
     setObjectName(QStringLiteral("frmSettings"));
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
 
     tabs_ = named<QTabWidget>("TabStrip1", this);
     tabs_->addTab(buildPortPage(), QString());

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHash>
+#include <QWidget>
 
 #include <initializer_list>
 
@@ -92,6 +93,15 @@ void InstallProgramFonts() {
         !families.isEmpty()
             ? families.first()
             : firstStandIn({{"DSEG7 Classic", "/usr/share/fonts/truetype/dseg/DSEG7Classic-Regular.ttf"}});
+}
+
+void UseProgramTextFont(QWidget& window) {
+    const QString& family = appState().UnicodeFontFamily;
+    if (family.isEmpty())
+        return;
+    QFont font = window.font();
+    font.setFamily(family);
+    window.setFont(font);
 }
 
 } // namespace modMain

@@ -24,6 +24,8 @@ private:
     QString m_font;
 };
 
+class QWidget;
+
 namespace modMain {
 
 // Registers fontFile from the program folder; its families, or empty when it is not there.
@@ -34,5 +36,9 @@ QStringList InstallFontFile(const QString& fontFile);
 // stands in: DejaVu Sans or Noto Sans for texts, DSEG7 Classic for live values. Sets
 // appState().UnicodeFontFamily and DigitalFontFamily.
 void InstallProgramFonts();
+
+// Gives window (and so its controls) the program's text font family where one was installed,
+// keeping the size the window had: a bare QFont(family) would also set 12 points.
+void UseProgramTextFont(QWidget& window);
 
 } // namespace modMain

@@ -3,6 +3,7 @@
 #include "core/AccessCodes.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -15,8 +16,7 @@ frmPassword::frmPassword(QWidget* parent) : QDialog(parent) {
     if (coreState().ServiceMode)
         caption += QStringLiteral(" (FACTORY)");
     setWindowTitle(caption);
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
 
     code_ = new QLineEdit(this);
     code_->setObjectName(QStringLiteral("txtPassword"));

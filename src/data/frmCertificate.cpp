@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/DialogOpener.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
@@ -60,8 +61,7 @@ void frmCertificate::Open(QWidget* parent) {
 frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCertificate"));
     setWindowTitle(WindowTitle);
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
     buildModuleFrame();
     buildSensorFrame();
     btnRefresh = Named<QPushButton>(QStringLiteral("btnRefresh"), this);

@@ -5,6 +5,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/FileRoutines.h"
+#include "core/Fonts.h"
 #include "core/FormPlacement.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -84,8 +85,7 @@ frmDataLogger* frmDataLogger::Open(QWidget* parent) {
 
 frmDataLogger::frmDataLogger(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmDataLogger"));
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
     buildControls();
     CheckDatabase();
     LoadWindowSettings();

@@ -1,6 +1,7 @@
 #include "data/frmFlashCardGrid.h"
 
 #include "core/AppState.h"
+#include "core/Fonts.h"
 #include "core/FormPlacement.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -70,8 +71,7 @@ frmFlashCardGrid::frmFlashCardGrid(clsReportsOrvix& reports, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint);
     setModal(true);
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
 
     tabData = named<QTabWidget>("tabData", this);
     tabData->addTab(buildGridPage(), QString());

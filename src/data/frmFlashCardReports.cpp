@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
+#include "core/Fonts.h"
 #include "core/FormPlacement.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -66,8 +67,7 @@ frmFlashCardReports* frmFlashCardReports::Open(QWidget* parent) {
 
 frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmFlashCardReports"));
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
 
     frmReports = named<QGroupBox>("frmReports", this);
     txtDirSelect = named<QLineEdit>("txtDirSelect", frmReports);

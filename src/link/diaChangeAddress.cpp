@@ -1,6 +1,7 @@
 #include "link/diaChangeAddress.h"
 
 #include "core/AppState.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "link/AddressChange.h"
 #include "link/LinkState.h"
@@ -16,8 +17,7 @@ diaChangeAddress::diaChangeAddress(QWidget* parent) : QDialog(parent) {
     using modMain::DictText;
     setObjectName(QStringLiteral("diaChangeAddress"));
     setWindowTitle(DictText(QStringLiteral("frm_ChangeAddress_001")));
-    if (!appState().UnicodeFontFamily.isEmpty())
-        setFont(QFont(appState().UnicodeFontFamily));
+    modMain::UseProgramTextFont(*this);
 
     auto* frame = new QGroupBox(DictText(QStringLiteral("frm_ChangeAddress_003")), this);
     frame->setObjectName(QStringLiteral("Frame1"));

@@ -1,6 +1,7 @@
 #include "modules/WindowCaptions.h"
 
 #include "core/AppState.h"
+#include "core/Fonts.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -39,12 +40,7 @@ void setCaption(QWidget& window, QWidget* control, const QString& text) {
 } // namespace
 
 void ApplyCaptions(QWidget& window, const std::vector<Caption>& table) {
-    const QString family = appState().UnicodeFontFamily;
-    if (!family.isEmpty()) {
-        QFont font = window.font();
-        font.setFamily(family);
-        window.setFont(font);
-    }
+    modMain::UseProgramTextFont(window);
     for (const Caption& caption : table) {
         const QString& name = caption.control;
         QWidget* control = window.objectName() == name ? &window : window.findChild<QWidget*>(name);

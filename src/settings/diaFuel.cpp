@@ -1,8 +1,8 @@
 #include "settings/diaFuel.h"
 
 #include "core/AppState.h"
+#include "core/Fonts.h"
 #include "settings/SettingText.h"
-#include "settings/WindowFont.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,7 @@ diaFuel::diaFuel(QWidget* opener) : QDialog(opener), opener_(opener) {
 }
 
 void diaFuel::ApplyLanguage() {
-    modSettings::UseUnicodeFont(*this);
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(DictText(QStringLiteral("Txt_Fuel_000")));
     Frame1->setTitle(DictText(QStringLiteral("Txt_Fuel_023")));
     Command2->setText(DictText(QStringLiteral("Txt_OK")));

@@ -1,10 +1,10 @@
 #include "settings/frmBuforSmartZeroing.h"
 
 #include "core/AppState.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "link/WindowSequence.h"
 #include "settings/SmartZeroingBuffer.h"
-#include "settings/WindowFont.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -94,7 +94,7 @@ frmBuforSmartZeroing::frmBuforSmartZeroing(QWidget* parent) : QDialog(parent) {
 }
 
 void frmBuforSmartZeroing::ApplyLanguage() {
-    modSettings::UseUnicodeFont(*this);
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(DictText(QStringLiteral("TxtSmB_001")));
     Frame1->setTitle(DictText(QStringLiteral("TxtSmB_002")));
     Label2->setText(DictText(QStringLiteral("TxtSmB_003")));

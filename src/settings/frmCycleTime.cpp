@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
@@ -10,7 +11,6 @@
 #include "settings/CyclePictureView.h"
 #include "settings/KeyText.h"
 #include "settings/SettingsWindowOpener.h"
-#include "settings/WindowFont.h"
 #include "spinbox/SpinnerBox.h"
 
 #include <QCalendarWidget>
@@ -75,7 +75,7 @@ frmCycleTime::frmCycleTime(QWidget* parent) : QDialog(parent) {
 frmCycleTime::~frmCycleTime() = default;
 
 void frmCycleTime::ApplyLanguage() {
-    UseUnicodeFont(*this);
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(text("TxtTT_001"));
     Frame7->setTitle(text("TxtTT_036"));
     Frame2->setTitle(text("TxtTT_002"));

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
+#include "core/Fonts.h"
 #include "core/Prompter.h"
 #include "core/SaveCheck.h"
 #include "core/SettingsFile.h"
@@ -15,7 +16,6 @@
 #include "link/WindowSession.h"
 #include "settings/MainSettingsIni.h"
 #include "settings/SettingsWindowOpener.h"
-#include "settings/WindowFont.h"
 #include "spinbox/SpinnerBox.h"
 
 #include <QCheckBox>
@@ -92,7 +92,7 @@ modSettings::SaveOutcome frmMainSettings::WriteMainSettings() {
 }
 
 void frmMainSettings::ApplyLanguage() {
-    modSettings::UseUnicodeFont(*this);
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(text("TxtMSet_001"));
     Command3->setText(text("Txt_SaveSettingsInTheAnalyser"));
     CancelButton->setText(text("Txt_Close"));

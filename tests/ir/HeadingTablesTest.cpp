@@ -6,6 +6,7 @@
 #include "ir/NtcFixture.h"
 #include "ir/StandAloneFixture.h"
 
+#include "common/ProgramFont.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "ir/diaRizuZANTCCalib.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -70,9 +72,12 @@ void ExpectHeadings(QWidget* window, const std::vector<Heading>& headings) {
     }
 }
 
+// The program's font while a heading test runs; its fixture's TearDown gives the old one back.
+std::optional<ProgramFont> programFont;
+
 void UseEnglishAsTheUserSeesIt() {
     useEnglishTexts();
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    programFont.emplace();
 }
 
 class NewerIrHeadings : public NewerIrFixture {
@@ -80,7 +85,7 @@ protected:
     void TearDown() override {
         window.reset();
         resetAppState();
-        QApplication::setFont(QFont());
+        programFont.reset();
         NewerIrFixture::TearDown();
     }
     std::unique_ptr<frmRizuZA2ch_lumen> window;
@@ -147,7 +152,7 @@ std::vector<Heading> PointGridHeadings() {
 class OlderIrHeadings : public IrWindow {
 protected:
     void TearDown() override {
-        QApplication::setFont(QFont());
+        programFont.reset();
         IrWindow::TearDown();
     }
 };
@@ -174,7 +179,7 @@ protected:
         window.reset();
         frmMiniOrvixRizuZA::resetState();
         resetAppState();
-        QApplication::setFont(QFont());
+        programFont.reset();
         StandAloneFixture::TearDown();
     }
     frmMiniOrvixRizuZA& open(std::uint8_t type) {
@@ -221,7 +226,7 @@ TEST_F(StandAloneHeadings, TheNineChannelsWithTheirAveragingTimes) {
 class NtcDialogHeadings : public NtcFixture {
 protected:
     void TearDown() override {
-        QApplication::setFont(QFont());
+        programFont.reset();
         NtcFixture::TearDown();
     }
 };

@@ -562,7 +562,8 @@ TEST_F(NewerIrWindow, AnUnansweredGasWriteGivesBothBoxesAndDashes) {
     click("Command9");
     EXPECT_EQ(boxTexts(),
               (QStringList{"Change the module's measured gas? The calibration must be repeated afterwards.",
-                           "Writing to the module failed: it did not answer or did not keep the value.",
+                           "Saving to the module failed: the entry was refused, or the module did not answer "
+                           "or did not keep the value.",
                            "Choose the measured gas and save it again."}));
     EXPECT_EQ(text("Text6"), "---");
     EXPECT_FALSE(ir::newerIrSettings().gas.has_value());

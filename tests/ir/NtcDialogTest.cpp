@@ -178,9 +178,9 @@ TEST_F(NtcOneChannel, AnUnansweredStepEndsTheCalibrationWithoutStoreOrReadBack) 
                 sent << f.at(0);
         EXPECT_EQ(sent, c.commandsSent) << c.fault;
         EXPECT_TRUE(framesOf(17).isEmpty()) << c.fault;
-        EXPECT_EQ(boxTexts(),
-                  (QStringList{"Start the calibration now?",
-                               "Writing to the module failed: it did not answer or did not keep the value."}))
+        EXPECT_EQ(boxTexts(), (QStringList{"Start the calibration now?",
+                                           "Saving to the module failed: the entry was refused, or the "
+                                           "module did not answer or did not keep the value."}))
             << c.fault;
         EXPECT_EQ(text("Text1"), "2700") << c.fault;
         EXPECT_TRUE(window->isVisible());
@@ -196,8 +196,8 @@ TEST_F(NtcOneChannel, AWrongEchoOfTheCalibrationIsNoAnswer) {
     click("OKButton");
     EXPECT_TRUE(framesOf(20).isEmpty());
     EXPECT_TRUE(framesOf(0).isEmpty());
-    EXPECT_EQ(boxTexts().last(),
-              "Writing to the module failed: it did not answer or did not keep the value.");
+    EXPECT_EQ(boxTexts().last(), "Saving to the module failed: the entry was refused, or the module did not "
+                                 "answer or did not keep the value.");
 }
 
 TEST_F(NtcOneChannel, ANoTemperatureReadingShowsDashesBesideSignalAndResistance) {

@@ -148,8 +148,8 @@ TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBo
     EXPECT_TRUE(framesOf(0).isEmpty());
     EXPECT_TRUE(framesOf(17).isEmpty());
     EXPECT_EQ(boxTexts(),
-              (QStringList{"Write to the module?",
-                           "Writing to the module failed: it did not answer or did not keep the value."}));
+              (QStringList{"Write to the module?", "Saving to the module failed: the entry was refused, or "
+                                                   "the module did not answer or did not keep the value."}));
     EXPECT_EQ(text("Text1_2"), "2800");
     EXPECT_FALSE(d.measuring());
 
@@ -161,8 +161,8 @@ TEST_F(NtcTwoChannels, ARefusedOrUnansweredWriteStopsBeforeTheStoreAndKeepsTheBo
     EXPECT_EQ(framesOf(20).size(), 3) << "the zeroing removal tried three times";
     EXPECT_TRUE(framesOf(0).isEmpty());
     EXPECT_EQ(boxTexts(),
-              (QStringList{"Write to the module?",
-                           "Writing to the module failed: it did not answer or did not keep the value."}));
+              (QStringList{"Write to the module?", "Saving to the module failed: the entry was refused, or "
+                                                   "the module did not answer or did not keep the value."}));
     EXPECT_TRUE(d.isVisible());
 }
 

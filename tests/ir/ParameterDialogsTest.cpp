@@ -88,9 +88,9 @@ TEST_F(ParameterDialogs, GasTypeTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpen)
     });
     click("Command9");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(),
-              (QStringList{"Writing to the module failed: it did not answer or did not keep the value.",
-                           "The gas type has not been changed."}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Saving to the module failed: the entry was refused, or the module "
+                                       "did not answer or did not keep the value.",
+                                       "The gas type has not been changed."}));
     EXPECT_EQ(text("Text6"), "CO2");
     EXPECT_FALSE(coreState().Busy);
 }
@@ -148,8 +148,8 @@ TEST_F(ParameterDialogs, ADividerFailureLeavesTheLaterGlobalsAsRead) {
     });
     click("Command10");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(),
-              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
+    EXPECT_EQ(boxTexts(), QStringList{"Saving to the module failed: the entry was refused, or the module did "
+                                      "not answer or did not keep the value."});
     const IrState& s = irState();
     EXPECT_EQ(s.IrDivider, 10);
     EXPECT_EQ(s.IrRounder, 1);
@@ -237,8 +237,8 @@ TEST_F(ParameterDialogs, ZeroShiftTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpe
     });
     click("Command17");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(),
-              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
+    EXPECT_EQ(boxTexts(), QStringList{"Saving to the module failed: the entry was refused, or the module did "
+                                      "not answer or did not keep the value."});
     EXPECT_EQ(text("txtZeroShift"), "100");
     EXPECT_EQ(irState().IrZeroShift, 100);
 }
@@ -275,8 +275,8 @@ TEST_F(ParameterDialogs, ARangeTheModuleDidNotKeepShowsWhatItHoldsAndStaysOpen) 
     });
     click("Command6");
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(boxTexts(),
-              QStringList{"Writing to the module failed: it did not answer or did not keep the value."});
+    EXPECT_EQ(boxTexts(), QStringList{"Saving to the module failed: the entry was refused, or the module did "
+                                      "not answer or did not keep the value."});
     EXPECT_EQ(text("Text4"), "40");
     EXPECT_EQ(text("Text5"), "10000ppm");
 }

@@ -188,15 +188,15 @@ TEST_F(TwoPointWindow, ZeroingAndSpanWithoutAnAnswerSaySo) {
     for (const char* button : {"Command2", "Command3"}) {
         prompts.shown.clear();
         click(QString::fromLatin1(button));
-        EXPECT_EQ(boxTexts(),
-                  QStringList{"Writing to the module failed: it did not answer or did not keep the value."})
+        EXPECT_EQ(boxTexts(), QStringList{"Saving to the module failed: the entry was refused, or the module "
+                                          "did not answer or did not keep the value."})
             << button;
     }
     prompts.shown.clear();
     click("Command4");
     EXPECT_EQ(boxTexts(),
-              (QStringList{"Are you sure?",
-                           "Writing to the module failed: it did not answer or did not keep the value."}));
+              (QStringList{"Are you sure?", "Saving to the module failed: the entry was refused, or the "
+                                            "module did not answer or did not keep the value."}));
     EXPECT_EQ(chartsShown, 0);
 }
 

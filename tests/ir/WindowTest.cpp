@@ -290,8 +290,8 @@ TEST_F(IrWindow, ZeroingAndRemoveZeroSayWhetherTheModuleAnswered) {
     for (const char* button : {"Command11", "Command5"}) {
         prompts.shown.clear();
         click(QString::fromLatin1(button));
-        EXPECT_EQ(boxTexts().last(),
-                  "Writing to the module failed: it did not answer or did not keep the value.")
+        EXPECT_EQ(boxTexts().last(), "Saving to the module failed: the entry was refused, or the module did "
+                                     "not answer or did not keep the value.")
             << button;
         EXPECT_FALSE(boxTexts().contains("The module has been zeroed.")) << button;
         EXPECT_FALSE(boxTexts().contains("The zeroing has been removed.")) << button;

@@ -7,6 +7,7 @@
 #include "modules/SlotModuleFixture.h"
 
 #include "common/EnglishTexts.h"
+#include "common/ProgramFont.h"
 #include "core/AppState.h"
 #include "modules/frmDodeRiri.h"
 #include "modules/frmRuveRaza.h"
@@ -23,18 +24,6 @@ QStringList Range(const char* array, int first, int last) {
         out << QStringLiteral("%1_%2").arg(QString::fromLatin1(array)).arg(i);
     return out;
 }
-
-// The program's font for as long as it lives.
-class ProgramFont {
-public:
-    ProgramFont() : saved_(QApplication::font()) {
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
-    }
-    ~ProgramFont() { QApplication::setFont(saved_); }
-
-private:
-    QFont saved_;
-};
 
 template <typename W> class SlotWindowHeadings : public ModuleWindowFixture<W, SlotModuleFixture> {
 protected:

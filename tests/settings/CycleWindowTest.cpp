@@ -1,5 +1,6 @@
 // The work-cycle window, offscreen, through its named controls, against the simulated analyser.
 #include "common/EnglishTexts.h"
+#include "common/ProgramFont.h"
 #include "common/SourceTree.h"
 #include "settings/CycleFixture.h"
 
@@ -379,9 +380,9 @@ class CycleWindowTexts : public CycleWindow {
 protected:
     void SetUp() override {
         CycleWindow::SetUp();
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
         LoadEnglishTexts();
     }
+    ProgramFont programFont;
     // The part of the time box's edit that shows: within the frame and left of the arrows.
     static int shownTextWidth(SpinnerBox* box) {
         auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -419,7 +420,9 @@ TEST_F(CycleWindowTexts, TimeBoxesShowEveryDigitAndTheClockBoxItsWholeText) {
     }
     // A larger font widens the box as the layout runs again.
     w.DTFull->setFontSize(14);
-    QApplication::processEvents();
+    // Each layout from the box up to the window asks again in a turn of its own.
+    for (int turn = 0; turn < 6; ++turn)
+        QApplication::processEvents();
     EXPECT_GE(shownTextWidth(w.DTFull), QFontMetrics(w.DTFull->Font()).horizontalAdvance("12:00:00") + 5);
 
     const QString clock = QStringLiteral("18:37:25 (O)");
