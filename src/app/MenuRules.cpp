@@ -40,7 +40,7 @@ MenuStates ComputeMenuStates(const MenuInputs& in) {
     m.displays = {miniShown, in.online, {}};
     m.sensorStatus = {modulekind::isVelirEOrHostrand(type), true, {}};
     m.calibration = {!modulekind::isVelirEOrHostrand(type), in.online, {}};
-    if (in.edition == u"fluvan" || type == 144 || type == 152) {
+    if (in.edition == u"fluvan" || modulekind::isSingleSensorCpu(type)) {
         m.relays.visible = m.flashCard.visible = m.sensorStatus.visible = m.calibration.visible = false;
         m.displays.visible = type == 152;
     }

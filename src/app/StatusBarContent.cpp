@@ -3,6 +3,7 @@
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "link/Commands.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
@@ -77,7 +78,7 @@ StatusBarContent ReadStatusBarContent(bool directModule) {
     // Not without a module: its unanswered reads would mark the analogue-output module offline.
     // Nor for a main unit the program refuses to serve: the program ends without another frame.
     // Types 144 and 152 keep their analogue-output mode in byte 0 of cell 79.
-    if (c.fatalKey.isEmpty() && s.ModuleType != 0 && s.ModuleType != 144 && s.ModuleType != 152 &&
+    if (c.fatalKey.isEmpty() && s.ModuleType != 0 && !modulekind::isSingleSensorCpu(s.ModuleType) &&
         s.ModuleType != 255 && !s.AoModuleMode)
         modFactory::CopyChannelGasType();
     return c;

@@ -62,7 +62,7 @@ QString GetUnitName(int unitCode, int moduleType) {
         u"inH2O", u"m/s", u"mV", u"V",  u"mA",    u"A",    u" ",   u"g/m3", u"l/h"};
     if (unitCode < 0 || unitCode >= int(names.size()))
         return QStringLiteral("?");
-    if (unitCode == 11 && (moduleType == 28 || moduleType == 30))
+    if (unitCode == 11 && modulekind::hidesMillivoltUnit(std::uint8_t(moduleType)))
         return QStringLiteral("---");
     return QString::fromUtf16(names[unitCode]);
 }

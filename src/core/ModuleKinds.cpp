@@ -74,6 +74,30 @@ bool isVelirEOrHostrand(std::uint8_t type) {
     return isVelirE(type) || isVelirHostrand(type);
 }
 
+bool isStandAloneIrThreeChannel(std::uint8_t type) {
+    return between(type, 25, 27);
+}
+
+bool keepsIrDataInFuelCells(std::uint8_t type) {
+    return between(type, 25, 26);
+}
+
+bool hasOnlyU1AndI1Outputs(std::uint8_t type) {
+    return type == 27 || isVelirHostrand(type);
+}
+
+bool hasNoPumpCapacity(std::uint8_t type) {
+    return type == 27 || isVelirHostrand(type);
+}
+
+bool hasSensorConditionInZeroing(std::uint8_t type) {
+    return type == 28 || isVelirHostrand(type);
+}
+
+bool hidesMillivoltUnit(std::uint8_t type) {
+    return type == 28 || isVelirHostrand(type);
+}
+
 bool isCpuFluvan(std::uint8_t type) {
     return between(type, 144, 151);
 }
@@ -82,12 +106,20 @@ bool isCpuSingleElch(std::uint8_t type) {
     return between(type, 152, 159);
 }
 
+bool isCpuWithoutSlots(std::uint8_t type) {
+    return isCpuFluvan(type) || isCpuSingleElch(type);
+}
+
+bool isSingleSensorCpu(std::uint8_t type) {
+    return type == 144 || type == 152;
+}
+
 bool isCpuIIIWithSlots(std::uint8_t type) {
     return between(type, 224, 239);
 }
 
 bool isCpuGenerationIII(std::uint8_t type) {
-    return isCpuFluvan(type) || isCpuSingleElch(type) || isCpuIIIWithSlots(type);
+    return isCpuWithoutSlots(type) || isCpuIIIWithSlots(type);
 }
 
 bool isCpuGenerationII(std::uint8_t type) {
@@ -104,6 +136,10 @@ bool isCpu(std::uint8_t type) {
 
 bool isMainUnit(std::uint8_t type) {
     return isStandAloneIr(type) || isCpu(type);
+}
+
+bool hasTargetTemperature(std::uint8_t type) {
+    return between(type, 144, 254);
 }
 
 } // namespace modulekind

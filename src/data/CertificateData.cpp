@@ -1,6 +1,7 @@
 #include "data/CertificateData.h"
 
 #include "blocks/BlockState.h"
+#include "core/ModuleKinds.h"
 #include "link/LinkState.h"
 
 #include <QRegularExpression>
@@ -11,13 +12,14 @@
 namespace certificate {
 
 int GetCertificateKind(std::uint8_t typeCode) {
-    if ((typeCode >= 27 && typeCode <= 30) || (typeCode >= 224 && typeCode <= 254))
+    using namespace modulekind;
+    if (isMiniAnalyserSensor(typeCode) || isCpuWithSlots(typeCode))
         return MainUnit;
-    if (typeCode >= 112 && typeCode <= 127)
+    if (isMultiSensor(typeCode))
         return MultiSensor;
-    if (typeCode >= 16 && typeCode <= 20)
+    if (isIrTwoChannel(typeCode))
         return IrModule;
-    if (typeCode >= 32 && typeCode <= 47)
+    if (isElectrochemical(typeCode))
         return Electrochemical;
     return OtherKind;
 }

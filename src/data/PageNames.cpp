@@ -1,5 +1,7 @@
 #include "data/PageNames.h"
 
+#include "core/ModuleKinds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -88,7 +90,7 @@ QString PageNameFileName(std::uint8_t mainUnitType, int slot, std::uint8_t slotM
     }
     if (slot < 1 || slot > 3)
         return QStringLiteral("EENamesOrvix.txt");
-    if (slotModuleType >= 16 && slotModuleType <= 20)
+    if (modulekind::isIrTwoChannel(slotModuleType))
         return QStringLiteral("EENamesRizuZA.txt");
     switch (slotModuleType) {
     case 32:

@@ -1,5 +1,6 @@
 #include "data/frmRaportROM.h"
 
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "core/Twips.h"
@@ -51,8 +52,7 @@ QLineEdit* answerBox(const char* name, const char* text, QWidget* parent) {
 }
 
 bool hasLogger() {
-    const int type = linkState().ModuleTable[0][0][0];
-    return type == 144 || type == 152;
+    return modulekind::isSingleSensorCpu(linkState().ModuleTable[0][0][0]);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "link/Commands.h"
 #include "link/DeviceIdentity.h"
@@ -192,7 +193,7 @@ QString FormatX(int value, int sourceBlock) {
 QString TestTabCaption(int k, std::uint8_t moduleType) {
     if (!IsVoltage(k))
         return OutputName(k) + QStringLiteral("=10") + modMain::DictText(QStringLiteral("frmAOU_030"));
-    const bool tenth = moduleType == 28 || moduleType == 29;
+    const bool tenth = modulekind::isVelirE(moduleType);
     return OutputName(k) + (tenth ? QStringLiteral("=0.5") : QStringLiteral("=5")) +
            modMain::DictText(QStringLiteral("frmAOU_029"));
 }
@@ -200,7 +201,7 @@ QString TestTabCaption(int k, std::uint8_t moduleType) {
 const char* RangeTextKey(int k, bool rangeZero, std::uint8_t moduleType) {
     if (!IsVoltage(k))
         return rangeZero ? "frmAOU_018" : "frmAOU_019";
-    if (moduleType == 28 || moduleType == 29)
+    if (modulekind::isVelirE(moduleType))
         return rangeZero ? "frmAOU_024" : "frmAOU_025";
     return rangeZero ? "frmAOU_021" : "frmAOU_020";
 }

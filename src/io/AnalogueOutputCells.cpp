@@ -2,6 +2,7 @@
 
 #include "blocks/BlockState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "link/CommandLayer.h"
 #include "link/LinkState.h"
 
@@ -16,41 +17,38 @@ QString OutputName(int k) {
 Span OutputSpan(int k, bool rangeZero, std::uint8_t moduleType) {
     if (!IsVoltage(k))
         return rangeZero ? Span{0, 20} : Span{4, 20};
-    if (moduleType == 28 || moduleType == 29)
+    if (modulekind::isVelirE(moduleType))
         return rangeZero ? Span{0, 1} : Span{0, 0.5};
     return rangeZero ? Span{0, 10} : Span{0, 5};
 }
 
 QList<int> UserWindowOutputs(std::uint8_t moduleType, std::uint8_t outputMode) {
-    switch (moduleType) {
-    case 27:
+    using namespace modulekind;
+    if (moduleType == 27)
         return {0, 1};
-    case 28:
-    case 29:
+    if (isVelirE(moduleType))
         return {0, 2};
-    case 30:
+    if (isVelirHostrand(moduleType))
         return {1};
-    case 144:
-    case 152:
+    if (isSingleSensorCpu(moduleType))
         return {outputMode == 0 ? 0 : 1};
-    default:
-        return {0, 1, 2, 3, 4, 5, 6, 7};
-    }
+    return {0, 1, 2, 3, 4, 5, 6, 7};
 }
 
 QList<int> ServiceWindowOutputs(std::uint8_t moduleType) {
+    using namespace modulekind;
     // Types 28 and 29 have two voltage outputs, as their user window shows them.
-    if (moduleType == 28 || moduleType == 29)
+    if (isVelirE(moduleType))
         return {0, 2};
-    if ((moduleType >= 27 && moduleType <= 30) || (moduleType >= 144 && moduleType <= 159))
+    if (isMiniAnalyserSensor(moduleType) || isCpuWithoutSlots(moduleType))
         return {0, 1};
     return {0, 1, 2, 3, 4, 5, 6, 7};
 }
 
 int LastOutput(std::uint8_t moduleType) {
-    if (moduleType == 27 || moduleType == 30)
+    if (modulekind::hasOnlyU1AndI1Outputs(moduleType))
         return 1;
-    if (moduleType == 28 || moduleType == 29)
+    if (modulekind::isVelirE(moduleType))
         return 2;
     return 7;
 }

@@ -1,6 +1,7 @@
 #include "io/DisplayCard.h"
 
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
 
@@ -78,7 +79,7 @@ QString GroupedBytes(std::uint64_t bytes) {
 }
 
 CardCells CardCellsOf(std::uint8_t moduleType) {
-    if (moduleType >= 27 && moduleType <= 30)
+    if (modulekind::isMiniAnalyserSensor(moduleType))
         return {368, 372, 373, "8.9.0"};
     return {37, 41, 42, moduleType == 240 ? "14.2.2" : nullptr};
 }

@@ -1,5 +1,6 @@
 #include "io/RelayDevice.h"
 
+#include "core/ModuleKinds.h"
 #include "core/SaveCheck.h"
 #include "io/AnalogueOutputCells.h"
 #include "io/WindowSupport.h"
@@ -119,7 +120,7 @@ void StartOutputTest(int output, bool onNow) {
 
 QString RelayPictureKind(std::uint8_t hardwareVariant, std::uint8_t moduleType) {
     QString kind = iowindow::PictureKindOfLayout(hardwareVariant, moduleType, QStringLiteral("orvix"));
-    if (moduleType == 28 || moduleType == 29)
+    if (modulekind::isVelirE(moduleType))
         kind = QStringLiteral("velirE");
     if (moduleType == 224)
         kind = QStringLiteral("orvixIII");

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "io/AnalogueOutputCells.h"
 #include "link/LinkState.h"
@@ -70,7 +71,7 @@ QString ThresholdCaption(int threshold) {
 bool EntryLacking(std::uint8_t moduleType, int entry) {
     if (moduleType == 27)
         return entry >= 2 && entry <= 7;
-    if (moduleType == 28 || moduleType == 29)
+    if (modulekind::isVelirE(moduleType))
         return oneOf(entry, {1, 3, 4, 5, 6, 7, 9});
     return false;
 }
@@ -78,7 +79,7 @@ bool EntryLacking(std::uint8_t moduleType, int entry) {
 bool EntryRefused(std::uint8_t moduleType, int entry) {
     if (moduleType == 27)
         return entry >= 2 && entry <= 7;
-    if (moduleType >= 28 && moduleType <= 30)
+    if (modulekind::isVelirEOrHostrand(moduleType))
         return oneOf(entry, {1, 3, 4, 5, 6, 7, 9, 12});
     return false;
 }
@@ -142,7 +143,7 @@ double ThresholdLevel(int source, bool rangeZero, std::uint8_t moduleType, doubl
         level = percent * (voltage ? 10 : 20) / 100;
     else
         level = voltage ? percent * 5 / 100 : 4 + percent * 16 / 100;
-    return moduleType == 28 || moduleType == 29 ? level / 10 : level;
+    return modulekind::isVelirE(moduleType) ? level / 10 : level;
 }
 
 QString ThresholdValueText(const std::optional<FollowedRange>& range, int entry, int sourceBlock,

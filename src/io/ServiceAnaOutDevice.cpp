@@ -1,5 +1,6 @@
 #include "io/ServiceAnaOutDevice.h"
 
+#include "core/ModuleKinds.h"
 #include "io/AoModuleCommands.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
@@ -75,7 +76,7 @@ ServiceReading ReadServiceSettings(std::uint8_t moduleType) {
             (cell < 98 ? r.Source : r.RangeCode)[k] = value;
         }
     }
-    if (moduleType == 144 || moduleType == 152) {
+    if (modulekind::isSingleSensorCpu(moduleType)) {
         const auto c = modulecells::read(aout::OutputModeCell);
         r.complete = r.complete && c;
         r.OutputMode = c ? (*c)[0] : 0;

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "io/WindowSupport.h"
 #include "link/DeviceIdentity.h"
@@ -53,9 +54,9 @@ QString pictureKind() {
     const std::uint8_t type = moduleType();
     QString kind =
         iowindow::PictureKindOfLayout(deviceStatus().HardwareVariant, type, appState().ProgramTitle);
-    if (type == 28 || type == 29)
+    if (modulekind::isVelirE(type))
         kind = QStringLiteral("velirE");
-    else if (type == 30)
+    else if (modulekind::isVelirHostrand(type))
         kind = QStringLiteral("Hostrand");
     else if (type == 224)
         kind = QStringLiteral("orvixIII");
@@ -76,7 +77,7 @@ frmAnaOutUser::frmAnaOutUser(QWidget* parent) : QDialog(parent) {
     QString unread;
     {
         const sequences::WindowSequence loading;
-        if (moduleType() == 144 || moduleType() == 152) {
+        if (modulekind::isSingleSensorCpu(moduleType())) {
             OutputMode = aout::ReadOutputMode().value_or(0);
             if (!self)
                 return;
@@ -156,7 +157,7 @@ void frmAnaOutUser::ArrangeForDeviceType() {
             l->setVisible(on);
     }
     const auto hide = [](QWidget* w) { w->setVisible(false); };
-    if (type == 144 || type == 152) {
+    if (modulekind::isSingleSensorCpu(type)) {
         if (OutputMode != 0) {
             hide(cmdImin[1]);
             hide(cmdUmax[1]);
@@ -164,7 +165,7 @@ void frmAnaOutUser::ArrangeForDeviceType() {
             hide(cmdImin[0]);
             hide(cmdUmax[0]);
         }
-    } else if (type == 30 || type == 28 || type == 29) {
+    } else if (modulekind::isVelirEOrHostrand(type)) {
         hide(cmdImin[1]);
     }
     for (int k : shown) {
@@ -217,7 +218,7 @@ void frmAnaOutUser::drawOutput(int k, int row) {
     lblAnaMaxUnit[n]->setText(unitName(b));
     const bool zero = st.RangeIsZero[r][n];
     if (aout::IsVoltage(k)) {
-        const bool tenth = moduleType() == 28 || moduleType() == 29;
+        const bool tenth = modulekind::isVelirE(moduleType());
         txtUImax[n]->setText(tenth ? (zero ? QStringLiteral("1") : QStringLiteral("0.5"))
                                    : (zero ? QStringLiteral("10") : QStringLiteral("5")));
     } else {

@@ -3,6 +3,7 @@
 #include "blocks/BlockState.h"
 #include "core/AppState.h"
 #include "core/CodeTables.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "io/HysteresisPicture.h"
 #include "io/WindowSupport.h"
@@ -178,10 +179,10 @@ void frmRelays::ArrangeForDeviceType() {
     std::array<bool, 3> tabs{true, true, true};
     std::array<bool, 3> modeShown{true, true, true};   // mode caption and source
     std::array<bool, 3> valuesShown{true, true, true}; // ON/OFF captions and values
-    if (type == 28 || type == 29) {
+    if (modulekind::isVelirE(type)) {
         tabs = {true, false, false};
         modeShown = valuesShown = {true, false, false};
-    } else if (type == 30) {
+    } else if (modulekind::isVelirHostrand(type)) {
         tabs = {true, false, false};
         modeShown = valuesShown = {true, true, false};
     } else if (type == 27) {

@@ -7,6 +7,7 @@
 #include "core/CodeTables.h"
 #include "core/CoreState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "io/AnaOutUserSettings.h"
@@ -74,7 +75,7 @@ void frmServiceAnaOut::ApplyLanguage() {
     using modulewindow::Fixed;
     using modulewindow::Key;
     const std::uint8_t type = moduleType();
-    const bool tenth = type == 28 || type == 29;
+    const bool tenth = modulekind::isVelirE(type);
     const bool lowHundred =
         linkState().ModuleTable[0][0][0] == 27 &&
         modMain::VersionAtLeast(modBlock::GetCpuFirmwareVersion(), QStringLiteral("8.9.1"));
@@ -116,7 +117,7 @@ void frmServiceAnaOut::ApplyLanguage() {
 
 void frmServiceAnaOut::ArrangeForDeviceType() {
     const std::uint8_t type = moduleType();
-    const bool singleCpu = type == 144 || type == 152;
+    const bool singleCpu = modulekind::isSingleSensorCpu(type);
     frmFluvan->setVisible(singleCpu);
     frmPinLayout->setVisible(!singleCpu);
     const QList<int> outputs = aout::ServiceWindowOutputs(type);
@@ -161,8 +162,9 @@ void frmServiceAnaOut::WypelnijAnaOut() {
         if (source < BlockCount)
             caption += u' ' + modMain::GetUnitName(blockState().BlockTable[source].Unit, type);
         btnChannel[n]->setText(caption);
-        if (source < BlockCount && !blockState().BlockTable[source].Active && type != 144 && type != 152 &&
-            !aoservice::ModuleIsTarget() && frmOut1[n]->isVisibleTo(this))
+        if (source < BlockCount && !blockState().BlockTable[source].Active &&
+            !modulekind::isSingleSensorCpu(type) && !aoservice::ModuleIsTarget() &&
+            frmOut1[n]->isVisibleTo(this))
             prompter().message(Prompter::Icon::None, QString(),
                                Text("TxtCpu_012") + u' ' + QString::number(f + 1) + u'\n' +
                                    Text("TxtBlk_012"),

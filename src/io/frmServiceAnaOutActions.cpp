@@ -4,6 +4,7 @@
 #include "blocks/BlockState.h"
 #include "blocks/frmBlock.h"
 #include "core/CheckTextBox.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
@@ -174,7 +175,7 @@ void frmServiceAnaOut::chooseSource(int f) {
 
 void frmServiceAnaOut::chooseOutputMode() {
     const std::uint8_t type = linkState().ModuleType;
-    if ((type != 144 && type != 152) || aoservice::ModuleIsTarget())
+    if (!modulekind::isSingleSensorCpu(type) || aoservice::ModuleIsTarget())
         return;
     const QPointer<frmServiceAnaOut> self(this);
     aoservice::OutputModeWrite result;

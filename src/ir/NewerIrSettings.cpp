@@ -2,6 +2,7 @@
 
 #include "blocks/ChannelBlockCodec.h"
 #include "core/AppState.h"
+#include "core/ModuleKinds.h"
 #include "ir/IrModuleSettings.h"
 #include "ir/IrState.h"
 #include "link/DetectionHooks.h"
@@ -108,7 +109,7 @@ bool CzytajNastawyIR() {
     read.deltaPpm = wordOf(14);
     if (const auto identity = modulecells::identify()) {
         const std::uint8_t type = modMain::ModuleTypeAtDeviceAddress();
-        read.protocolLevel = (*identity)[2] + (type == 21 || type == 22 ? 1 : 0);
+        read.protocolLevel = (*identity)[2] + (modulekind::isIrTwoChannelNewer(type) ? 1 : 0);
         read.firmwareMinor = (*identity)[3];
     } else {
         all = false;

@@ -1,5 +1,6 @@
 #include "ir/NtcCalibration.h"
 
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "link/CommandLayer.h"
 #include "link/LinkState.h"
@@ -33,7 +34,7 @@ bool removeZeroingNewer(int channel) {
 } // namespace
 
 std::optional<int> ChannelFor(std::uint8_t moduleType, int ntcChannel) {
-    if (moduleType >= 28 && moduleType <= 30)
+    if (modulekind::isVelirEOrHostrand(moduleType))
         return ntcChannel == 4 || ntcChannel == 5 ? std::optional(ntcChannel) : std::nullopt;
     return moduleType == 27 ? 2 : 9;
 }

@@ -1,5 +1,6 @@
 #include "ir/diaDryftTermiczny.h"
 
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "ir/IrReadingPause.h"
 #include "link/LinkState.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The stand-alone sensors whose live temperature is Text25_4.
 bool TemperatureInText25(std::uint8_t type) {
-    return type >= 28 && type <= 30;
+    return modulekind::isVelirEOrHostrand(type);
 }
 
 constexpr int NeededPoints = 2;

@@ -254,7 +254,7 @@ void ReadConfigBits() {
         for (int n = 0; n < 8; ++n)
             bits[n] = std::uint8_t(GetBit(byte, n));
     };
-    if (newConfigLayout() || s.ModuleType == 144 || s.ModuleType == 152) {
+    if (newConfigLayout() || modulekind::isSingleSensorCpu(s.ModuleType)) {
         modRozkazy::ReadCell(0);
         if (s.NoAnswer)
             return;

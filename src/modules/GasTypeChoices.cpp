@@ -1,6 +1,7 @@
 #include "modules/GasTypeChoices.h"
 
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 
 #include <cmath>
@@ -108,7 +109,7 @@ std::optional<int> CpuZeroShiftByte(const QString& callerFormName, std::uint8_t 
         return std::nullopt;
     }
     // On both variants cell 60 holds the O2 calibration.
-    if (moduleType == 144 || moduleType == 152)
+    if (modulekind::isSingleSensorCpu(moduleType))
         return std::nullopt;
     if (channel == 2)
         return 0;

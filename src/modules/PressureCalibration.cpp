@@ -1,12 +1,14 @@
 #include "modules/PressureCalibration.h"
 
+#include "core/ModuleKinds.h"
+
 namespace presscal {
 
 namespace dev = channelblock::device;
 using namespace channelblock;
 
 int Channel(std::uint8_t moduleType) {
-    return moduleType >= 28 && moduleType <= 30 ? 6 : 0;
+    return modulekind::isVelirEOrHostrand(moduleType) ? 6 : 0;
 }
 
 Points ReadPoints(int channel) {

@@ -6,6 +6,7 @@
 #include "core/CodeTables.h"
 #include "core/DialogOpener.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
@@ -117,8 +118,8 @@ std::optional<std::uint8_t> frmZuveVodav::temperatureSensor(int channel) {
         const QString name = modMain::GetTemperatureChannelName(code);
         BlockState& blocks = blockState();
         const LinkState& link = linkState();
-        blocks.SelectedBlock = std::uint8_t(
-            modBlock::GetBlockNumber(name, link.ModuleType, modMain::ModuleTypeInCurrentDevice(4) == 43));
+        blocks.SelectedBlock = std::uint8_t(modBlock::GetBlockNumber(
+            name, link.ModuleType, modMain::ModuleTypeInCurrentDevice(4) == modulekind::VocSensor));
         const bool active = blocks.BlockTable[blocks.SelectedBlock].Active;
         prompter().information(modMain::DefaultTitle(),
                                name + QStringLiteral(": ") + Text(active ? "TxtBlk_016" : "TxtBlk_017"));

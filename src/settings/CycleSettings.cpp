@@ -222,7 +222,7 @@ CycleSaveOutcome WriteCycleSettings(const CycleUnit& unit, const CycleSettings& 
     w.time(17, hmsOf(e.fullCycleSeconds));
     w.time(18, hmsOf(e.purgeSeconds));
     w.time(19, hmsOf(e.measurementSeconds));
-    if (unit.writesAuxMeasureTime())
+    if (unit.hasAuxMeasure())
         w.time(126, hmsOf(e.auxMeasureSeconds));
     w.byte(12, 0, e.inputAction[0]);
     w.byte(12, 1, e.inputAction[1]);

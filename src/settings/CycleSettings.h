@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModuleKinds.h"
 #include "settings/BcdTime.h"
 
 #include <QDate>
@@ -22,13 +23,12 @@ struct CycleUnit {
     // New-style cycle with cell 64 byte 1 bit 7 set.
     bool noCycleOffered = false;
 
-    bool singleSensorCpu() const { return moduleType == 144 || moduleType == 152; }
+    bool singleSensorCpu() const { return modulekind::isSingleSensorCpu(moduleType); }
     int zeroingTimeCell() const { return singleSensorCpu() ? 71 : 150; }
     int zeroingDateCell() const { return singleSensorCpu() ? 72 : 151; }
-    // The mini analysers and the single-sensor CPUs keep the aux measure time elsewhere.
-    bool writesAuxMeasureTime() const {
-        return !singleSensorCpu() && !(moduleType >= 27 && moduleType <= 30);
-    }
+    // The mini analysers and the single-sensor CPUs measure no auxiliary gas in the cycle: they
+    // keep no aux measure time in cell 126, show no aux row and count the aux route as off.
+    bool hasAuxMeasure() const { return !singleSensorCpu() && !modulekind::isMiniAnalyserSensor(moduleType); }
 };
 
 // The unit at DeviceAddress as the module table, its firmware texts and cell 64 describe it.

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "link/Commands.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
@@ -124,7 +125,7 @@ PhaseTexts TextsOfPhase(const PhaseFacts& f) {
 }
 
 QString PhasePictureFile(std::uint8_t type, int phase, bool aux, bool mainPathOnly) {
-    const bool singleSensor = type == 144 || type == 152;
+    const bool singleSensor = modulekind::isSingleSensorCpu(type);
     if (phase == 0 || phase == 4)
         return singleSensor ? QStringLiteral("cycle_standby_doderiri.gif")
                : aux        ? QStringLiteral("cycle_standby.gif")
@@ -196,8 +197,7 @@ CycleStateView ReadCycleState(const CycleStateContext& c) {
     modMain::ReadConfigBits();
     const auto& bits = deviceStatus().ConfigBits;
     const bool w = bits[0] == 1;
-    const std::uint8_t type = c.unit.moduleType;
-    v.auxConfigured = bits[1] == 1 && !c.unit.singleSensorCpu() && !(type >= 27 && type <= 30);
+    v.auxConfigured = bits[1] == 1 && c.unit.hasAuxMeasure();
 
     const std::optional<StatusAnswer> second = modMain::ReadStatusAnswer();
     v.phase = second ? second->cyclePhase() : 15;

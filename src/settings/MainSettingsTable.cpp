@@ -1,6 +1,7 @@
 #include "settings/MainSettingsTable.h"
 
 #include "core/AppState.h"
+#include "core/ModuleKinds.h"
 #include "settings/BcdTime.h"
 
 #include <cmath>
@@ -57,11 +58,11 @@ const std::array<SettingRow, SettingCount> rows = {{
     {S::Co2FromO2, "Co2FromO2", 65, 65, 0, 1, 1, 1, E::Flag, 85, 1, 0, 0, 1,
      W::Everywhere, W::Everywhere, 1, true, true, false, nullptr, nullptr, "TxtMSet_005", "CO2 from O2"},
     {S::TargetTemperature, "TargetTemperature", 66, 66, 0, 2, 1, 1, E::Offset16, 0, 100, 0, -32768, 32767,
-     W::Everywhere, W::Types144To254, 1, true, true, false, nullptr, nullptr, "TxtMSet_042", "Temperature"},
+     W::Everywhere, W::TargetTemperatureDevices, 1, true, true, false, nullptr, nullptr, "TxtMSet_042", "Temperature"},
     {S::TargetHysteresis, "TargetHysteresis", 66, 66, 2, 1, 1, 1, E::Byte, 0, 100, 0, 0, 255,
-     W::Everywhere, W::Types144To254, 1, true, true, false, nullptr, nullptr, "TxtMSet_043", "Hysteresis"},
+     W::Everywhere, W::TargetTemperatureDevices, 1, true, true, false, nullptr, nullptr, "TxtMSet_043", "Hysteresis"},
     {S::TargetTemperatureOn, "TargetTemperatureOn", 66, 66, 3, 1, 1, 1, E::Flag, 85, 1, 0, 0, 1,
-     W::Everywhere, W::Types144To254, 1, true, true, false, nullptr, nullptr, "TxtMSet_041", "Active"},
+     W::Everywhere, W::TargetTemperatureDevices, 1, true, true, false, nullptr, nullptr, "TxtMSet_041", "Active"},
     {S::SdStoragePeriod, "SdStoragePeriod", 61, 61, 0, 2, 1, 1, E::U16, 0, 1, 0, 0, u16Max,
      W::Everywhere, W::Everywhere, 1, false, true, true, nullptr, nullptr, "TxtMSet_044", "Storage period"},
     {S::SdStorageOn, "SdStorageOn", 61, 61, 2, 1, 1, 1, E::Flag, 1, 1, 0, 0, 1,
@@ -111,7 +112,7 @@ const std::array<SettingRow, SettingCount> rows = {{
     {S::BlowBackTime, "BlowBackTime", 51, 51, 0, 1, 1, 1, E::Byte, 0, 1, 0, 0, 255,
      W::Everywhere, W::Everywhere, 1, true, false, false, nullptr, nullptr, "TxtMSet_068", "Blow-back time"},
     {S::SensorConditionInZeroing, "SensorConditionInZeroing", 13, 13, 1, 1, 1, 1, E::Flag, 85, 1, 0, 0, 1,
-     W::Types28And30, W::AtOnce, 1, false, false, false, nullptr, nullptr, "TxtMSet_028", "Sensor condition"},
+     W::SensorConditionDevices, W::AtOnce, 1, false, false, false, nullptr, nullptr, "TxtMSet_028", "Sensor condition"},
     {S::ResultHead, "ResultHead", -1, -1, 0, 0, 1, 1, E::IniNumber, 0, 1, 0, 0, 1,
      W::Everywhere, W::Everywhere, 1, false, false, false, "ResultHead", "1", "TxtMSet_050", "Header lines"},
     {S::ResultSize, "ResultSize", -1, -1, 0, 0, 1, 1, E::IniNumber, 0, 1, 0, 0, 1,
@@ -149,10 +150,10 @@ bool Applies(Where where, const MainUnit& unit) {
         return unit.miniWorkModeWritten();
     case Where::NotMiniAnalysers:
         return !unit.isMiniAnalyser();
-    case Where::Types28And30:
-        return unit.type() == 28 || unit.type() == 30;
-    case Where::Types144To254:
-        return unit.type() >= 144 && unit.type() <= 254;
+    case Where::SensorConditionDevices:
+        return modulekind::hasSensorConditionInZeroing(unit.type());
+    case Where::TargetTemperatureDevices:
+        return modulekind::hasTargetTemperature(unit.type());
     case Where::NoNewStyleCycle:
         return !unit.newStyleCycle();
     case Where::AuxGasCells:

@@ -78,12 +78,12 @@ enum class Encoding {
 enum class Where {
     Everywhere,
     Never,
-    FuelDevices,         // all but 25 and 26
-    MiniAnalysers,       // 27..30
-    MiniWorkModeDevices, // 27..30 below 8.9.0
-    NotMiniAnalysers,    // all but 27..30
-    Types28And30,
-    Types144To254,
+    FuelDevices,              // all but 25 and 26
+    MiniAnalysers,            // 27..30
+    MiniWorkModeDevices,      // 27..30 below 8.9.0
+    NotMiniAnalysers,         // all but 27..30
+    SensorConditionDevices,   // 28 and 30
+    TargetTemperatureDevices, // 144..254
     NoNewStyleCycle,
     AuxGasCells, // from firmware 10.3.5, and wherever the save writes them (all but 27..30)
     AtOnce,      // written by its own control at once, never by the save

@@ -29,7 +29,7 @@ bool MainUnit::isMiniAnalyser() const {
 }
 
 bool MainUnit::hasFuelPages() const {
-    return type_ != 25 && type_ != 26;
+    return !modulekind::keepsIrDataInFuelCells(type_);
 }
 
 } // namespace modSettings

@@ -6,7 +6,7 @@
 namespace modSettings {
 
 bool HasNewStyleCycle(std::uint8_t moduleType, const QString& cpuFirmware) {
-    if (moduleType == 144 || moduleType == 152)
+    if (modulekind::isSingleSensorCpu(moduleType))
         return true;
     if (modMain::VersionAtLeast(cpuFirmware, QStringLiteral("13.0.0")))
         return true;

@@ -27,7 +27,7 @@ bool WorkModeListShown(const MainUnit& unit) {
 }
 
 bool BlowBackTimeShown(const MainUnit& unit) {
-    if (unit.type() >= 25 && unit.type() <= 27)
+    if (modulekind::isStandAloneIrThreeChannel(unit.type()))
         return false;
     return !isCpuWithSlots(unit) || unit.atLeast("14.2.3");
 }
@@ -42,7 +42,7 @@ PageSet DecideAvailablePages(const MainUnit& unit, bool serviceMode, bool seTarg
     if (!serviceMode)
         drop({TabService, TabGasRoute});
     const std::uint8_t type = unit.type();
-    if (type >= 144 && type <= 159) {
+    if (modulekind::isCpuWithoutSlots(type)) {
         drop({TabCombustion, TabCo2, TabNoInNox, TabFuel, TabFactors, TabPump, TabWorkMode, TabSensor,
               TabDisplays, TabService, TabGasRoute, TabAuxChannel, TabRs485});
         if (type == 152) {
@@ -56,12 +56,12 @@ PageSet DecideAvailablePages(const MainUnit& unit, bool serviceMode, bool seTarg
         if (unit.atLeast("14.2.3"))
             available[TabWorkMode] = true;
     }
-    if (type >= 25 && type <= 27) {
+    if (modulekind::isStandAloneIrThreeChannel(type)) {
         drop({TabTarget, TabSensor});
         if (unit.atLeast("8.9.0"))
             drop({TabWorkMode});
     }
-    if (type >= 28 && type <= 30)
+    if (modulekind::isVelirEOrHostrand(type))
         drop({TabTarget});
     // Types 25 and 26 keep IR calibration data where the others keep fuel and factors.
     if (!unit.hasFuelPages())

@@ -215,7 +215,7 @@ void frmCycleTime::LayoutForWorkMode(bool saving) {
     const std::uint8_t type = unit_.moduleType;
     for (int row = 0; row < 6; ++row)
         ShowTimesRow(row, row != 1 && row != 5);
-    if (!(type >= 27 && type <= 30) && !unit_.singleSensorCpu() && (settings_.AuxModeBits & 1))
+    if (unit_.hasAuxMeasure() && (settings_.AuxModeBits & 1))
         ShowTimesRow(5, true);
 
     SSTab1->setEnabled(true);

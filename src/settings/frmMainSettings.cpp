@@ -6,6 +6,7 @@
 #include "core/ChangeMarks.h"
 #include "core/CoreState.h"
 #include "core/Fonts.h"
+#include "core/ModuleKinds.h"
 #include "core/Prompter.h"
 #include "core/SaveCheck.h"
 #include "core/SettingsFile.h"
@@ -262,7 +263,7 @@ void frmMainSettings::ShowSelectedPage() {
 void frmMainSettings::AdaptControlsToDevice() {
     const modSettings::MainUnit& unit = values_.unit;
     const std::uint8_t type = unit.type();
-    const bool singleSensor = type == 144 || type == 152;
+    const bool singleSensor = modulekind::isSingleSensorCpu(type);
     const bool modeFrames = !singleSensor && unit.auxFirmware();
     frmDispModeWhenPurging->setVisible(modeFrames);
     frmDispModeWhenMeasured->setVisible(modeFrames);
@@ -286,17 +287,16 @@ void frmMainSettings::AdaptControlsToDevice() {
         Combo2->setCurrentIndex(-1);
         Combo3->setCurrentIndex(-1);
     }
-    const bool pumpRow = type != 27 && type != 30;
     for (QWidget* w : std::initializer_list<QWidget*>{Label28, txtPump, UpDown1, Command1})
-        w->setVisible(pumpRow || !unit.isMiniAnalyser());
-    Check2->setVisible(type != 30);
+        w->setVisible(!modulekind::hasNoPumpCapacity(type));
+    Check2->setVisible(!modulekind::isVelirHostrand(type));
     // The work-mode list where the save writes the work mode; the blow-back time where it exists.
     Frame7->setVisible(modSettings::WorkModeListShown(unit));
     frmBlowBackTime->setVisible(modSettings::BlowBackTimeShown(unit));
     for (QWidget* w : std::initializer_list<QWidget*>{ChkDataStorage, txtMMCFileNr, lblMMCFileNr})
         w->setVisible(!singleSensor);
     // Type 29 has the sensor page but not the cell it would write.
-    Check3->setEnabled(type == 28 || type == 30);
+    Check3->setEnabled(modulekind::hasSensorConditionInZeroing(type));
 }
 
 void frmMainSettings::EnableResultSizeBox() {

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "link/LinkState.h"
 #include "settings/FuelNameText.h"
@@ -63,7 +64,7 @@ void frmMainSettings::WypelnijFormeWgTablic(int copy) {
     txtTargetHysteresis->setText(shown(v, Setting::TargetHysteresis, copy));
     enableFlowControls();
     fillWorkMode(copy);
-    if (v.unit.type() == 28 || v.unit.type() == 30)
+    if (modulekind::hasSensorConditionInZeroing(v.unit.type()))
         Check3->setChecked(v.value(Setting::SensorConditionInZeroing, copy) == 1);
     ChkDataStorage->setChecked(v.value(Setting::SdStorageOn, copy) == 1);
     txtMMCTickTime->setText(QString::number(v.value(Setting::SdStoragePeriod, copy)));
@@ -187,8 +188,8 @@ void frmMainSettings::enableFlowControls() {
     LinkState& s = linkState();
     s.ModuleType = modMain::ModuleTypeInCurrentDevice(0);
     const std::uint8_t type = s.ModuleType;
-    const bool editable = (type >= 240 && type <= 254 && values_.ChannelType0 == 31) ||
-                          (type >= 224 && type <= 239 && values_.ChannelType6 == 133);
+    const bool editable = (modulekind::isCpuGenerationII(type) && values_.ChannelType0 == 31) ||
+                          (modulekind::isCpuIIIWithSlots(type) && values_.ChannelType6 == 133);
     for (QWidget* control : std::initializer_list<QWidget*>{Frame6, Check1, Label5, Text3})
         control->setEnabled(editable);
 }

@@ -44,14 +44,23 @@ TEST(ModuleKinds, EachKindTakesExactlyItsCodes) {
         {"VelIR E", isVelirE, {{28, 29}}},
         {"VelIR Hostrand", isVelirHostrand, {{30, 30}}},
         {"VelIR E or Hostrand", isVelirEOrHostrand, {{28, 30}}},
+        {"stand-alone IR three-channel", isStandAloneIrThreeChannel, {{25, 27}}},
+        {"IR data in fuel cells", keepsIrDataInFuelCells, {{25, 26}}},
+        {"only U1 and I1 outputs", hasOnlyU1AndI1Outputs, {{27, 27}, {30, 30}}},
+        {"no pump capacity", hasNoPumpCapacity, {{27, 27}, {30, 30}}},
+        {"sensor condition in zeroing", hasSensorConditionInZeroing, {{28, 28}, {30, 30}}},
+        {"millivolt unit hidden", hidesMillivoltUnit, {{28, 28}, {30, 30}}},
         {"CPU Fluvan", isCpuFluvan, {{144, 151}}},
         {"CPU SingleElch", isCpuSingleElch, {{152, 159}}},
+        {"CPU without slots", isCpuWithoutSlots, {{144, 159}}},
+        {"single-sensor CPU", isSingleSensorCpu, {{144, 144}, {152, 152}}},
         {"CPU III with slots", isCpuIIIWithSlots, {{224, 239}}},
         {"CPU generation III", isCpuGenerationIII, {{144, 159}, {224, 239}}},
         {"CPU generation II", isCpuGenerationII, {{240, 254}}},
         {"CPU with slots", isCpuWithSlots, {{224, 254}}},
         {"CPU", isCpu, {{144, 159}, {224, 254}}},
         {"main unit", isMainUnit, {{25, 30}, {144, 159}, {224, 254}}},
+        {"target temperature", hasTargetTemperature, {{144, 254}}},
     };
     // Every code, so that each boundary is checked from both sides; 255 (empty) is no kind.
     for (const Kind& k : kinds)
