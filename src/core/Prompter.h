@@ -49,6 +49,10 @@ public:
         message(Icon::Warning, title, text, Buttons::Ok);
     }
     void error(const QString& title, const QString& text) { message(Icon::Error, title, text, Buttons::Ok); }
+    // A question that only Yes agrees to: No, Cancel and a closed box all decline.
+    bool askedYes(Icon icon, const QString& title, const QString& question, Buttons buttons) {
+        return message(icon, title, question, buttons) == Reply::Yes;
+    }
 };
 
 // The prompter in use; without one installed, messages go to the log and questions, input boxes

@@ -112,7 +112,7 @@ bool WriteTemporaryPointFile(const QString& folder, const IrGrid& grid, const Ir
         ok = file.write(bytes) == bytes.size() && file.commit();
     }
     if (!ok)
-        callHook(detectionHooks().setStatusPanel, StatusPanelStatus, QStringLiteral("ERROR: ") + name);
+        ShowInStatusPanel(QStringLiteral("ERROR: ") + name);
     return ok;
 }
 

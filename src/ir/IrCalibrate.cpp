@@ -8,7 +8,6 @@
 #include "ir/IrFileNames.h"
 #include "ir/IrFit.h"
 #include "ir/IrState.h"
-#include "ir/frmRaport.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 
@@ -26,23 +25,20 @@ QString title() {
     return text("TxtMsg_025");
 }
 
-bool askedYes(Prompter::Icon icon, const QString& question, Prompter::Buttons buttons) {
-    return prompter().message(icon, title(), question, buttons) == Prompter::Reply::Yes;
-}
-
 void showFitFailure() {
     prompter().error(title(), text("TxtMsg_044") + QStringLiteral("\n\n") + text("TxtMsg_045"));
 }
 
-// The writes after the user agreed: what they leave in the module, and the chart refreshed.
+// The writes after the user agreed, and what they leave in the module.
 CalibrateResult writeCalibration(IrDevice& device, const IrGrid& grid) {
     if (!device.UsuwajZerowanie(device.variant().zeroingChannel) || !device.OdeslijPunktyKalibracyjne() ||
         !device.OdeslijDateKalibracji() || !device.OdeslijTabeleKalibracyjna(grid)) {
         prompter().error(title(), text("TxtMsg_043"));
         return CalibrateResult::NotWritten;
     }
-    if (!askedYes(Prompter::Icon::Warning, text("TxtMsg_040") + QStringLiteral("\n\n") + text("TxtMsg_041"),
-                  Prompter::Buttons::YesNo))
+    if (!prompter().askedYes(Prompter::Icon::Warning, title(),
+                             text("TxtMsg_040") + QStringLiteral("\n\n") + text("TxtMsg_041"),
+                             Prompter::Buttons::YesNo))
         return CalibrateResult::Written;
     if (device.OdeslijPunktyKalibracyjneFactory() && device.OdeslijTabeleKalibracyjnaFactory()) {
         prompter().information(title(), text("TxtMsg_042"));
@@ -74,23 +70,24 @@ CalibrateResult Calibrate(IrDevice& device, IrGrid& grid, const CalibrateHooks& 
     }
     UstalTabKal(grid, state);
     callHook(hooks.gridChanged);
-    if (!PokrycieZakresu(state) && !askedYes(Prompter::Icon::Warning,
-                                             text("TxtMsg_035") + u'\n' + text("TxtMsg_036") +
-                                                 QStringLiteral("\n\n") + text("TxtMsg_037"),
-                                             Prompter::Buttons::YesNoCancel))
+    if (!PokrycieZakresu(state) && !prompter().askedYes(Prompter::Icon::Warning, title(),
+                                                        text("TxtMsg_035") + u'\n' + text("TxtMsg_036") +
+                                                            QStringLiteral("\n\n") + text("TxtMsg_037"),
+                                                        Prompter::Buttons::YesNoCancel))
         return CalibrateResult::CoverageDeclined;
     const bool ok = ObliczAproksymacje(state, grid.approximationOption, deviceStatus().IrGasType,
                                        device.variant().normalisationConstant);
-    RefreshLoadedCharts();
+    callHook(hooks.curvesChanged);
     callHook(hooks.showChart);
     if (!ok) {
         showFitFailure();
         return CalibrateResult::FitFailed;
     }
-    if (!askedYes(Prompter::Icon::Question, text("TxtMsg_039"), Prompter::Buttons::YesNoCancel))
+    if (!prompter().askedYes(Prompter::Icon::Question, title(), text("TxtMsg_039"),
+                             Prompter::Buttons::YesNoCancel))
         return CalibrateResult::WriteDeclined;
     const CalibrateResult result = writeCalibration(device, grid);
-    RefreshLoadedCharts();
+    callHook(hooks.curvesChanged);
     return result;
 }
 

@@ -15,6 +15,9 @@ struct CalibrateHooks {
     std::function<void(const GridCell&)> selectCell;
     // The grid's texts changed (sorted, unticked rows' signals set to "0").
     std::function<void()> gridChanged;
+    // The curves in the IR state changed (after the fit and after the writes): the window
+    // refills the charts it has open.
+    std::function<void()> curvesChanged;
     // Shows the chart after the fit, owned by the window; returns when a modal chart closes.
     std::function<void()> showChart;
 };

@@ -84,14 +84,6 @@ std::int32_t offset24Of(const CellData& cell, int first = 0) {
                                         cell[std::size_t(first + 2)]);
 }
 
-void showStatus(const QString& text) {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus, text);
-}
-
-void restoreStatusBar() {
-    callHook(detectionHooks().refreshStatusBar, false);
-}
-
 QString progress(const char* key, int index, const QString& tail) {
     return DictText(QString::fromLatin1(key)) + QStringLiteral(" #") + QString::number(index) + tail;
 }
@@ -196,7 +188,7 @@ bool IrDevice::writeCharacteristic(int firstCell, int column, CalibrationRecord*
             return false;
     int failures = 0;
     for (int i = 0; i < CharacteristicEntries;) {
-        showStatus(progress("TxtSIR_029", i, QStringLiteral(" (#256)")));
+        ShowInStatusPanel(progress("TxtSIR_029", i, QStringLiteral(" (#256)")));
         const CellData data = offset24Cell(s.IrCharacteristic[i][EntryCalculated], 0);
         modRozkazy::WriteCell(firstCell + i, data[0], data[1], data[2], data[3]);
         const auto back = readCell(firstCell + i);
@@ -227,13 +219,13 @@ bool IrDevice::OdeslijTabeleKalibracyjna(const IrGrid& grid) {
     const QString where = QStringLiteral("OdeslijTabeleKalibracyjna");
     CalibrationRecord record;
     if (!record.create(WorkingFolder(), grid, irState())) {
-        restoreStatusBar();
+        RedrawStatusBar();
         modMain::ReportError(where, record.error());
         return false;
     }
     const bool written = writeCharacteristic(variant_.activeCharacteristicCell, EntryActive, &record);
     record.close();
-    restoreStatusBar();
+    RedrawStatusBar();
     // A record that broke off is reported; the characteristic in the module stands as written.
     modMain::ReportError(where, record.error());
     return written;
@@ -242,7 +234,7 @@ bool IrDevice::OdeslijTabeleKalibracyjna(const IrGrid& grid) {
 bool IrDevice::OdeslijTabeleKalibracyjnaFactory() {
     BusyScope busy(hooks);
     const bool written = writeCharacteristic(variant_.factoryCharacteristicCell, EntryFactory, nullptr);
-    restoreStatusBar();
+    RedrawStatusBar();
     return written;
 }
 
@@ -252,7 +244,7 @@ int IrDevice::CzytajCharakterystykeIR() {
     IrState& s = irState();
     int unanswered = 0;
     const auto read = [&](int cell, int phase, int index) {
-        showStatus(progress("TxtSIR_020", index, QStringLiteral(" (%1/4)").arg(phase)));
+        ShowInStatusPanel(progress("TxtSIR_020", index, QStringLiteral(" (%1/4)").arg(phase)));
         const auto cellData = readCell(cell);
         if (!cellData)
             ++unanswered;
@@ -285,7 +277,7 @@ int IrDevice::CzytajCharakterystykeIR() {
         s.IrCalPointActive[i][FactoryPointActive] =
             concentration && ch1 && (*concentration)[3] == PointActive;
     }
-    restoreStatusBar();
+    RedrawStatusBar();
     s.IrCharacteristicRead = unanswered == 0;
     if (unanswered > 0)
         prompter().warning(modMain::DefaultTitle(),
@@ -299,8 +291,8 @@ IrDevice::FactoryRestore IrDevice::RestoreFactoryCharacteristic() {
     {
         BusyScope busy(hooks);
         for (int i = 0; i < CharacteristicEntries; ++i) {
-            showStatus(QStringLiteral("Restoring Factory Calibration, point #") + QString::number(i + 1) +
-                       QStringLiteral("/256)"));
+            ShowInStatusPanel(QStringLiteral("Restoring Factory Calibration, point #") +
+                              QString::number(i + 1) + QStringLiteral("/256)"));
             const auto factory = readCell(variant_.factoryCharacteristicCell + i);
             if (!factory || !writeTaken(variant_.activeCharacteristicCell + i, *factory))
                 return restore;

@@ -98,15 +98,19 @@ std::optional<GridIssue> FindGridIssue(const IrGrid& grid, std::uint8_t unit) {
     return std::nullopt;
 }
 
-bool PoprawneDaneDoKalibracji(const IrGrid& grid, std::uint8_t unit,
-                              const std::function<void(const GridCell&)>& selectCell) {
-    const auto issue = FindGridIssue(grid, unit);
+bool ShownGridIssue(const std::optional<GridIssue>& issue, const QString& title,
+                    const std::function<void(const GridCell&)>& selectCell) {
     if (!issue)
         return true;
     if (issue->cell && selectCell)
         selectCell(*issue->cell);
-    prompter().error(DictText(QStringLiteral("TxtMsg_027")), DictText(issue->key));
+    prompter().error(title, DictText(issue->key));
     return false;
+}
+
+bool PoprawneDaneDoKalibracji(const IrGrid& grid, std::uint8_t unit,
+                              const std::function<void(const GridCell&)>& selectCell) {
+    return ShownGridIssue(FindGridIssue(grid, unit), DictText(QStringLiteral("TxtMsg_027")), selectCell);
 }
 
 bool NeedsSorting(const IrGrid& grid, std::uint8_t unit) {
@@ -135,10 +139,8 @@ bool SortCalibrationPoints(IrGrid& grid, std::uint8_t unit) {
         return true;
     const QString text = DictText(QStringLiteral("TxtIrCal_001")) + QLatin1Char('\n') +
                          DictText(QStringLiteral("TxtIrCal_002"));
-    const Prompter::Reply reply =
-        prompter().message(Prompter::Icon::Warning, DictText(QStringLiteral("TxtIrCal_003")), text,
-                           Prompter::Buttons::YesNoCancel);
-    if (reply != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Warning, DictText(QStringLiteral("TxtIrCal_003")), text,
+                             Prompter::Buttons::YesNoCancel))
         return false;
     SortTickedRows(grid, unit);
     return true;

@@ -42,6 +42,11 @@ std::optional<GridCell> SygnalyKalibracyjneRosnace(const IrGrid& grid);
 // "???" (no range) or "---" (the step was not read) fails the first check.
 std::optional<GridIssue> FindGridIssue(const IrGrid& grid, std::uint8_t unit);
 
+// A failed check shown: its box selected (when it names one) and its message with the error
+// icon under the title. True when there is no issue.
+bool ShownGridIssue(const std::optional<GridIssue>& issue, const QString& title,
+                    const std::function<void(const GridCell&)>& selectCell);
+
 // Runs FindGridIssue; a failure selects its box (when it names one) and shows its message
 // with the error icon under TxtMsg_027. True when the grid passed.
 bool PoprawneDaneDoKalibracji(const IrGrid& grid, std::uint8_t unit,

@@ -43,8 +43,7 @@ std::optional<std::int32_t> normalisedSignal() {
 IrLiveReading ReadLiveValues(LiveStep last, int temperatureChannel) {
     IrLiveReading r;
     IrState& state = irState();
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-             modMain::DictText(QStringLiteral("TxtSIR_038")));
+    ShowInStatusPanel(modMain::DictText(QStringLiteral("TxtSIR_038")));
     // An answered signal read is kept, a reading without a value as none, for the live one too
     // so that Capture never takes an older signal than the one shown.
     const auto signal = [](int channel, std::optional<std::int32_t>& into,

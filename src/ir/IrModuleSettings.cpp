@@ -75,7 +75,7 @@ IrModuleSettings CzytajNastawyIR() {
         if (const auto cell = modulecells::read(channelblock::cellOf(int(ch), channelblock::Averaging)))
             read.averagingTimes[ch] = (*cell)[0];
     KeepIrSettings(read);
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
     return read;
 }
 

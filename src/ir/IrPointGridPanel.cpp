@@ -239,6 +239,7 @@ void IrPointGridPanel::onCalibrate() {
         CalibrateHooks hooks;
         hooks.selectCell = [this](const GridCell& cell) { selectBox(cell); };
         hooks.gridChanged = [this, &g] { showGrid(g); };
+        hooks.curvesChanged = RefreshLoadedCharts;
         hooks.showChart = [owner] { frmRaport::Open(owner); };
         Calibrate(device_, g, hooks);
         showGrid(g);

@@ -3,10 +3,10 @@
 #include "core/ModuleKinds.h"
 #include "ir/IrState.h"
 #include "link/Commands.h"
+#include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "modules/ModuleCells.h"
-#include "modules/WindowParts.h"
 
 namespace ir {
 
@@ -97,11 +97,11 @@ std::optional<std::int32_t> WriteIrSetting(IrSetting setting, std::int32_t value
     const SettingCell at = CellOf(setting, linkState().ModuleType);
     if (value < 0 || value > (at.word ? 65535 : 255))
         return std::nullopt;
-    modulewindow::SetBusy(true);
+    SetBusyWithMenus(true);
     const auto readBack = writeAndReadBack(at, value);
     if (readBack)
         keep(setting, *readBack);
-    modulewindow::SetBusy(false);
+    SetBusyWithMenus(false);
     return readBack;
 }
 

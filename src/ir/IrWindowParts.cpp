@@ -42,8 +42,19 @@ void ToggleReadingFromStopButton(ModuleForm& window) {
     window.runAction("stopButton", [self] {
         linkIo().startCommandTimer(StopButtonTickMs);
         if (!self->reading())
-            callHook(detectionHooks().refreshStatusBar, false);
+            RedrawStatusBar();
     });
+}
+
+void RunWithReadingPaused(ModuleForm& window, const std::function<void()>& dialog) {
+    const QPointer<ModuleForm> self(&window);
+    const bool wasReading = window.reading();
+    window.setReading(false);
+    if (!self)
+        return;
+    dialog();
+    if (self)
+        window.setReading(wasReading);
 }
 
 QPushButton* ChangeButton(const QString& buttonName, QWidget* parent) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -28,6 +29,10 @@ QString Name(const char* text);
 // The Read/Stop button of the older IR windows: toggles the reading, runs the command timer at
 // its short tick and, once the reading stopped, refreshes the status bar.
 void ToggleReadingFromStopButton(ModuleForm& window);
+// Runs a dialog with the window's live reading stopped (the range dialog changes what the
+// reading shows); the reading goes on as before once the dialog is done, unless the window went
+// meanwhile.
+void RunWithReadingPaused(ModuleForm& window, const std::function<void()>& dialog);
 
 // A settings frame of labelled boxes, one grid row each, with its Change button (when named)
 // beside them.

@@ -6,7 +6,6 @@
 #include "ir/IrState.h"
 #include "ir/NewerIrFit.h"
 #include "ir/NewerIrWrites.h"
-#include "ir/frmRaport.h"
 #include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 
@@ -22,10 +21,6 @@ QString text(const char* key) {
 
 QString title() {
     return text("TxtMsg_p_054");
-}
-
-bool askedYes(Prompter::Icon icon, const QString& question, Prompter::Buttons buttons) {
-    return prompter().message(icon, title(), question, buttons) == Prompter::Reply::Yes;
 }
 
 void showFactoryFailure() {
@@ -45,9 +40,9 @@ CalibrateResult writeCalibration(const IrCalPointRecords& records, const Calibra
         prompter().error(title(), text("TxtMsg_p_059"));
         return CalibrateResult::CurveNotWritten;
     }
-    if (!askedYes(Prompter::Icon::Warning,
-                  text("TxtMsg_p_056") + QStringLiteral("\n\n") + text("TxtMsg_p_057"),
-                  Prompter::Buttons::YesNo))
+    if (!prompter().askedYes(Prompter::Icon::Warning, title(),
+                             text("TxtMsg_p_056") + QStringLiteral("\n\n") + text("TxtMsg_p_057"),
+                             Prompter::Buttons::YesNo))
         return CalibrateResult::Written;
     if (!OdeslijPunktyKalibracyjneFactory() || !OdeslijTabeleKalibracyjnaFactory()) {
         showFactoryFailure();
@@ -72,22 +67,24 @@ CalibrateResult KalibrujSensorIR(IrCalPointRecords& records, const CalibrateHook
     modCalibrationIR::UstalTabKal(records, state);
     callHook(hooks.recordsChanged);
     modCalibrationIR::ReadFactoryPoints();
-    if (!ir::PokrycieZakresu(state) && !askedYes(Prompter::Icon::Warning,
-                                                 text("TxtMsg_p_051") + u'\n' + text("TxtMsg_p_052") +
-                                                     QStringLiteral("\n\n") + text("TxtMsg_p_053"),
-                                                 Prompter::Buttons::YesNoCancel))
+    if (!ir::PokrycieZakresu(state) &&
+        !prompter().askedYes(Prompter::Icon::Warning, title(),
+                             text("TxtMsg_p_051") + u'\n' + text("TxtMsg_p_052") + QStringLiteral("\n\n") +
+                                 text("TxtMsg_p_053"),
+                             Prompter::Buttons::YesNoCancel))
         return CalibrateResult::CoverageDeclined;
     const bool rising = modCalibrationIR::ObliczAproksymacje(state, deviceStatus().IrGasType);
-    ir::RefreshLoadedCharts();
+    callHook(hooks.curvesChanged);
     callHook(hooks.showChart);
     if (!rising) {
         prompter().error(title(), text("TxtMsg_p_060") + QStringLiteral("\n\n") + text("TxtMsg_p_061"));
         return CalibrateResult::FitFailed;
     }
-    if (!askedYes(Prompter::Icon::Question, text("TxtMsg_p_055"), Prompter::Buttons::YesNoCancel))
+    if (!prompter().askedYes(Prompter::Icon::Question, title(), text("TxtMsg_p_055"),
+                             Prompter::Buttons::YesNoCancel))
         return CalibrateResult::WriteDeclined;
     const CalibrateResult result = writeCalibration(records, hooks);
-    ir::RefreshLoadedCharts();
+    callHook(hooks.curvesChanged);
     return result;
 }
 

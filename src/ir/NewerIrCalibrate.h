@@ -13,6 +13,9 @@ struct CalibrateHooks {
     std::function<void(const GridCell&)> selectCell;
     // The records changed (ordered, texts that are no number set to "0").
     std::function<void()> recordsChanged;
+    // The curves in the IR state changed (after the fit and after the writes): the window
+    // refills the charts it has open.
+    std::function<void()> curvesChanged;
     // Shows the chart with the calculated curve and its points ticked; returns when a modal
     // chart closes.
     std::function<void()> showChart;

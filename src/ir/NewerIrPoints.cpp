@@ -78,13 +78,7 @@ std::optional<GridIssue> FindRecordIssue(const IrCalPointRecords& records, std::
 
 bool PoprawneDaneDoKalibracji(const IrCalPointRecords& records, std::uint8_t unit,
                               const std::function<void(const GridCell&)>& selectCell) {
-    const auto found = FindRecordIssue(records, unit);
-    if (!found)
-        return true;
-    if (found->cell && selectCell)
-        selectCell(*found->cell);
-    prompter().error(text("TxtMsg_p_042"), DictText(found->key));
-    return false;
+    return ir::ShownGridIssue(FindRecordIssue(records, unit), text("TxtMsg_p_042"), selectCell);
 }
 
 bool NeedsOrdering(const IrCalPointRecords& records, std::uint8_t unit) {
@@ -113,9 +107,8 @@ void SortPointRecords(IrCalPointRecords& records, std::uint8_t unit) {
 bool SortCalibrationPoints(IrCalPointRecords& records, std::uint8_t unit) {
     if (!NeedsOrdering(records, unit))
         return true;
-    if (prompter().message(Prompter::Icon::Warning, text("TxtMsg_p_034"),
-                           text("TxtMsg_p_032") + u'\n' + text("TxtMsg_p_033"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Warning, text("TxtMsg_p_034"),
+                             text("TxtMsg_p_032") + u'\n' + text("TxtMsg_p_033"), Prompter::Buttons::YesNo))
         return false;
     SortPointRecords(records, unit);
     return true;

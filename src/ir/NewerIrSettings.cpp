@@ -91,8 +91,7 @@ bool ReadRegulation() {
 }
 
 bool CzytajNastawyIR() {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-             modMain::DictText(QStringLiteral("frmSIRA_011")));
+    ShowInStatusPanel(modMain::DictText(QStringLiteral("frmSIRA_011")));
     NewerIrSettings read;
     bool all = true;
     const auto cellOf = [&all](int cell) {
@@ -153,7 +152,7 @@ bool CzytajNastawyIR() {
         read.calibrationGas = (*gas)[1];
     ir::newerIrSettings() = read;
     keep(read);
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
     return all;
 }
 

@@ -41,14 +41,6 @@ bool writeCell(int cell, const CellData& data) {
     return answered();
 }
 
-void showStatus(const QString& text) {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus, text);
-}
-
-void restoreStatusBar() {
-    callHook(detectionHooks().refreshStatusBar, false);
-}
-
 bool writePoints(bool factory) {
     IrState& s = irState();
     for (int i = 1; i <= ir::CalRows; ++i)
@@ -83,9 +75,9 @@ bool writeCurve(int firstCell, int column, const char* name, ir::CalibrationReco
             return false;
     VerifiedWriter writer;
     for (int k = 0; k < ir::CharacteristicEntries; ++k) {
-        showStatus(QStringLiteral("RizuZA calibration, %1 curve. Saving point #%2 of 256")
-                       .arg(QString::fromLatin1(name))
-                       .arg(k));
+        ShowInStatusPanel(QStringLiteral("RizuZA calibration, %1 curve. Saving point #%2 of 256")
+                              .arg(QString::fromLatin1(name))
+                              .arg(k));
         const CellData data = offset24Cell(s.IrCharacteristic[k][ir::EntryCalculated]);
         if (writer.write(firstCell + k, data) != VerifiedWriter::Result::Taken)
             return false;
@@ -170,14 +162,14 @@ bool OdeslijTabeleKalibracyjna(const IrCalPointRecords& records) {
     }
     const bool written = writeCurve(768, ir::EntryActive, "ACTIVE", &record);
     record.close();
-    restoreStatusBar();
+    RedrawStatusBar();
     modMain::ReportError(where, record.error());
     return written;
 }
 
 bool OdeslijTabeleKalibracyjnaFactory() {
     const bool written = writeCurve(512, ir::EntryFactory, "FACTORY", nullptr);
-    restoreStatusBar();
+    RedrawStatusBar();
     return written;
 }
 
@@ -194,7 +186,7 @@ bool ReadFactoryPoints() {
     };
     const ir::IrVariant cells = ir::newerTwoChannelIrVariant();
     for (int i = 1; i <= ir::CalRows; ++i) {
-        showStatus(QStringLiteral("Reading factory calibration gases #%1").arg(i));
+        ShowInStatusPanel(QStringLiteral("Reading factory calibration gases #%1").arg(i));
         const auto concentration = read(cells.factoryConcentrationCell + i - 1);
         const auto ch1 = read(cells.factoryCh1Cell + i - 1);
         const auto ch2 = read(cells.factoryCh2Cell + i - 1);
@@ -203,7 +195,7 @@ bool ReadFactoryPoints() {
         s.IrCalPoints[i][ir::FactoryCh2] = valueOf(ch2);
         s.IrCalPointActive[i][ir::FactoryPointActive] = concentration && (*concentration)[3] == PointActive;
     }
-    restoreStatusBar();
+    RedrawStatusBar();
     return all;
 }
 

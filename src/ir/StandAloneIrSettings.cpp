@@ -65,7 +65,7 @@ StandAloneIrSettings ReadStandAloneSettings() {
     }
     KeepIrSettings(ir);
     keepHardware(read);
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
     return read;
 }
 

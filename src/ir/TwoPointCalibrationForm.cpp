@@ -119,11 +119,7 @@ void TwoPointCalibrationForm::onReadButton() {
     toggleReading();
     // The stop acts at once; the status bar, which asks the analyser, waits for a pass under way.
     if (self)
-        runAction("statusBar", [] { callHook(detectionHooks().refreshStatusBar, false); });
-}
-
-void TwoPointCalibrationForm::showStatus(const QString& text) {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus, text);
+        runAction("statusBar", [] { RedrawStatusBar(); });
 }
 
 bool TwoPointCalibrationForm::characteristicsRead() {

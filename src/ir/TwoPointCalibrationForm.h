@@ -58,7 +58,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void onReadButton();
-    void showStatus(const QString& text);
     // The characteristics unless they were read already; false when the window closed meanwhile.
     bool characteristicsRead();
     // The chart over the characteristics, set up by `prepare` when it opens.

@@ -8,6 +8,7 @@
 #include "ir/IrState.h"
 #include "ir/frmRaport.h"
 #include "link/Commands.h"
+#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "modules/WindowParts.h"
 
@@ -114,13 +115,13 @@ void frm2PointCalibration::onFactoryRestore() {
             // Every entry was copied; the zeroing's removal went unanswered.
             modulewindow::ShowWriteFailed();
         } else {
-            showStatus(QStringLiteral("ERROR!"));
+            ShowInStatusPanel(QStringLiteral("ERROR!"));
             prompter().error(RestoreTitle,
                              QStringLiteral("Errors - Factory Calibration cannot be restored\n"
                                             "Stopped at point #%1/256; %2 points were restored.")
                                  .arg(restore.entriesCopied + 1)
                                  .arg(restore.entriesCopied));
         }
-        showStatus(Text("TxtMDIG_043"));
+        ShowInStatusPanel(Text("TxtMDIG_043"));
     }
 }

@@ -68,9 +68,9 @@ void frm2PointCalibration_miniOrvix::CzytajCharakterystykeIR() {
         const QString reading = Text("TxtSIR_020");
         mini::ReadCharacteristics([this, bar, &reading](int done, const QString& entry) {
             bar->setValue(done);
-            showStatus(reading + entry);
+            ShowInStatusPanel(reading + entry);
         });
-        callHook(detectionHooks().refreshStatusBar, false);
+        RedrawStatusBar();
     }
     Command6->setEnabled(true);
 }
@@ -205,12 +205,12 @@ void frm2PointCalibration_miniOrvix::onFactoryRestore() {
     setEnabled(false);
     const int copied = mini::CopyFactoryCalibration([this, bar](int done, const QString& status) {
         bar->setValue(done);
-        showStatus(status);
+        ShowInStatusPanel(status);
     });
     const bool removed = copied == ir::CharacteristicEntries && UsuwajZerowanie(0);
     setEnabled(true);
     if (copied < ir::CharacteristicEntries) {
-        showStatus(QStringLiteral("ERROR!"));
+        ShowInStatusPanel(QStringLiteral("ERROR!"));
         error("frm_2pc_013");
     } else {
         KasujTabliceKalibracyjne();
@@ -219,5 +219,5 @@ void frm2PointCalibration_miniOrvix::onFactoryRestore() {
         else
             showNoAnswer();
     }
-    showStatus(Text("TxtMDIG_043"));
+    ShowInStatusPanel(Text("TxtMDIG_043"));
 }

@@ -64,14 +64,9 @@ void frmMiniOrvixRizuZA::onGasType() {
 }
 
 void frmMiniOrvixRizuZA::onRange() {
-    const QPointer<frmMiniOrvixRizuZA> self(this);
-    const bool wasReading = reading();
-    setReading(false);
-    if (!self)
-        return;
-    modulewindow::RunDialogWithOpener<diaZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
-    if (self)
-        setReading(wasReading);
+    irwindow::RunWithReadingPaused(*this, [this] {
+        modulewindow::RunDialogWithOpener<diaZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
+    });
 }
 
 void frmMiniOrvixRizuZA::onDivider() {

@@ -60,7 +60,8 @@ public:
 
 namespace ir {
 
-// Refills every loaded chart (the engines call this after a fit or a write).
+// Refills every loaded chart: the windows hand it to the calibration engines, which call it
+// after a fit or a write.
 void RefreshLoadedCharts();
 
 } // namespace ir

@@ -4,6 +4,7 @@
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "ir/diaDividerIR.h"
 #include "ir/diaTypIR.h"
 #include "ir/diaZakresIR.h"
@@ -15,7 +16,6 @@
 #include "modules/diaSerial.h"
 
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
@@ -109,15 +109,10 @@ void frmRizuZA2ch::onGasType() {
 }
 
 void frmRizuZA2ch::onRange() {
-    const QPointer<frmRizuZA2ch> self(this);
-    const bool wasReading = reading();
-    setReading(false);
-    if (!self)
-        return;
-    // The dialog leaves CallerForm set.
-    modulewindow::RunDialogWithOpener<diaZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
-    if (self)
-        setReading(wasReading);
+    irwindow::RunWithReadingPaused(*this, [this] {
+        // The dialog leaves CallerForm set.
+        modulewindow::RunDialogWithOpener<diaZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
+    });
 }
 
 void frmRizuZA2ch::onDivider() {

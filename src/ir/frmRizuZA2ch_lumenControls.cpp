@@ -9,6 +9,7 @@
 #include "ir/FrmDividerIR.h"
 #include "ir/IrCorrections.h"
 #include "ir/IrState.h"
+#include "ir/IrWindowParts.h"
 #include "ir/NewerIrControls.h"
 #include "ir/NewerIrSettings.h"
 #include "ir/NewerIrWrites.h"
@@ -316,16 +317,12 @@ void frmRizuZA2ch_lumen::onSerialNumber() {
 }
 
 void frmRizuZA2ch_lumen::onRange() {
-    const QPointer<frmRizuZA2ch_lumen> self(this);
-    const bool wasReading = reading();
-    setReading(false);
-    if (!self)
-        return;
-    modulewindow::RunDialogWithOpener<frmZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
-    if (!self)
-        return;
-    ir::newerIrSettings().deltaPpm = irState().IrDeltaPpm;
-    setReading(wasReading);
+    irwindow::RunWithReadingPaused(*this, [this] {
+        const QPointer<frmRizuZA2ch_lumen> self(this);
+        modulewindow::RunDialogWithOpener<frmZakresIR>(*this, modulewindow::AfterDialog::KeepOpener);
+        if (self)
+            ir::newerIrSettings().deltaPpm = irState().IrDeltaPpm;
+    });
 }
 
 void frmRizuZA2ch_lumen::onDivider() {

@@ -147,10 +147,9 @@ bool frmRizuZA2ch_lumen::OdczytCykliczny() {
     UstalAktywnoscWFormie();
     barOnLine->setValue(0);
     barOnLine->show();
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-             modMain::DictText(QStringLiteral("TxtSIR_038")));
+    ShowInStatusPanel(modMain::DictText(QStringLiteral("TxtSIR_038")));
     const auto finish = [this](bool answered) {
-        callHook(detectionHooks().refreshStatusBar, false);
+        RedrawStatusBar();
         return answered;
     };
     if (countdown_ < 1) {

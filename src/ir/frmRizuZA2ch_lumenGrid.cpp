@@ -113,6 +113,7 @@ void frmRizuZA2ch_lumen::SensorCalibration() {
     modCalibrationIR::CalibrateHooks hooks;
     hooks.selectCell = [this](const ir::GridCell& cell) { selectBox(cell); };
     hooks.recordsChanged = [this, &records] { showGrid(records); };
+    hooks.curvesChanged = ir::RefreshLoadedCharts;
     hooks.showChart = [this] {
         if (frmRaport* loaded = frmRaport::Find()) {
             loaded->Check1(2)->setChecked(true);

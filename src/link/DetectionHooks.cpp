@@ -1,5 +1,7 @@
 #include "link/DetectionHooks.h"
 
+#include "core/CoreState.h"
+
 DetectionHooks& detectionHooks() {
     static DetectionHooks hooks;
     return hooks;
@@ -7,4 +9,9 @@ DetectionHooks& detectionHooks() {
 
 void resetDetectionHooks() {
     detectionHooks() = DetectionHooks{};
+}
+
+void SetBusyWithMenus(bool busy) {
+    coreState().Busy = busy;
+    callHook(detectionHooks().refreshMenus, true);
 }

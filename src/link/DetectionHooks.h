@@ -42,3 +42,16 @@ template <typename Hook, typename... Args> void callHook(const Hook& hook, Args&
 // Status-bar panels named by detection.
 inline const QString StatusPanel2 = QStringLiteral("2");
 inline const QString StatusPanelStatus = QStringLiteral("Status");
+
+// A transfer's progress or failure in the panel "Status".
+inline void ShowInStatusPanel(const QString& text) {
+    callHook(detectionHooks().setStatusPanel, StatusPanelStatus, text);
+}
+// The status bar redrawn from the analyser's state, over what the panels showed meanwhile.
+inline void RedrawStatusBar() {
+    callHook(detectionHooks().refreshStatusBar, false);
+}
+
+// Busy set or cleared for a transfer, with the menus redrawn so that they grey or free what a
+// transfer forbids.
+void SetBusyWithMenus(bool busy);

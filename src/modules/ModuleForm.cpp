@@ -4,6 +4,7 @@
 #include "link/DetectionHooks.h"
 #include "link/WindowSession.h"
 #include "modules/ChannelBlockDevice.h"
+#include "modules/FactoryCopy.h"
 #include "modules/ModuleState.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,19 @@ bool ModuleForm::canWrite(bool needsServiceMode) const {
 
 void ModuleForm::refreshMenus(bool rereadConfig) {
     callHook(detectionHooks().refreshMenus, rereadConfig);
+}
+
+void ModuleForm::saveFactoryCopy(const modulecells::CopyArea& area) {
+    Job job(*this);
+    factorycopy::Run(progressBar(), area, false);
+}
+
+void ModuleForm::restoreFactoryCopy(const modulecells::CopyArea& area, const std::function<void()>& reload) {
+    Job job(*this);
+    if (!factorycopy::Run(progressBar(), area, true))
+        return;
+    reload();
+    factorycopy::StoreRestored();
 }
 
 void ModuleForm::setStopButton(QPushButton* button) {

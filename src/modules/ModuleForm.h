@@ -15,6 +15,10 @@ class QAbstractButton;
 class QProgressBar;
 class QPushButton;
 
+namespace modulecells {
+struct CopyArea;
+}
+
 // What every module and calibration window shares: the window session's end, the live reading
 // on a timer with its stop button and progress bar, Busy and the greying of the controls that
 // write, the close rules and the caption routine (WindowCaptions). A window adds its channel
@@ -88,6 +92,10 @@ protected:
     bool canWrite(bool needsServiceMode) const;
     // The main window's menus, re-reading the configuration when asked.
     static void refreshMenus(bool rereadConfig = true);
+    // The factory copy of the module's settings in `area`, as a job with the window's progress
+    // bar: saved; or restored, then the window reloaded and the copy stored.
+    void saveFactoryCopy(const modulecells::CopyArea& area);
+    void restoreFactoryCopy(const modulecells::CopyArea& area, const std::function<void()>& reload);
     // The stop button toggles the reading.
     void setStopButton(QPushButton* button);
     // A control whose click sends commands: each click goes through runAction under the

@@ -3,7 +3,6 @@
 #include "link/WindowSequence.h"
 
 #include "core/AppState.h"
-#include "core/CoreState.h"
 #include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
@@ -132,8 +131,7 @@ void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton
 }
 
 void SetBusy(bool busy) {
-    coreState().Busy = busy;
-    callHook(detectionHooks().refreshMenus, true);
+    SetBusyWithMenus(busy);
 }
 
 QString Text(const char* key) {

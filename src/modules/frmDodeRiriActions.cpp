@@ -111,16 +111,11 @@ void frmDodeRiri::onCrossZeroing() {
 }
 
 void frmDodeRiri::SaveFactoryArea() {
-    Job job(*this);
-    factorycopy::Run(progressBar(), elch::FactoryArea, false);
+    saveFactoryCopy(elch::FactoryArea);
 }
 
 void frmDodeRiri::RestoreFactoryArea() {
-    Job job(*this);
-    if (!factorycopy::Run(progressBar(), elch::FactoryArea, true))
-        return;
-    Reload();
-    factorycopy::StoreRestored();
+    restoreFactoryCopy(elch::FactoryArea, [this] { Reload(); });
 }
 
 void frmDodeRiri::onRestore() {

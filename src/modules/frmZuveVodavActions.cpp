@@ -199,16 +199,11 @@ void frmZuveVodav::onManualCalibration() {
 }
 
 void frmZuveVodav::SaveFactoryArea() {
-    Job job(*this);
-    factorycopy::Run(progressBar(), multi::FactoryArea, false);
+    saveFactoryCopy(multi::FactoryArea);
 }
 
 void frmZuveVodav::RestoreFactoryArea() {
-    Job job(*this);
-    if (!factorycopy::Run(progressBar(), multi::FactoryArea, true))
-        return;
-    Reload();
-    factorycopy::StoreRestored();
+    restoreFactoryCopy(multi::FactoryArea, [this] { Reload(); });
 }
 
 void frmZuveVodav::onRestore() {

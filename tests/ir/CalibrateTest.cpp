@@ -23,12 +23,14 @@ protected:
         for (int entry = 0; entry < 512; ++entry)
             module.setCell(std::uint16_t(512 + entry), {0, 0, 0, 0});
         chartsShown = 0;
+        curveRefreshes = 0;
         selected.reset();
         // The table tests run several cases in one folder: each starts with it empty.
         for (const QFileInfo& entry :
              QDir(folder.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot))
             entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
         hooks.showChart = [this] { ++chartsShown; };
+        hooks.curvesChanged = [this] { ++curveRefreshes; };
         hooks.selectCell = [this](const ir::GridCell& cell) { selected = cell; };
         grid = exampleGrid();
     }
@@ -40,6 +42,7 @@ protected:
     IrGrid grid;
     ir::CalibrateHooks hooks;
     int chartsShown = 0;
+    int curveRefreshes = 0; // the window's open charts refilled
     std::optional<ir::GridCell> selected;
 };
 
@@ -49,6 +52,7 @@ TEST_F(Calibrate, TheExampleDataEndUpInTheModuleAndItsFactoryCopy) {
     for (const auto& box : prompts.shown)
         EXPECT_EQ(box.title, "TxtMsg_025");
     EXPECT_EQ(chartsShown, 1);
+    EXPECT_EQ(curveRefreshes, 2); // after the fit, and after the writes
 
     const QList<QByteArray> sent = frames();
     ASSERT_EQ(sent.size(), 4 + 2 + 33 + 1 + 512 + 33 + 512);
@@ -136,6 +140,7 @@ TEST_F(Calibrate, ARefusalAfterX20LeavesOnlyX20Stored) {
         EXPECT_EQ(run(), c.result) << c.name;
         EXPECT_EQ(boxTexts(), c.boxes) << c.name;
         EXPECT_EQ(chartsShown, c.charts) << c.name;
+        EXPECT_EQ(curveRefreshes, c.charts) << c.name; // the charts show the fit whenever it ran
         EXPECT_TRUE(x20Stored()) << c.name;
         EXPECT_TRUE(framesOf(19).isEmpty()) << c.name;
         EXPECT_TRUE(framesOf(20).isEmpty()) << c.name;

@@ -372,6 +372,7 @@ protected:
         records = testData();
         irState().IrX20 = modCalibrationIR::TestDataCh2;
         hooks.showChart = [this] { ++chartsShown; };
+        hooks.curvesChanged = [this] { ++curveRefreshes; };
         hooks.selectCell = [this](const GridCell& cell) { selected = cell; };
     }
     CalibrateResult run() { return modCalibrationIR::KalibrujSensorIR(records, hooks); }
@@ -379,6 +380,7 @@ protected:
     IrCalPointRecords records;
     modCalibrationIR::CalibrateHooks hooks;
     int chartsShown = 0;
+    int curveRefreshes = 0; // the window's open charts refilled
     std::optional<GridCell> selected;
 };
 
@@ -386,6 +388,7 @@ TEST_F(Driver, TheTestDataGoIntoTheModuleWithTheirRecord) {
     EXPECT_EQ(run(), CalibrateResult::FactoryWritten);
     EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_p_055", "TxtMsg_p_056\n\nTxtMsg_p_057", "TxtMsg_p_058"}));
     EXPECT_EQ(chartsShown, 1);
+    EXPECT_EQ(curveRefreshes, 2); // after the fit, and after the writes
     const QList<QByteArray> sent = frames();
     ASSERT_EQ(sent.size(), 33 + 2 + 33 + 2 + 2 + 256 + 33 + 256);
     EXPECT_EQ(sent[0], cellRead(100)); // factory points first
