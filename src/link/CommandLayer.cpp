@@ -119,6 +119,13 @@ void oweQuiet(int gapMs) {
     s.QuietOwedSince.start();
 }
 
+// Owed after an answer taken on a retry that followed a time-out: that answer may be an
+// earlier try's, late, and this try's own answer may still come as late as a timed-out try's
+// may, so the quiet gap counts from this try's time-out, or from now when that has passed.
+void oweQuietAfterRetryAnswer(int tryTimeoutMs, const QElapsedTimer& sentAt) {
+    oweQuiet(tryTimeoutMs + int(std::max<qint64>(0, tryTimeoutMs - sentAt.elapsed())));
+}
+
 // Lets the line fall quiet for what is owed, dropping every byte that comes meanwhile: the
 // wait lets events run and ends only after no byte came for the whole gap. False when
 // bytes kept coming for QuietBoundGaps gaps (a stream without end); nothing may be sent then.
@@ -245,6 +252,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
     }
 
     bool timedOut = false; // a try of this command went unanswered
+    QElapsedTimer sentAt;  // this try's request
     for (int attempt = 1; attempt <= tries; ++attempt) {
         s.NoAnswer = false;
         s.CommandTicks = 0;
@@ -260,6 +268,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
         s.RawAnswer.reset();
         line.clearInput();
         line.write(frame);
+        sentAt.start();
         frameLog().logRequest(frame);
         linkIo().startCommandTimer(s.CommandTickMs);
 
@@ -298,10 +307,8 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
         }
 
         if (!echoed || s.Answer[0] == command) {
-            // An answer on a retry after a time-out may be the late one of an earlier try,
-            // with this try's own answer still to come.
             if (timedOut)
-                oweQuiet(tryTimeoutMs);
+                oweQuietAfterRetryAnswer(tryTimeoutMs, sentAt);
             return;
         }
         if (attempt == tries) {
@@ -311,7 +318,7 @@ void SendCommand(std::uint8_t address, std::uint8_t command, std::uint8_t byte2,
             s.Answer.fill(255);
             s.RawAnswer.reset();
             if (timedOut)
-                oweQuiet(tryTimeoutMs);
+                oweQuietAfterRetryAnswer(tryTimeoutMs, sentAt);
         }
         frameLog().logRetry(attempt);
     }

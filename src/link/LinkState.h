@@ -31,8 +31,9 @@ struct LinkState {
     bool SuppressAnswerWarning = false;
     // Before the next serial request the line must have been quiet this many milliseconds,
     // counted from QuietOwedSince (or from the last byte, when that came later): owed after a
-    // try that timed out and after an answer that came on a retry following a time-out, so
-    // that a late answer is never taken for a later command's. 0 when nothing is owed.
+    // try that timed out and after an answer that came on a retry following a time-out (then
+    // lengthened by what was left of that try's time-out), so that a late answer is never
+    // taken for a later command's. 0 when nothing is owed.
     int QuietOwedMs = 0;
     QElapsedTimer QuietOwedSince;
 

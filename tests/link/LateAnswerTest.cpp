@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint8_t Cell256[4] = {5, 0x11, 0x12, 0x13};
@@ -29,6 +31,8 @@ struct Scenario {
         clock.start();
         bus.script = [this](const QByteArray&) -> std::optional<QByteArray> {
             heard.append(clock.elapsed());
+            if (!lateByAnswer.isEmpty())
+                this->bus.faults().lateMs = lateByAnswer.takeFirst();
             return silent ? std::optional(QByteArray()) : std::nullopt;
         };
     }
@@ -38,8 +42,9 @@ struct Scenario {
     }
     sim::SimBus& bus;
     QElapsedTimer clock;
-    QList<qint64> heard; // under the bus's lock
-    bool silent = false; // no answer at all
+    QList<qint64> heard;     // under the bus's lock
+    bool silent = false;     // no answer at all
+    QList<int> lateByAnswer; // how late the next answers come, one by one (ms)
 };
 
 // The whole-cell writes sent to cell 79, as frames.
@@ -120,6 +125,24 @@ TEST_F(LateAnswers, BackToBackReadsWithEveryAnswerLateGetTheirOwnCellOrNone) {
     const sim::Cell cell79 = bus.module(0).cell(79);
     EXPECT_TRUE(cell79 == (sim::Cell{Cell79[0], Cell79[1], Cell79[2], Cell79[3]}) ||
                 cell79 == (sim::Cell{Cell256[0], Cell79[1], Cell79[2], Cell79[3]}));
+}
+
+// The first answer comes after the retry went out and is taken for it; the retry's own answer,
+// late, comes after that and must not be taken for the read of cell 79 that follows.
+TEST_F(LateAnswers, TheOwnAnswerOfARetryAnsweredEarlyIsNotTakenForTheNextCommand) {
+    linkState().CommandTickMs = 50;
+    const int t = timeoutMs();
+    Scenario scenario(bus);
+    // Beyond the first try's time-out and quiet gap; within the retry's time-out and quiet gap;
+    // within the read of cell 79's time-out.
+    scenario.lateByAnswer = {t * 25 / 10, t * 175 / 100, t / 2};
+
+    modRozkazy::ReadCell(256);
+    EXPECT_FALSE(linkState().NoAnswer);
+    EXPECT_EQ(linkState().CellBytes, (std::array<std::uint8_t, 5>{255, 5, 0x11, 0x12, 0x13}));
+    modRozkazy::ReadCell(79);
+    EXPECT_FALSE(linkState().NoAnswer);
+    EXPECT_EQ(linkState().CellBytes, (std::array<std::uint8_t, 5>{255, 9, 0x21, 0x22, 0x23}));
 }
 
 // Each retry waits for a quiet line; the last try's quiet is owed to the next command.
@@ -212,7 +235,9 @@ TEST(LateAnswersOnAPseudoTerminal, TheCopyOfTheGasTypeWritesTheBytesReadForCell7
     linkIo().setSerialLine(std::make_unique<QtSerialLine>());
     LinkState& s = linkState();
     s.ComPort = pty.path();
-    s.CommandTickMs = 30;
+    // The simulator's thread hears a request and answers it only when the machine lets it run,
+    // tens of milliseconds late on a loaded one: the time-outs leave room for that.
+    s.CommandTickMs = 100;
     const int t = 2 * s.CommandTickMs;
     modRozkazy::SendCommand(0, 9, 0, 0, 0, 0, 0, 0, true, 2);
     ASSERT_FALSE(s.NoAnswer) << s.PortError.toStdString();
@@ -229,10 +254,14 @@ TEST(LateAnswersOnAPseudoTerminal, TheCopyOfTheGasTypeWritesTheBytesReadForCell7
     ASSERT_EQ(writes.size(), 1);
     EXPECT_EQ(writes.first().toHex(' '), expectedWriteTo79().toHex(' '));
 
-    // Every answer 1.75 x the time-out late: reads of different cells get their own bytes or none.
+    // Every answer 1.5 x the time-out late, half-way between its try's time-out and the end of
+    // the quiet gap after it: reads of different cells get their own bytes (cell 79 as the copy
+    // left it) or none.
+    std::array<std::uint8_t, 5> own79{255};
     {
         QMutexLocker lock(&bus.mutex());
-        bus.faults().lateMs = t * 350 / 200;
+        std::copy_n(bus.module(0).cell(79).begin(), 4, own79.begin() + 1);
+        bus.faults().lateMs = t * 3 / 2;
         bus.faults().lateCount = -1;
         bus.faults().paceBaud = 0;
     }
@@ -242,8 +271,7 @@ TEST(LateAnswersOnAPseudoTerminal, TheCopyOfTheGasTypeWritesTheBytesReadForCell7
         EXPECT_TRUE(s.CellBytes == (std::array<std::uint8_t, 5>{255, 5, 0x11, 0x12, 0x13}) ||
                     s.CellBytes == none);
         modRozkazy::ReadCell(79);
-        EXPECT_TRUE(s.CellBytes == (std::array<std::uint8_t, 5>{255, 9, 0x21, 0x22, 0x23}) ||
-                    s.CellBytes == none);
+        EXPECT_TRUE(s.CellBytes == own79 || s.CellBytes == none);
     }
     linkIo().line().close();
     resetLinkState();
