@@ -5,6 +5,7 @@
 #include "core/CodeTables.h"
 #include "core/Prompter.h"
 #include "core/SaveCheck.h"
+#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "modules/BlockPicking.h"
 #include "modules/ClosingQuestion.h"
@@ -134,10 +135,10 @@ void frmFlashCardSettings::Save() {
         prompter().error(Text("frm_flashMMC_045"), Text("frm_flashMMC_049"));
         return;
     }
-    modulewindow::SetBusy(true);
+    SetBusyWithMenus(true);
     const FieldBlocks sent = EditedBlocks();
     const bool written = WriteReportFieldSettings();
-    modulewindow::SetBusy(false);
+    SetBusyWithMenus(false);
     if (!self)
         return;
     // The read after the save shows what the main unit kept; a field it did not keep is named.

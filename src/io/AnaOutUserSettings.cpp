@@ -6,6 +6,7 @@
 #include "core/ModuleKinds.h"
 #include "core/NumberText.h"
 #include "link/Commands.h"
+#include "link/DetectionHooks.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
@@ -93,7 +94,7 @@ HoldTimeText ReadHoldTimeText(const QString& text) {
 
 UserSaveResult SaveUserSettings(const UserSettings& st, const CommonChoice& choice) {
     const LinkState& s = linkState();
-    modulewindow::SetBusy(true);
+    SetBusyWithMenus(true);
     const auto answered = [&s] { return !s.NoAnswer; };
     const auto run = [&]() -> bool {
         for (int k = 0; k < OutputCount; ++k) {
@@ -136,7 +137,7 @@ UserSaveResult SaveUserSettings(const UserSettings& st, const CommonChoice& choi
         return answered();
     };
     const bool saved = run();
-    modulewindow::SetBusy(false);
+    SetBusyWithMenus(false);
     return saved ? UserSaveResult::Saved : UserSaveResult::Unanswered;
 }
 

@@ -8,6 +8,7 @@
 #include "core/CodeTables.h"
 #include "io/DisplayPictures.h"
 #include "io/WindowSupport.h"
+#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
@@ -275,9 +276,9 @@ void frmDisplays::Save() {
     const QPointer<frmDisplays> self(this);
     {
         const sequences::WindowSequence save;
-        modulewindow::SetBusy(true);
+        SetBusyWithMenus(true);
         const bool written = writeSources();
-        modulewindow::SetBusy(false);
+        SetBusyWithMenus(false);
         if (!self)
             return;
         if (!written)

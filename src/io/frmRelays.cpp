@@ -72,9 +72,9 @@ bool frmRelays::ReadRelaySettings() {
 
 bool frmRelays::SaveRelaySettings() {
     const sequences::WindowSequence saving;
-    modulewindow::SetBusy(true);
+    SetBusyWithMenus(true);
     const bool saved = relays::SaveRelaySettings(settings_);
-    modulewindow::SetBusy(false);
+    SetBusyWithMenus(false);
     return saved;
 }
 

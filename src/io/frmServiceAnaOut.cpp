@@ -11,6 +11,7 @@
 #include "core/Prompter.h"
 #include "core/SettingsFile.h"
 #include "io/AnaOutUserSettings.h"
+#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "modules/WindowCaptions.h"
@@ -130,7 +131,7 @@ double frmServiceAnaOut::WyznaczPrzelicznik(int f) const {
 }
 
 void frmServiceAnaOut::setBusy(bool busy) {
-    modulewindow::SetBusy(busy);
+    SetBusyWithMenus(busy);
     SetControlStates();
 }
 

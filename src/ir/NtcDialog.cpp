@@ -2,6 +2,7 @@
 
 #include "core/Prompter.h"
 #include "ir/NtcCalibration.h"
+#include "link/DetectionHooks.h"
 #include "link/WindowSequence.h"
 #include "modules/WindowParts.h"
 
@@ -25,7 +26,7 @@ NtcDialog::NtcDialog(const QString& name, const char* haltKey, const char* readK
 NtcDialog::~NtcDialog() {
     Timer1.stop();
     if (busy_)
-        modulewindow::SetBusy(false);
+        SetBusyWithMenus(false);
 }
 
 void NtcDialog::setButtons(QPushButton* measurements, QPushButton* close) {
@@ -82,7 +83,7 @@ void NtcDialog::refreshBusy() {
     if (busy == busy_)
         return;
     busy_ = busy;
-    modulewindow::SetBusy(busy);
+    SetBusyWithMenus(busy);
 }
 
 void NtcDialog::requestWrite(const char* tag, std::function<void()> write) {

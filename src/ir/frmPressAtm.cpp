@@ -8,6 +8,7 @@
 #include "ir/IrState.h"
 #include "ir/IrWindowParts.h"
 #include "ir/NewerIrSettings.h"
+#include "link/DetectionHooks.h"
 #include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/WindowCaptions.h"
@@ -382,7 +383,7 @@ void frmPressAtm::done(int result) {
         return;
     {
         const sequences::WindowSequence closing;
-        modulewindow::SetBusy(false);
+        SetBusyWithMenus(false);
     }
     ModuleDialog::done(result);
 }

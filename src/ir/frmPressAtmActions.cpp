@@ -7,6 +7,7 @@
 #include "core/StandardBoxes.h"
 #include "core/Waits.h"
 #include "ir/NewerIrSettings.h"
+#include "link/DetectionHooks.h"
 #include "link/WindowSequence.h"
 #include "modules/ModuleCells.h"
 #include "modules/WindowParts.h"
@@ -41,7 +42,7 @@ void frmPressAtm::ReadLiveValues() {
     const QPointer<frmPressAtm> self(this);
     {
         const sequences::WindowSequence pass;
-        modulewindow::SetBusy(true);
+        SetBusyWithMenus(true);
         const auto concentration = pressurecompensation::ReadConcentration();
         // A write or the closing may have stopped the reading while the command waited.
         if (self && Timer1->isActive()) {
@@ -51,7 +52,7 @@ void frmPressAtm::ReadLiveValues() {
             if (self && Timer1->isActive())
                 Text1->setText(modulewindow::shown(pressure, ir::PressureText));
         }
-        modulewindow::SetBusy(false);
+        SetBusyWithMenus(false);
     }
     if (self)
         liveRunning_ = false;

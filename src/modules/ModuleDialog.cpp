@@ -1,5 +1,6 @@
 #include "modules/ModuleDialog.h"
 
+#include "link/DetectionHooks.h"
 #include "modules/WindowParts.h"
 
 ModuleDialog::ModuleDialog(const QString& name, QWidget* parent) : QDialog(parent) {
@@ -9,7 +10,7 @@ ModuleDialog::ModuleDialog(const QString& name, QWidget* parent) : QDialog(paren
 
 void ModuleDialog::setSaving(bool saving) {
     saving_ = saving;
-    modulewindow::SetBusy(saving);
+    SetBusyWithMenus(saving);
 }
 
 void ModuleDialog::reject() {

@@ -6,7 +6,6 @@
 #include "core/NumberText.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
-#include "link/DetectionHooks.h"
 #include "modules/WindowCaptions.h"
 
 #include <QApplication>
@@ -128,10 +127,6 @@ void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton
     layout->addLayout(body);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void SetBusy(bool busy) {
-    SetBusyWithMenus(busy);
 }
 
 QString Text(const char* key) {

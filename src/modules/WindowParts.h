@@ -67,9 +67,6 @@ QLineEdit* Box(const QString& name, QWidget* parent, const char* widest, bool re
 // A dialog's body above its buttons: save is the default button, close rejects the dialog.
 void LayOutDialog(QDialog& dialog, QLayout* body, QPushButton* save, QPushButton* close);
 
-// Busy for a dialog's writes, with the main window's menus refreshed.
-void SetBusy(bool busy);
-
 // The dictionary text of a key.
 QString Text(const char* key);
 // The same, or the fallback where the dictionary has none.

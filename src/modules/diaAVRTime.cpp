@@ -2,6 +2,7 @@
 
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
+#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "modules/ChannelBlockDevice.h"
@@ -137,10 +138,10 @@ void diaAVRTime::onSave() {
     }
     {
         saving_ = true;
-        modulewindow::SetBusy(true);
+        SetBusyWithMenus(true);
         // One store command after every row, and none after a row the module did not keep.
         const bool saved = writeRows() && modulecells::store();
-        modulewindow::SetBusy(false);
+        SetBusyWithMenus(false);
         saving_ = false;
         if (!saved) {
             prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));

@@ -2,6 +2,7 @@
 
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
+#include "link/DetectionHooks.h"
 #include "link/WindowSequence.h"
 #include "modules/DialogSeam.h"
 #include "modules/ModuleState.h"
@@ -59,10 +60,10 @@ bool diaSerial::WriteSerialNumber(const QString& text) {
         return false;
     }
     saving_ = true;
-    modulewindow::SetBusy(true);
+    SetBusyWithMenus(true);
     ModuleState& m = moduleState();
     m.DeviceSerialText = serialnumber::Write(*number);
-    modulewindow::SetBusy(false);
+    SetBusyWithMenus(false);
     saving_ = false;
     return serialnumber::Text(*number) == m.DeviceSerialText;
 }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 // The English texts of the source tree's language file in the dictionary, as the program loads
-// them (the block names among them).
+// them (the block names among them), and nothing else: no key an earlier test left standing for
+// itself.
 inline void LoadEnglishTexts() {
+    appState().TextDictionary.clear();
     QFile file(ShippedResources() + "/slang_gb.lng");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     modMain::ParseLanguageLines(modMain::DecodeLanguageLines(file.readAll()).lines,

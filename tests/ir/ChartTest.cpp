@@ -55,7 +55,7 @@ class Chart : public ::testing::Test {
 protected:
     void SetUp() override {
         frameLog().setOn(true); // charts open modeless, as beside the frame log
-        useEnglishTexts();
+        LoadEnglishTexts();
         exampleState();
         IrState& s = irState();
         ir::IrGrid grid = exampleGrid();

@@ -46,7 +46,7 @@ protected:
         resetModuleState();
         coreState() = CoreState{};
         coreState().ServiceMode = true;
-        useEnglishTexts();
+        LoadEnglishTexts();
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         linkIo().setSerialLine(std::make_unique<QtSerialLine>());

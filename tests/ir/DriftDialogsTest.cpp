@@ -69,7 +69,7 @@ class OlderDriftDialog : public IrDeviceFixture, public DriftDialogDriver<diaDry
 protected:
     void SetUp() override {
         IrDeviceFixture::SetUp();
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
     void TearDown() override {
         window.reset();
@@ -259,7 +259,7 @@ protected:
     void SetUp() override {
         NewerIrFixture::SetUp();
         coreState().ServiceMode = true;
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
     void TearDown() override {
         window.reset();

@@ -76,7 +76,7 @@ void ExpectHeadings(QWidget* window, const std::vector<Heading>& headings) {
 std::optional<ProgramFont> programFont;
 
 void UseEnglishAsTheUserSeesIt() {
-    useEnglishTexts();
+    LoadEnglishTexts();
     programFont.emplace();
 }
 

@@ -37,7 +37,7 @@ class HealthDisplay : public StandAloneFixture {
 protected:
     void SetUp() override {
         StandAloneFixture::SetUp();
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
     void TearDown() override {
         resetAppState();

@@ -21,13 +21,6 @@ inline void useKeysAsTexts() {
         appState().TextDictionary.insert(key, key);
 }
 
-// The shipped English texts and nothing else, as the program shows them: no key a test before
-// left standing for itself.
-inline void useEnglishTexts() {
-    appState().TextDictionary.clear();
-    LoadEnglishTexts();
-}
-
 // The example data at a step of 40 ppm (0 .. 10000 ppm), module in ppm, CO2, non-linear fit.
 inline ir::IrGrid exampleGrid(std::int32_t deltaPpm = 40, std::uint8_t unit = 0) {
     ir::IrGrid grid;

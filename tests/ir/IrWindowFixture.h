@@ -41,7 +41,7 @@ protected:
         modulewindow::dialogRunner() = nullptr;
         SetUpWindowSession(folder.path());
         coreState().ServiceMode = true;
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
 
     void TearDown() override {

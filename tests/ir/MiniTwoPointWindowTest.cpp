@@ -25,7 +25,7 @@ protected:
         StandAloneFixture::SetUp();
         resetModuleState();
         resetDetectionHooks();
-        useEnglishTexts();
+        LoadEnglishTexts();
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
     }
 

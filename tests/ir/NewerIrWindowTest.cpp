@@ -33,7 +33,7 @@ class NewerIrWindow : public NewerIrFixture, public ModuleWindowDriver<frmRizuZA
 protected:
     void SetUp() override {
         NewerIrFixture::SetUp();
-        useEnglishTexts();
+        LoadEnglishTexts();
         resetDetectionHooks();
         dialogOpener() = DialogOpener{};
         modulewindow::dialogRunner() = nullptr;

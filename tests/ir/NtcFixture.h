@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ModuleWindowFixture::SetUp();
         resetIrState();
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
 
     void TearDown() override {

@@ -296,7 +296,7 @@ protected:
         gasBox = modulewindow::Named<QLineEdit>("Text6", &miniWindow);
         twoChannelWindow.setObjectName("frmRizuZA2ch");
         twoChannelGasBox = modulewindow::Named<QLineEdit>("Text6", &twoChannelWindow);
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
     void TearDown() override {
         appState().TextDictionary.clear();

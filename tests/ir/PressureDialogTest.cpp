@@ -45,7 +45,7 @@ protected:
         modulewindow::dialogRunner() = nullptr;
         coreState().WaitTickMs = 1;
         module->testGasPpm = 2500;
-        useEnglishTexts();
+        LoadEnglishTexts();
         modulewindow::Label(QStringLiteral("Label6"), QStringLiteral("ppm%"), &opener);
         modulewindow::Box(QStringLiteral("Text25"), &opener, "1013.2");
         ir::NewerIrSettings& s = ir::newerIrSettings();

@@ -46,7 +46,7 @@ protected:
         appState().DataFolder = folder.path();
         appState().IniFileName = QStringLiteral("velor.ini");
         coreState().ServiceMode = true;
-        useEnglishTexts();
+        LoadEnglishTexts();
     }
 
     void TearDown() override {

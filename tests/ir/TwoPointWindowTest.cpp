@@ -26,7 +26,7 @@ protected:
         SetUpWindowSession(folder.path());
         LinkState& s = linkState();
         s.ModuleType = 19;
-        useEnglishTexts();
+        LoadEnglishTexts();
         detectionHooks().setStatusPanel = [this](const QString&, const QString& text) { statuses << text; };
     }
 
