@@ -13,8 +13,12 @@ if [ $# -gt 0 ]; then
   exec "$bin/orvix_II" --port "$1"
 fi
 # A person trying the program finds a few flash-card reports (Flash card > Reports open).
-reports="${XDG_DATA_HOME:-$HOME/.local/share}/velor/orvixII/reports"
+data="${XDG_DATA_HOME:-$HOME/.local/share}/velor/orvixII"
+reports="$data/reports"
 if [ -z "$(ls -A "$reports" 2>/dev/null)" ]; then
+  # The program fills only a data folder it makes itself with its language files; one made here
+  # for the reports gets them as the program would give them.
+  [ -d "$data" ] || { mkdir -p "$data" && cp "$bin"/*.lng "$data"/; }
   "$bin/orvix-sim" --write-reports "$reports" >/dev/null && echo "Sample flash-card reports in $reports"
 fi
 source scripts/simulator.sh
