@@ -9,7 +9,7 @@
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
-#include "modules/frmOrvixCPU_3.h"
+#include "modules/cpu/frmOrvixCPU_3.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

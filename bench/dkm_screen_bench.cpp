@@ -6,7 +6,7 @@
 #include "QtBenchmarkMain.h"
 #include "SimProcess.h"
 #include "core/AppState.h"
-#include "data/DkmModule.h"
+#include "data/recorder/DkmModule.h"
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"

@@ -10,10 +10,10 @@
 #include "PacedSlotModule.h"
 #include "QtBenchmarkMain.h"
 #include "TemporaryWorkingFolder.h"
-#include "ir/IrDevice.h"
-#include "ir/IrFit.h"
-#include "ir/IrGrid.h"
-#include "ir/IrState.h"
+#include "ir/engine/IrDevice.h"
+#include "ir/engine/IrFit.h"
+#include "ir/engine/IrGrid.h"
+#include "ir/engine/IrState.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 #include "PacedSlotModule.h"
 #include "QtBenchmarkMain.h"
 #include "TemporaryWorkingFolder.h"
-#include "ir/IrState.h"
-#include "ir/NewerIrFit.h"
-#include "ir/NewerIrPoints.h"
-#include "ir/NewerIrSettings.h"
-#include "ir/NewerIrWrites.h"
+#include "ir/engine/IrState.h"
+#include "ir/newer/NewerIrFit.h"
+#include "ir/newer/NewerIrPoints.h"
+#include "ir/newer/NewerIrSettings.h"
+#include "ir/newer/NewerIrWrites.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //    kernel in /proc/self/io).
 #include "SimReports.h"
 #include "core/AppState.h"
-#include "data/ReportColumns.h"
-#include "data/ReportCsvFile.h"
-#include "data/clsReportsOrvix.h"
+#include "data/reports/ReportColumns.h"
+#include "data/reports/ReportCsvFile.h"
+#include "data/reports/clsReportsOrvix.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "link/LinkIo.h"
 #include "link/LinkState.h"
 #include "link/QtSerialLine.h"
-#include "modules/ElchDevice.h"
+#include "modules/slot/ElchDevice.h"
 
 #include <QElapsedTimer>
 

@@ -4,8 +4,8 @@
 #include "link/Commands.h"
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
-#include "modules/ChannelBlockDevice.h"
-#include "modules/ModuleCells.h"
+#include "modules/base/ChannelBlockDevice.h"
+#include "modules/base/ModuleCells.h"
 
 #include <cmath>
 

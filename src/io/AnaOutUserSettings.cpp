@@ -10,8 +10,8 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
-#include "modules/ModuleCells.h"
-#include "modules/WindowParts.h"
+#include "modules/base/ModuleCells.h"
+#include "modules/base/WindowParts.h"
 
 #include <algorithm>
 #include <cmath>

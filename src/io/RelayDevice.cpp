@@ -8,7 +8,7 @@
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
 #include "link/StatusAnswer.h"
-#include "modules/ModuleCells.h"
+#include "modules/base/ModuleCells.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "io/AoModuleCommands.h"
 #include "link/Commands.h"
 #include "link/LinkState.h"
-#include "modules/ModuleCells.h"
+#include "modules/base/ModuleCells.h"
 
 #include <cmath>
 

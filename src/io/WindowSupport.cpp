@@ -2,8 +2,8 @@
 
 #include "core/Prompter.h"
 #include "link/WindowSession.h"
-#include "modules/ClosingQuestion.h"
-#include "modules/DialogSeam.h"
+#include "modules/base/ClosingQuestion.h"
+#include "modules/base/DialogSeam.h"
 
 #include <QDialog>
 #include <QVariant>

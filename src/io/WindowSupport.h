@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ChangeMarks.h"
-#include "modules/DialogSeam.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QString>
 

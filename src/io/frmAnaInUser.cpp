@@ -5,9 +5,9 @@
 #include "core/CoreState.h"
 #include "core/Prompter.h"
 #include "link/WindowSequence.h"
-#include "modules/ChannelBlockDevice.h"
-#include "modules/ModuleState.h"
-#include "modules/WindowParts.h"
+#include "modules/base/ChannelBlockDevice.h"
+#include "modules/base/ModuleState.h"
+#include "modules/base/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "io/AnaInDevice.h"
-#include "modules/ModuleForm.h"
+#include "modules/base/ModuleForm.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "io/frmAnaInUser.h"
 
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -14,8 +14,8 @@
 #include "link/OutputLinesState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

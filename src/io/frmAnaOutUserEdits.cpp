@@ -9,7 +9,7 @@
 #include "link/OutputLinesState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,8 +2,8 @@
 #include "io/frmAnaOutUser.h"
 
 #include "io/WindowSupport.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -12,10 +12,10 @@
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/BlockPicking.h"
-#include "modules/ClosingQuestion.h"
-#include "modules/DialogSeam.h"
-#include "modules/WindowParts.h"
+#include "modules/base/BlockPicking.h"
+#include "modules/base/ClosingQuestion.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -11,7 +11,7 @@
 #include "link/OutputLinesState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 
 #include "io/HysteresisPicture.h"
 #include "io/WindowSupport.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

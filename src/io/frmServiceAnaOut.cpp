@@ -14,8 +14,8 @@
 #include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/WindowParts.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 #include "io/WindowSupport.h"
 #include "link/WindowSequence.h"
 #include "link/WindowSession.h"
-#include "modules/DialogSeam.h"
-#include "modules/WindowCaptions.h"
-#include "modules/WindowParts.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/WindowCaptions.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -7,7 +7,7 @@
 #include "blocks/OutputsState.h"
 #include "common/FileFixtures.h"
 #include "core/SettingsFile.h"
-#include "data/frmDisplayDKM.h"
+#include "data/recorder/frmDisplayDKM.h"
 #include "link/Detection.h"
 
 #include <QAction>

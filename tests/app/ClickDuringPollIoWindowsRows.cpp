@@ -8,7 +8,7 @@
 #include "app/ModuleDispatch.h"
 #include "core/ChangeMarks.h"
 #include "io/frmRelays.h"
-#include "modules/ModuleForm.h"
+#include "modules/base/ModuleForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
 #include "core/Waits.h"
-#include "ir/MouseClick.h"
+#include "ir/common/MouseClick.h"
 #include "link/WindowSequence.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleForm.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleForm.h"
 
 #include <QAction>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "SimBus.h"
 #include "SimCpuGen2.h"
 #include "core/Waits.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleForm.h"
-#include "modules/frmPressCal.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleForm.h"
+#include "modules/common/frmPressCal.h"
 
 #include <QAction>
 #include <QPushButton>

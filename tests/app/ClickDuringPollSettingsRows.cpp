@@ -6,7 +6,7 @@
 #include "core/CoreState.h"
 #include "link/Detection.h"
 #include "link/WindowSequence.h"
-#include "modules/DialogSeam.h"
+#include "modules/base/DialogSeam.h"
 #include "settings/frmBuforSmartZeroing.h"
 #include "settings/frmCycleTime.h"
 #include "settings/frmMainSettings.h"

@@ -5,7 +5,7 @@
 
 #include "core/Waits.h"
 #include "link/WindowSequence.h"
-#include "modules/DialogSeam.h"
+#include "modules/base/DialogSeam.h"
 
 #include <QAction>
 #include <QLabel>

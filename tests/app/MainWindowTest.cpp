@@ -14,16 +14,16 @@
 #include "core/ColumnMenu.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
-#include "data/PollingDialog.h"
-#include "data/frmDataLogger.h"
-#include "data/frmFlashCardReports.h"
+#include "data/common/PollingDialog.h"
+#include "data/logger/frmDataLogger.h"
+#include "data/reports/frmFlashCardReports.h"
 #include "io/frmAnaOutUser.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
 #include "link/Transport.h"
 #include "link/WindowSession.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleForm.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

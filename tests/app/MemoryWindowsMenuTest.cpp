@@ -8,11 +8,11 @@
 #include "common/EnglishTexts.h"
 #include "core/AppState.h"
 #include "core/SettingsFile.h"
-#include "data/FlashImageState.h"
+#include "data/memory/FlashImageState.h"
 #include "link/Detection.h"
 #include "link/DetectionHooks.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleState.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleState.h"
 
 #include <QAction>
 #include <QDialog>

@@ -12,9 +12,9 @@
 #include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "link/WindowSession.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleForm.h"
-#include "modules/ModuleState.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleForm.h"
+#include "modules/base/ModuleState.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -8,9 +8,9 @@
 #include "core/ProgramEnd.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
-#include "data/DetachedProcess.h"
-#include "data/DkmProgramming.h"
-#include "data/StandInLoader.h"
+#include "data/recorder/DetachedProcess.h"
+#include "data/recorder/DkmProgramming.h"
+#include "data/recorder/StandInLoader.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -8,13 +8,13 @@
 #include "common/FileFixtures.h"
 #include "core/SettingsFile.h"
 #include "core/Waits.h"
-#include "data/FlashImageState.h"
-#include "data/PollingDialog.h"
-#include "data/frmCertificate.h"
-#include "data/frmDataLogger.h"
+#include "data/common/PollingDialog.h"
+#include "data/logger/frmDataLogger.h"
+#include "data/memory/FlashImageState.h"
+#include "data/memory/frmCertificate.h"
 #include "link/FrameLog.h"
 #include "link/WindowSequence.h"
-#include "modules/DialogSeam.h"
+#include "modules/base/DialogSeam.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "core/Fonts.h"
 #include "core/Waits.h"
 #include "link/WindowSequence.h"
-#include "modules/DialogSeam.h"
-#include "modules/ModuleForm.h"
+#include "modules/base/DialogSeam.h"
+#include "modules/base/ModuleForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

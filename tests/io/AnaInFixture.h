@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/ModuleFixture.h"
+#include "modules/base/ModuleFixture.h"
 
 #include "SimAnalogueInputs.h"
 #include "link/LinkState.h"

@@ -1,6 +1,6 @@
 // The analogue-input module's window on the simulated module, driven by its control names.
 #include "io/AnaInFixture.h"
-#include "modules/ModuleWindowDriver.h"
+#include "modules/base/ModuleWindowDriver.h"
 
 #include "common/EnglishTexts.h"
 #include "common/SourceTree.h"

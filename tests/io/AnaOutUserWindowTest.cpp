@@ -3,7 +3,7 @@
 
 #include "SimMainSettings.h"
 #include "io/frmAnaOutUser.h"
-#include "modules/WindowCaptions.h"
+#include "modules/base/WindowCaptions.h"
 
 #include <QGroupBox>
 #include <QLabel>

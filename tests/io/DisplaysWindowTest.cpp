@@ -7,7 +7,7 @@
 #include "common/WindowUnderTest.h"
 #include "io/frmDisplays.h"
 #include "link/DetectionHooks.h"
-#include "modules/DialogSeam.h"
+#include "modules/base/DialogSeam.h"
 
 #include <QLabel>
 #include <QPushButton>

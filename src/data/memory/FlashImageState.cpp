@@ -1,0 +1,10 @@
+#include "data/memory/FlashImageState.h"
+
+FlashImageState& flashImageState() {
+    static FlashImageState state;
+    return state;
+}
+
+void resetFlashImageState() {
+    flashImageState() = FlashImageState{};
+}
