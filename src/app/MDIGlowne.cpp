@@ -477,9 +477,8 @@ void MDIGlowne::SaveSettings() {
 void MDIGlowne::closeEvent(QCloseEvent* event) {
     // The firmware loader goes on without the program; quitting meanwhile is the user's choice.
     if (!modMain::ProgramEnding() && dkm::LoaderRunning() &&
-        prompter().message(Prompter::Icon::Question, windowTitle(),
-                           modMain::DictText(QStringLiteral("TxtMDIG_117")),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes) {
+        !prompter().askedYes(Prompter::Icon::Question, windowTitle(),
+                             modMain::DictText(QStringLiteral("TxtMDIG_117")), Prompter::Buttons::YesNo)) {
         event->ignore();
         return;
     }
@@ -628,10 +627,9 @@ void MDIGlowne::ChooseRs485Device(int index) {
     LinkState& s = linkState();
     const int device = rs485Box_->itemData(index).toInt();
     if (device != s.Rs485Address) {
-        const auto reply =
-            prompter().message(Prompter::Icon::Question, windowTitle(),
-                               modMain::DictText(QStringLiteral("TxtMDIG_114")), Prompter::Buttons::YesNo);
-        if (reply != Prompter::Reply::Yes) {
+        if (!prompter().askedYes(Prompter::Icon::Question, windowTitle(),
+                                 modMain::DictText(QStringLiteral("TxtMDIG_114")),
+                                 Prompter::Buttons::YesNo)) {
             rs485Box_->setCurrentIndex(rs485Box_->findData(int(s.Rs485Address)));
             return;
         }

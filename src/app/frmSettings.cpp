@@ -320,10 +320,6 @@ void frmSettings::showRs485Frame() {
     Label1_->setVisible(!rs485);
 }
 
-void frmSettings::refreshStatusBar() {
-    callHook(detectionHooks().refreshStatusBar, false);
-}
-
 void frmSettings::onPortChosen(int index) {
     LinkState& s = linkState();
     const QString name = cboCOMM_->itemText(index);
@@ -350,7 +346,7 @@ void frmSettings::onRs485Clicked(bool ticked) {
         if (!self)
             return;
         FillDeviceList();
-        refreshStatusBar();
+        RedrawStatusBar();
         setEnabled(true);
     }
     showRs485Frame();
@@ -376,7 +372,7 @@ void frmSettings::onDetect() {
     if (!self)
         return;
     FillDeviceList();
-    refreshStatusBar();
+    RedrawStatusBar();
     setEnabled(true);
 }
 

@@ -91,7 +91,6 @@ private:
     void onLanguageChosen(int index);
     void onOk();
     void onDetecting(bool running);
-    void refreshStatusBar();
 
     NetworkDiscovery* discovery_;
     QTabWidget* tabs_;

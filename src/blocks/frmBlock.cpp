@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/CodeTables.h"
 #include "core/Encodings.h"
+#include "core/Fonts.h"
 #include "core/Twips.h"
 #include "core/frmHelp.h"
 #include "link/DeviceIdentity.h"
@@ -131,12 +132,7 @@ frmBlock::frmBlock(QWidget* parent) : QDialog(parent) {
 }
 
 void frmBlock::LocaliseCaptions() {
-    const QString family = appState().UnicodeFontFamily;
-    if (!family.isEmpty()) {
-        QFont font = this->font();
-        font.setFamily(family);
-        setFont(font);
-    }
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(modMain::DictText(QStringLiteral("TxtBlk_005")));
     Label1->setText(modMain::DictText(QStringLiteral("TxtBlk_019")));
     frmSkladowe->setTitle(modMain::DictText(QStringLiteral("TxtBlk_006")));

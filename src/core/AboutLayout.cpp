@@ -10,15 +10,6 @@
 
 namespace AboutLayout {
 
-void UseProgramFont(QDialog* dialog) {
-    const QString family = appState().UnicodeFontFamily;
-    if (family.isEmpty())
-        return;
-    QFont font;
-    font.setFamily(family);
-    dialog->setFont(font);
-}
-
 QString Caption(const QString& key, const QString& design) {
     const QString text = modMain::DictText(key);
     return text.isEmpty() ? design : text;

@@ -9,8 +9,6 @@ class QPushButton;
 // Building blocks the two about boxes share.
 namespace AboutLayout {
 
-// The dialog's texts in the program's Unicode font, when one is installed.
-void UseProgramFont(QDialog* dialog);
 // A caption from the dictionary, or the design caption when the key has no text.
 QString Caption(const QString& key, const QString& design);
 // The bold, dark-blue, centred version line (Label3).

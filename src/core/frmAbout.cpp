@@ -4,6 +4,7 @@
 #include "core/AboutLayout.h"
 #include "core/AppState.h"
 #include "core/EditionPicture.h"
+#include "core/Fonts.h"
 #include "core/LinkLabel.h"
 #include "core/Links.h"
 
@@ -65,6 +66,6 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     layout->addWidget(frame);
     layout->addWidget(CloseButton(this), 0, Qt::AlignRight);
 
-    UseProgramFont(this);
+    modMain::UseProgramTextFont(*this);
     FixSize(this, 5055, 5085);
 }

@@ -94,9 +94,8 @@ void frmRelays::startTest(int i) {
 }
 
 void frmRelays::save() {
-    const Prompter::Reply reply = prompter().message(Prompter::Icon::Warning, Text("Txt_Warning"),
-                                                     Text("Txt_DoYouReally"), Prompter::Buttons::YesNoCancel);
-    if (reply != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Warning, Text("Txt_Warning"), Text("Txt_DoYouReally"),
+                             Prompter::Buttons::YesNoCancel))
         return;
     // Nothing unread goes back: the thresholds and sources were not all read.
     if (!readComplete_) {

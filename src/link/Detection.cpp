@@ -48,10 +48,6 @@ void reopenAt(int j) {
     OpenSerialPort(true);
 }
 
-void setStatusPanel(const QString& panel, const QString& text) {
-    callHook(detectionHooks().setStatusPanel, panel, text);
-}
-
 // Identifies the main unit of `device` (in Answer) and what sits in its slots.
 void storeMainUnit(std::uint8_t device, int baudIndex) {
     LinkState& s = linkState();
@@ -68,15 +64,14 @@ void scanRs485Bus() {
     for (std::uint8_t d = 1; d <= 15; ++d) {
         for (int j = 0; j <= 1; ++j) {
             reopenAt(j);
-            callHook(detectionHooks().refreshStatusBar, false);
+            RedrawStatusBar();
             WaitTicks(2);
             const QString panel = DictText(QStringLiteral("TxtMDIG_100")) + QStringLiteral(" #%1").arg(d);
-            setStatusPanel(StatusPanelStatus, panel);
+            ShowInStatusPanel(panel);
             modRozkazy::SendCommand(std::uint8_t(16 * d), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 2);
             if (s.Answer[0] != modRozkazy::CmdIdentify)
                 continue;
-            setStatusPanel(StatusPanelStatus,
-                           panel + QStringLiteral(" - ") + DictText(QStringLiteral("TxtMDIG_101")) + u'!');
+            ShowInStatusPanel(panel + QStringLiteral(" - ") + DictText(QStringLiteral("TxtMDIG_101")) + u'!');
             storeMainUnit(d, j);
             break;
         }
@@ -91,7 +86,7 @@ SingleOutcome probeSingleAnalyser() {
     LinkState& s = linkState();
     for (int j = 0; j <= 1; ++j) {
         reopenAt(j);
-        callHook(detectionHooks().refreshStatusBar, false);
+        RedrawStatusBar();
         // Only bytes of this probe may count as analysers answering over one another.
         s.TooManyBytes = false;
         modRozkazy::SendCommand(0, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, false, 2);
@@ -126,7 +121,7 @@ void afterScan(bool switchedToRs485) {
             s.Rs485Mode = false;
             ComputeDeviceAddress();
         }
-        callHook(detectionHooks().refreshStatusBar, false);
+        RedrawStatusBar();
         return;
     }
     s.NoAnswer = false;
@@ -136,7 +131,7 @@ void afterScan(bool switchedToRs485) {
         prompter().information(DictText(QStringLiteral("Txt_Orvix")), DictText(QStringLiteral("TxtMsg_155")));
     // Analysers found: the mode detection ended in is the one to keep.
     s.Rs485ModeToSave = s.Rs485Mode;
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
     if (s.DkmDisplay)
         SyncDkmClock();
     else
@@ -187,8 +182,8 @@ void NawiazKontakt() {
     try {
         callHook(hooks.setMainWindowEnabled, false);
         s.NoAnswer = true;
-        callHook(hooks.refreshStatusBar, false);
-        setStatusPanel(StatusPanel2, DictText(QStringLiteral("TxtMDIG_046")));
+        RedrawStatusBar();
+        callHook(hooks.setStatusPanel, StatusPanel2, DictText(QStringLiteral("TxtMDIG_046")));
         if (s.ComPort.isEmpty()) {
             callHook(linkIo().showConnectionSettings);
         } else {
@@ -216,7 +211,7 @@ void NawiazKontakt() {
     } catch (...) {
         ReportError(QStringLiteral("NawiazKontakt"),
                     RunTimeError{1, QString(), exceptionText(std::current_exception())});
-        setStatusPanel(StatusPanelStatus, DictText(QStringLiteral("TxtMDIG_045")));
+        ShowInStatusPanel(DictText(QStringLiteral("TxtMDIG_045")));
     }
     s.ConnectInProgress = false;
     callHook(hooks.refreshMenus, !s.AoModuleMode);
@@ -249,7 +244,7 @@ void DetectSlotModules(std::uint8_t device) {
     LinkState& s = linkState();
     const QString searching = DictText(QStringLiteral("TxtMsg_149"));
     for (std::uint8_t slot = 1; slot <= 3; ++slot) {
-        setStatusPanel(StatusPanelStatus, searching + QStringLiteral(" %1").arg(slot));
+        ShowInStatusPanel(searching + QStringLiteral(" %1").arg(slot));
         modRozkazy::SendCommand(std::uint8_t(slot + 16 * device), modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0,
                                 false, 3);
         // A wrong echo on the last try is no identity answer.
@@ -262,7 +257,7 @@ void DetectSlotModules(std::uint8_t device) {
         s.ModuleTable[device][slot][1] = s.Answer[4];
         WaitTicks(10);
     }
-    setStatusPanel(StatusPanelStatus, searching + QStringLiteral(" VOC"));
+    ShowInStatusPanel(searching + QStringLiteral(" VOC"));
     DetectVocSensor(device);
 }
 

@@ -13,5 +13,5 @@ void resetDetectionHooks() {
 
 void SetBusyWithMenus(bool busy) {
     coreState().Busy = busy;
-    callHook(detectionHooks().refreshMenus, true);
+    RedrawMenus();
 }

@@ -52,6 +52,11 @@ inline void RedrawStatusBar() {
     callHook(detectionHooks().refreshStatusBar, false);
 }
 
+// The menus redrawn from the configuration read again, so that they follow Busy and the device.
+inline void RedrawMenus() {
+    callHook(detectionHooks().refreshMenus, true);
+}
+
 // Busy set or cleared for a transfer, with the menus redrawn so that they grey or free what a
 // transfer forbids.
 void SetBusyWithMenus(bool busy);

@@ -104,8 +104,7 @@ QString baseModuleName(std::uint8_t type) {
 bool confirmModule(const std::function<bool(std::uint8_t)>& accepts, Prompter::Icon icon) {
     LinkState& s = linkState();
     ComputeDeviceAddress();
-    coreState().Busy = true;
-    callHook(detectionHooks().refreshMenus, true);
+    SetBusyWithMenus(true);
     modRozkazy::SendCommand(s.DeviceAddress, modRozkazy::CmdIdentify, 0, 0, 0, 0, 0, 0, true, 3);
     bool confirmed = false;
     if (!s.NoAnswer) {
@@ -118,8 +117,7 @@ bool confirmModule(const std::function<bool(std::uint8_t)>& accepts, Prompter::I
                                Prompter::Buttons::Ok);
         }
     }
-    coreState().Busy = false;
-    callHook(detectionHooks().refreshMenus, true);
+    SetBusyWithMenus(false);
     return confirmed;
 }
 

@@ -15,7 +15,7 @@ namespace modMain {
 
 void BeginFormSession() {
     ComputeDeviceAddress();
-    callHook(detectionHooks().refreshMenus, true);
+    RedrawMenus();
 }
 
 void EndFormSession(bool refresh) {
@@ -28,7 +28,7 @@ void EndFormSession(bool refresh) {
     s.ModuleType = ModuleTypeAtDeviceAddress();
     if (!refresh)
         return;
-    callHook(detectionHooks().refreshMenus, true);
+    RedrawMenus();
     callHook(detectionHooks().refreshStatusBar, s.AoModuleMode);
 }
 

@@ -134,7 +134,7 @@ void frmDebugTX::NastawaPortuCOM() {
     linkIo().line().close();
     linkIo().line().setRts(rts_->isChecked());
     modMain::OpenSerialPort(true);
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
 }
 
 void frmDebugTX::onRtsReleased() {

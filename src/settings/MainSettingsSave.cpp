@@ -121,11 +121,6 @@ private:
     std::vector<SettingElement> unanswered_;
 };
 
-void setBusy(bool busy) {
-    coreState().Busy = busy;
-    callHook(detectionHooks().refreshMenus, true);
-}
-
 SaveOutcome stopped(const Writer& w) {
     SaveOutcome outcome;
     outcome.result = Result::WriteUnanswered;
@@ -150,7 +145,7 @@ void followNewAddress(std::uint8_t address) {
     }
     s.Rs485Address = address;
     modMain::ComputeDeviceAddress();
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawStatusBar();
     // The main window's device list names the analyser at its new address.
     if (moved)
         callHook(detectionHooks().rebuildRs485DeviceList);
@@ -211,7 +206,7 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
 
     const MainUnit& unit = v.unit;
     Writer w(v);
-    setBusy(true);
+    SetBusyWithMenus(true);
 
     if (unit.miniWorkModeWritten()) {
         w.byteOf(Setting::MiniWorkMode);
@@ -280,7 +275,7 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
         followNewAddress(std::uint8_t(v.value(Setting::Rs485AddressSetting, 1)));
     }
     saveResultKeys(v);
-    setBusy(false);
+    SetBusyWithMenus(false);
     SaveOutcome done;
     done.unanswered = w.unanswered();
     return done;

@@ -20,7 +20,7 @@ template <typename Window> void OpenSettingsWindow(QWidget* parent) {
         window->exec();
     else
         window->show();
-    callHook(detectionHooks().refreshMenus, true);
+    RedrawMenus();
 }
 
 } // namespace modSettings

@@ -230,8 +230,7 @@ void frmCycleTime::save() {
 void frmCycleTime::restoreDefaults() {
     const QString title = text("TxtMsg_002");
     const QPointer<frmCycleTime> self(this);
-    if (prompter().message(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo) ==
-        Prompter::Reply::Yes) {
+    if (prompter().askedYes(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo)) {
         const bool all = WriteCycleDefaults(unit_);
         if (!self)
             return;
@@ -247,9 +246,8 @@ void frmCycleTime::restoreDefaults() {
 
 void frmCycleTime::cycleCommand(std::uint8_t code) {
     const bool restart = code == CycleRestart;
-    if (prompter().message(Prompter::Icon::Warning, text(restart ? "TxtTT_027" : "TxtTT_045"),
-                           text(restart ? "TxtTT_067" : "TxtTT_066"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Warning, text(restart ? "TxtTT_027" : "TxtTT_045"),
+                             text(restart ? "TxtTT_067" : "TxtTT_066"), Prompter::Buttons::YesNo))
         return;
     const QPointer<frmCycleTime> self(this);
     const CycleCommandResult result = SendCycleCommand(code);

@@ -83,7 +83,7 @@ void frmCycleTime::timerTick() {
         Timer1->stop();
         coreState().Busy = false;
         LayoutForWorkMode(false);
-        callHook(detectionHooks().refreshMenus, true);
+        RedrawMenus();
         return;
     }
     // The ticks that come while this notice is open are not stacked on it.

@@ -40,8 +40,6 @@ struct WindowTextsCase {
     // What the user does in the window before reading it (a read that fills its grid); the
     // window is read once the work it started has ended.
     std::function<void(QWidget&)> before = nullptr;
-    // What the user does in a window on the way before clicking its button (choosing a row).
-    std::function<void(QWidget&)> onTheWay = nullptr;
 };
 
 inline void PrintTo(const WindowTextsCase& c, std::ostream* os) {

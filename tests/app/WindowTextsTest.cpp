@@ -210,10 +210,6 @@ private:
 
     void clickOnTheWay(QWidget* window, const char* name) {
         const QString buttonName = QString::fromLatin1(name);
-        if (row_.onTheWay) {
-            stopReading(window);
-            row_.onTheWay(*window);
-        }
         // A window whose first reading starts late (a loaded machine) greys its buttons again:
         // stop it until the button is free.
         modMain::WaitUntil(

@@ -48,10 +48,6 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     return l;
 }
 
-void refreshMenus() {
-    callHook(detectionHooks().refreshMenus, true);
-}
-
 } // namespace
 
 void frmCertificate::Open(QWidget* parent) {
@@ -242,7 +238,7 @@ void frmCertificate::RefreshModules() {
     listReady_ = false;
     coreState().Busy = true;
     UpdateControls();
-    refreshMenus();
+    RedrawMenus();
     sensorStack_->setCurrentWidget(frmSensorData);
     const LinkState& s = linkState();
     const std::uint8_t device = certificate::CurrentDevice();
@@ -268,7 +264,7 @@ void frmCertificate::RefreshModules() {
                    sequences::UnansweredText(QStringLiteral("Uwaga! Brak polaczenia z urzadzeniem!")));
     coreState().Busy = false;
     UpdateControls();
-    refreshMenus();
+    RedrawMenus();
     listReady_ = true;
 }
 
@@ -391,7 +387,7 @@ void frmCertificate::reject() {
     {
         // No other window's poll starts inside the menus' refresh.
         const sequences::WindowSequence ending;
-        refreshMenus();
+        RedrawMenus();
     }
     QDialog::reject();
 }

@@ -20,10 +20,6 @@
 
 namespace {
 
-void refreshMenus() {
-    callHook(detectionHooks().refreshMenus, true);
-}
-
 void selectMainUnit() {
     linkState().Slot = 0;
     modMain::ComputeDeviceAddress();
@@ -72,13 +68,12 @@ bool frmCertificate::ReadFlashEEImages() {
     const QPointer<frmCertificate> self(this);
     coreState().Busy = true;
     UpdateControls();
-    refreshMenus();
+    RedrawMenus();
     const int lastCell = chk512->isChecked() ? 512 : ModuleMemoryImage::CellCount - 1;
     const QString reading = modulewindow::Text("txtFlashEE_001");
     const certificate::BackupReadOutcome read =
         certificate::ReadBackupImages(images_, backupModules(), lastCell, [&reading](int module, int cell) {
-            callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-                     QStringLiteral("[%1] %2 %3").arg(module).arg(reading).arg(cell));
+            ShowInStatusPanel(QStringLiteral("[%1] %2 %3").arg(module).arg(reading).arg(cell));
         });
     if (!self)
         return false;
@@ -94,8 +89,8 @@ bool frmCertificate::ReadFlashEEImages() {
                            .arg(read.cell)));
     coreState().Busy = false;
     UpdateControls();
-    refreshMenus();
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawMenus();
+    RedrawStatusBar();
     return read.complete;
 }
 
@@ -112,7 +107,7 @@ bool frmCertificate::WriteFlashEEFiles() {
     const QPointer<frmCertificate> self(this);
     coreState().Busy = true;
     UpdateControls();
-    refreshMenus();
+    RedrawMenus();
     const certificate::BackupModules modules = backupModules();
     bool written = true;
     for (int m = 0; m < 4 && written && self; ++m) {
@@ -146,8 +141,7 @@ bool frmCertificate::WriteFlashEEFiles() {
             path = choice.path;
         }
         const qsizetype from = path.indexOf(QStringLiteral("/FlashEE_"));
-        callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-                 QStringLiteral("Zapis: ") + (from < 0 ? path : path.mid(from)));
+        ShowInStatusPanel(QStringLiteral("Zapis: ") + (from < 0 ? path : path.mid(from)));
         const QString error = memimage::WriteImageFile(path, images_[std::size_t(m)]);
         if (!error.isEmpty()) {
             modMain::ReportError(writeLabel(m), RunTimeError{75, objectName(), error});
@@ -158,7 +152,7 @@ bool frmCertificate::WriteFlashEEFiles() {
         return false;
     coreState().Busy = false;
     UpdateControls();
-    refreshMenus();
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawMenus();
+    RedrawStatusBar();
     return written;
 }

@@ -62,8 +62,7 @@ bool frmCertificate::sharedBytesAccepted(int kind) {
                        "bajcie (%1: trzeci bajt numeru seryjnego Tox2 jednostki glownej i typ "
                        "sensora O2 modulu wielosensorowego). Zapisac mimo to?")
             .arg(where.join(QStringLiteral("; ")));
-    return prompter().message(Prompter::Icon::Question, WindowTitle, text, Prompter::Buttons::YesNo) ==
-           Prompter::Reply::Yes;
+    return prompter().askedYes(Prompter::Icon::Question, WindowTitle, text, Prompter::Buttons::YesNo);
 }
 
 void frmCertificate::SaveSensorDataToDevice() {

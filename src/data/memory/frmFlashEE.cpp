@@ -320,8 +320,7 @@ bool frmFlashEE::goesOn() const {
 }
 
 void frmFlashEE::showTransferStatus(const char* key, int page) const {
-    callHook(detectionHooks().setStatusPanel, StatusPanelStatus,
-             Text(key) + QStringLiteral(" ") + QString::number(page));
+    ShowInStatusPanel(Text(key) + QStringLiteral(" ") + QString::number(page));
 }
 
 void frmFlashEE::selectOwnModule() const {

@@ -29,10 +29,6 @@ namespace {
 const QString Section = QStringLiteral("FlashEE");
 const QString DirKey = QStringLiteral("DirInit");
 
-void refreshMenus() {
-    callHook(detectionHooks().refreshMenus, true);
-}
-
 QString imageFolder() {
     return modMain::ReadIniValue(Section, DirKey, appState().DataFolder);
 }
@@ -59,7 +55,7 @@ void frmFlashEE::readFromSensor() {
     const QPointer<frmFlashEE> self(this);
     setBusy(true);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     model_->setBytesShown(false);
     bool cancelled = false;
     int stoppedAt = -1;
@@ -71,7 +67,7 @@ void frmFlashEE::readFromSensor() {
         txtEEAddr->setText(QStringLiteral("0"));
         goToPage(0);
     } else if (cancelled) {
-        refreshMenus();
+        RedrawMenus();
         transferRunning_ = false;
         finishClose();
         return;
@@ -84,7 +80,7 @@ void frmFlashEE::readFromSensor() {
     updatePageView();
     setBusy(false);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     transferRunning_ = false;
     closeIfAsked();
 }
@@ -97,7 +93,7 @@ void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
     transferRunning_ = true;
     setBusy(true);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     const flashee::ReadOutcome outcome =
         flashee::ReadCells(state.FlashImage, 0, ModuleMemoryImage::CellCount - 1, [this](int page) {
             if (!goesOn())
@@ -117,8 +113,8 @@ void frmFlashEE::FlashReadFromSensor(bool* cancelled, int* stoppedAt) {
     imageFilePath_.clear();
     setBusy(false);
     updateControls();
-    refreshMenus();
-    callHook(detectionHooks().refreshStatusBar, false);
+    RedrawMenus();
+    RedrawStatusBar();
 }
 
 void frmFlashEE::serialWritten(const std::array<std::uint8_t, 4>& cell3) {
@@ -131,9 +127,9 @@ void frmFlashEE::serialWritten(const std::array<std::uint8_t, 4>& cell3) {
 bool frmFlashEE::writeConfirmed() {
     const FlashImageState& state = flashImageState();
     const bool mismatch = flashee::MismatchOf(state.FlashImage, state.Source, module_).any();
-    return prompter().message(mismatch ? Prompter::Icon::Warning : Prompter::Icon::Question, windowTitle(),
-                              flashee::WriteQuestion(state.FlashImage, state.Source, module_),
-                              Prompter::Buttons::YesNo) == Prompter::Reply::Yes;
+    return prompter().askedYes(mismatch ? Prompter::Icon::Warning : Prompter::Icon::Question, windowTitle(),
+                               flashee::WriteQuestion(state.FlashImage, state.Source, module_),
+                               Prompter::Buttons::YesNo);
 }
 
 void frmFlashEE::saveToSensor() {
@@ -143,7 +139,7 @@ void frmFlashEE::saveToSensor() {
     transferRunning_ = true;
     setBusy(true);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     const flashee::WriteOutcome outcome = flashee::WriteImage(flashImageState().FlashImage, [this](int page) {
         if (!goesOn())
             return false;
@@ -156,7 +152,7 @@ void frmFlashEE::saveToSensor() {
         // The pages written so far stay written; nothing is stored.
         setBusy(false);
         updateControls();
-        refreshMenus();
+        RedrawMenus();
         transferRunning_ = false;
         finishClose();
         return;
@@ -167,7 +163,7 @@ void frmFlashEE::saveToSensor() {
         setBusy(false);
         transferRunning_ = false;
         updateControls();
-        refreshMenus();
+        RedrawMenus();
         prompter().error(windowTitle(),
                          sequences::UnansweredText(Text("txtFlashEE_008") + u'\n' + Text("txtFlashEE_024") +
                                                    u' ' + pageList(outcome.failedCells)));
@@ -191,7 +187,7 @@ void frmFlashEE::saveToSensor() {
         prompter().information(Text("txtFlashEE_010"), Text("txtFlashEE_009"));
     setBusy(false);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     transferRunning_ = false;
     closeIfAsked();
 }
@@ -247,7 +243,7 @@ void frmFlashEE::saveToFile() {
     const QString folder = imageFolder();
     setBusy(true);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
     Prompter::FileRequest request;
     request.filter = QStringLiteral(" (*.bin)|*.bin|");
     request.proposedName = proposedName(imageSerial(flashImageState()));
@@ -272,7 +268,7 @@ void frmFlashEE::saveToFile() {
     }
     setBusy(false);
     updateControls();
-    refreshMenus();
+    RedrawMenus();
 }
 
 void frmFlashEE::readFromFile() {

@@ -55,10 +55,6 @@ QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
     return l;
 }
 
-void refreshMenus() {
-    callHook(detectionHooks().refreshMenus, true);
-}
-
 } // namespace
 
 void frmResultsService::Open(QWidget* parent) {
@@ -134,7 +130,7 @@ frmResultsService::frmResultsService(QWidget* parent, irservice::ServiceRecordin
 
     ApplyLanguage();
     const QPointer<frmResultsService> self(this);
-    refreshMenus();
+    RedrawMenus();
     if (!self)
         return;
     UstalAktywnoscWFormie();
@@ -225,7 +221,7 @@ void frmResultsService::MeasuringCycle() {
         UstalAktywnoscWFormie();
         // The menus read the main unit's configuration: from the main unit, not from the module.
         irservice::SelectMainUnit();
-        refreshMenus();
+        RedrawMenus();
         if (!self)
             return;
     }
@@ -273,5 +269,5 @@ void frmResultsService::AppendRecordingLine() {
 }
 
 void frmResultsService::unload() {
-    refreshMenus();
+    RedrawMenus();
 }

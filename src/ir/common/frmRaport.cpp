@@ -2,6 +2,7 @@
 
 #include "core/AboutLayout.h"
 #include "core/AppState.h"
+#include "core/Fonts.h"
 #include "ir/engine/ChartMarkers.h"
 #include "ir/engine/ChartScale.h"
 #include "ir/engine/IrState.h"
@@ -174,7 +175,7 @@ QCheckBox* frmRaport::Check1(int index) const {
 }
 
 void frmRaport::ApplyLanguage() {
-    AboutLayout::UseProgramFont(this);
+    modMain::UseProgramTextFont(*this);
     setWindowTitle(Caption(QStringLiteral("frmRap_001"), windowTitle()));
     auto* heading = findChild<QLabel*>(QStringLiteral("Label16"));
     heading->setText(Caption(QStringLiteral("frmRap_002"), heading->text()));
@@ -235,12 +236,7 @@ void frmRaport::numberVerticalAxis() {
     const double divisionPixels = chart_->plotArea().height() / divisions;
     // A number needs its line height and a few pixels of the axis' own padding.
     const double needed = QFontMetricsF(axisYNumbers_->labelsFont()).height() + 6;
-    int every = 1;
-    for (const int step : {1, 2, 5, 10, 20, 50, 100}) {
-        every = step;
-        if (divisionPixels * step >= needed)
-            break;
-    }
+    const int every = ir::NumberEveryNthDivision(divisionPixels, needed);
     axisYNumbers_->setRange(min, max);
     axisYNumbers_->setTickAnchor(min);
     axisYNumbers_->setTickInterval((max - min) / divisions * every);

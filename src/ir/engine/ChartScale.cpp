@@ -29,4 +29,14 @@ AxisScale VerticalScale(const std::vector<double>& values) {
     return scale;
 }
 
+int NumberEveryNthDivision(double divisionPixels, double numberPixels) {
+    int every = 1;
+    for (const int step : {1, 2, 5, 10, 20, 50, 100}) {
+        every = step;
+        if (divisionPixels * step >= numberPixels)
+            break;
+    }
+    return every;
+}
+
 } // namespace ir

@@ -23,4 +23,8 @@ AxisScale HorizontalScale(std::int32_t deltaPpm);
 // 10 minor divisions as the majors are many or few.
 AxisScale VerticalScale(const std::vector<double>& values);
 
+// Which divisions carry a number: every 1st, 2nd, 5th, 10th ... (up to every 100th), the first
+// whose spacing gives a number the pixels it needs to be read whole.
+int NumberEveryNthDivision(double divisionPixels, double numberPixels);
+
 } // namespace ir

@@ -36,9 +36,8 @@ public:
 
 private:
     void set(bool on) {
-        coreState().Busy = on;
+        SetBusyWithMenus(on);
         callHook(hooks_.activityChanged);
-        callHook(detectionHooks().refreshMenus, true);
     }
     const IrWindowHooks& hooks_;
 };

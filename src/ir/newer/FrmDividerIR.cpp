@@ -34,8 +34,8 @@ void FrmDividerIR::onSave() {
             prompter().message(Prompter::Icon::None, windowTitle(), Text(message), Prompter::Buttons::Ok);
             return;
         }
-    if (prompter().message(Prompter::Icon::Question, Text("TxtMsg_p_013"), Text("TxtMsg_p_012"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Question, Text("TxtMsg_p_013"), Text("TxtMsg_p_012"),
+                             Prompter::Buttons::YesNo))
         return;
     if (!writeChosen()) {
         prompter().error(Text("TxtMsg_p_016"), Text("TxtMsg_p_015"));

@@ -84,8 +84,8 @@ void frmAVRTimeIR::onSave() {
             prompter().error(Text("TxtMsg_p_002") + QString::number(row), Text("TxtMsg_p_001"));
             return;
         }
-    if (prompter().message(Prompter::Icon::Question, Text("TxtMsg_p_004"), Text("TxtMsg_p_003"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Question, Text("TxtMsg_p_004"), Text("TxtMsg_p_003"),
+                             Prompter::Buttons::YesNo))
         return;
     for (int row = 0; row < Rows; ++row) {
         const int index = Combo1[std::size_t(row)]->currentIndex();

@@ -267,8 +267,8 @@ void frmRizuZA2ch_lumen::onCalibrationGas(int item) {
         cbCalibGasList->setCurrentIndex(gasItem_);
         fillingGasList_ = false;
     };
-    if (prompter().message(Prompter::Icon::Question, modMain::DefaultTitle(), text("frmSIR2_038"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes) {
+    if (!prompter().askedYes(Prompter::Icon::Question, modMain::DefaultTitle(), text("frmSIR2_038"),
+                             Prompter::Buttons::YesNo)) {
         back();
         return;
     }
@@ -292,9 +292,9 @@ void frmRizuZA2ch_lumen::onCalibrationGas(int item) {
 }
 
 void frmRizuZA2ch_lumen::onDate() {
-    if (prompter().message(Prompter::Icon::Question, QStringLiteral("Date of manufacture"),
-                           QStringLiteral("Do you want to change the date of manufacture for this module?"),
-                           Prompter::Buttons::YesNoCancel) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Question, QStringLiteral("Date of manufacture"),
+                             QStringLiteral("Do you want to change the date of manufacture for this module?"),
+                             Prompter::Buttons::YesNoCancel))
         return;
     const QPointer<frmRizuZA2ch_lumen> self(this);
     {

@@ -68,8 +68,7 @@ void frmTypIR::onSave() {
         prompter().message(Prompter::Icon::None, windowTitle(), Text("TxtMsg_087"), Prompter::Buttons::Ok);
         return;
     }
-    if (prompter().message(Prompter::Icon::Question, title(), Text("TxtMsg_086"), Prompter::Buttons::YesNo) !=
-        Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Question, title(), Text("TxtMsg_086"), Prompter::Buttons::YesNo))
         return;
     if (!writeOrSayWhy(GasCodes[std::size_t(*checked)])) {
         prompter().message(Prompter::Icon::None, windowTitle(), Text("TxtMsg_087"), Prompter::Buttons::Ok);
@@ -80,8 +79,7 @@ void frmTypIR::onSave() {
 }
 
 void frmTypIR::onNoGas() {
-    if (prompter().message(Prompter::Icon::Question, title(), Text("TxtMsg_083"), Prompter::Buttons::YesNo) !=
-        Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::Question, title(), Text("TxtMsg_083"), Prompter::Buttons::YesNo))
         return;
     if (!writeOrSayWhy(NoGas))
         return;

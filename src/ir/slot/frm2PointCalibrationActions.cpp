@@ -26,8 +26,8 @@ const QString SpanTitle = QStringLiteral("Single Point Calibration");
 const QString RestoreTitle = QStringLiteral("Factory Calibration Restoring...");
 
 bool confirmed(const QString& title) {
-    return prompter().message(Prompter::Icon::Warning, title, QStringLiteral("Are you sure?"),
-                              Prompter::Buttons::YesNoCancel) == Prompter::Reply::Yes;
+    return prompter().askedYes(Prompter::Icon::Warning, title, QStringLiteral("Are you sure?"),
+                               Prompter::Buttons::YesNoCancel);
 }
 
 } // namespace

@@ -40,8 +40,7 @@ void showNoAnswer() {
 }
 
 bool yes(const QString& text) {
-    return prompter().message(Prompter::Icon::Warning, title(), text, Prompter::Buttons::YesNoCancel) ==
-           Prompter::Reply::Yes;
+    return prompter().askedYes(Prompter::Icon::Warning, title(), text, Prompter::Buttons::YesNoCancel);
 }
 
 // A live signal that was answered and has a value.

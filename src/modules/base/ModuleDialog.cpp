@@ -9,8 +9,11 @@ ModuleDialog::ModuleDialog(const QString& name, QWidget* parent) : QDialog(paren
 }
 
 void ModuleDialog::setSaving(bool saving) {
-    saving_ = saving;
+    // No close slips in while the menus follow Busy, either way.
+    if (saving)
+        saving_ = true;
     SetBusyWithMenus(saving);
+    saving_ = saving;
 }
 
 void ModuleDialog::reject() {

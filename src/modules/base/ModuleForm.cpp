@@ -4,8 +4,8 @@
 #include "link/DetectionHooks.h"
 #include "link/WindowSession.h"
 #include "modules/base/ChannelBlockDevice.h"
+#include "modules/base/FactoryCopy.h"
 #include "modules/base/ModuleState.h"
-#include "modules/slot/FactoryCopy.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -92,6 +92,8 @@ void ModuleForm::saveFactoryCopy(const modulecells::CopyArea& area) {
 }
 
 void ModuleForm::restoreFactoryCopy(const modulecells::CopyArea& area, const std::function<void()>& reload) {
+    if (!factorycopy::ConfirmRestore())
+        return;
     Job job(*this);
     if (!factorycopy::Run(progressBar(), area, true))
         return;

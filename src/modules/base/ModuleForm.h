@@ -93,7 +93,8 @@ protected:
     // The main window's menus, re-reading the configuration when asked.
     static void refreshMenus(bool rereadConfig = true);
     // The factory copy of the module's settings in `area`, as a job with the window's progress
-    // bar: saved; or restored, then the window reloaded and the copy stored.
+    // bar: saved without a question; or, after the question and on Yes, restored, then the
+    // window reloaded and the copy stored.
     void saveFactoryCopy(const modulecells::CopyArea& area);
     void restoreFactoryCopy(const modulecells::CopyArea& area, const std::function<void()>& reload);
     // The stop button toggles the reading.

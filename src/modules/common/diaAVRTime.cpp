@@ -2,7 +2,6 @@
 
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
-#include "link/DetectionHooks.h"
 #include "link/LinkState.h"
 #include "link/WindowSequence.h"
 #include "modules/base/ChannelBlockDevice.h"
@@ -44,11 +43,9 @@ bool writeAveragingByte(dev::AveragingByte which, std::uint8_t value, int channe
 } // namespace
 
 diaAVRTime::diaAVRTime(QWidget* parent)
-    : QDialog(parent),
+    : ModuleDialog(QStringLiteral("diaAVRTime"), parent),
       contract_(avrtime::ContractFor(dialogOpener().CallerFormName, linkState().ModuleType)) {
-    setObjectName(QStringLiteral("diaAVRTime"));
     setWindowTitle(QStringLiteral("Module internal averaging times"));
-    setModal(true);
     Frame1 = Named<QGroupBox>(QStringLiteral("Frame1"), this);
     Frame1->setTitle(QStringLiteral("Averaging times"));
     frmRounder = Named<QGroupBox>(QStringLiteral("frmRounder"), this);
@@ -137,12 +134,10 @@ void diaAVRTime::onSave() {
         }
     }
     {
-        saving_ = true;
-        SetBusyWithMenus(true);
+        setSaving(true);
         // One store command after every row, and none after a row the module did not keep.
         const bool saved = writeRows() && modulecells::store();
-        SetBusyWithMenus(false);
-        saving_ = false;
+        setSaving(false);
         if (!saved) {
             prompter().error(windowTitle(), sequences::UnansweredText(modulewindow::Text("TxtMsg_006")));
             return;
@@ -173,9 +168,4 @@ void diaAVRTime::handBack() {
         modulewindow::SetControlText(opener, row.writeBack,
                                      time ? QString::number(*time) : QStringLiteral("---"));
     }
-}
-
-void diaAVRTime::reject() {
-    if (!saving_)
-        QDialog::reject();
 }

@@ -2,7 +2,7 @@
 
 #include "modules/common/AveragingContract.h"
 
-#include <QDialog>
+#include "modules/base/ModuleDialog.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ class QPushButton;
 // The module's internal averaging times, and on the generation III CPU their rounders: rows and
 // lists by the window that opened it (CallerFormName), each value written with read-back, one
 // store command after all, and the new times handed back into the opener.
-class diaAVRTime : public QDialog {
+class diaAVRTime : public ModuleDialog {
     Q_OBJECT
 public:
     explicit diaAVRTime(QWidget* parent = nullptr);
@@ -26,10 +26,6 @@ public:
     static bool ZapiszAVRRounderDoEEPROM(std::uint8_t value, int channel);
 
     static constexpr int RowCount = 10;
-
-protected:
-    // No close while a save waits for the module.
-    void reject() override;
 
 private:
     void fillRows();
@@ -45,5 +41,4 @@ private:
     std::array<QComboBox*, RowCount> Combo2{};
     QPushButton* OKButton;
     QPushButton* CancelButton;
-    bool saving_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
-#include "link/DetectionHooks.h"
 #include "link/WindowSequence.h"
 #include "modules/base/DialogSeam.h"
 #include "modules/base/ModuleState.h"
@@ -19,10 +18,8 @@
 
 using modulewindow::Named;
 
-diaSerial::diaSerial(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("diaSerial"));
+diaSerial::diaSerial(QWidget* parent) : ModuleDialog(QStringLiteral("diaSerial"), parent) {
     setWindowTitle(QStringLiteral("Numer seryjny sensora"));
-    setModal(true);
     Frame1 = Named<QGroupBox>(QStringLiteral("Frame1"), this);
     Frame1->setTitle(QStringLiteral("Numer seryjny sensora"));
     Text1 = Named<QLineEdit>(QStringLiteral("Text1"), Frame1);
@@ -59,12 +56,10 @@ bool diaSerial::WriteSerialNumber(const QString& text) {
         prompter().warning(modulewindow::Text("TxtMsg_008") + u' ' + text, modulewindow::Text("TxtMsg_007"));
         return false;
     }
-    saving_ = true;
-    SetBusyWithMenus(true);
+    setSaving(true);
     ModuleState& m = moduleState();
     m.DeviceSerialText = serialnumber::Write(*number);
-    SetBusyWithMenus(false);
-    saving_ = false;
+    setSaving(false);
     return serialnumber::Text(*number) == m.DeviceSerialText;
 }
 
@@ -77,9 +72,4 @@ void diaSerial::onSave() {
     Text1->setText(serial);
     modulewindow::SetControlText(modulewindow::CallerWindow(), openerControl(), serial);
     accept();
-}
-
-void diaSerial::reject() {
-    if (!saving_)
-        QDialog::reject();
 }

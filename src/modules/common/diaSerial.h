@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "modules/base/ModuleDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // The serial number of the open module: shown from the window that opened it (CallerFormName),
 // written into cell 3, read back, and on success handed back to that window.
-class diaSerial : public QDialog {
+class diaSerial : public ModuleDialog {
     Q_OBJECT
 public:
     explicit diaSerial(QWidget* parent = nullptr);
@@ -17,10 +17,6 @@ public:
     // The write with read-back of the number in text; false, after a warning and with nothing
     // written, for a text that is no number from 0 to 99999999 once rounded.
     bool WriteSerialNumber(const QString& text);
-
-protected:
-    // No close while a save waits for the module.
-    void reject() override;
 
 private:
     void onSave();
@@ -32,5 +28,4 @@ private:
     QLabel* Label3;
     QPushButton* Command2;
     QPushButton* Command1;
-    bool saving_ = false;
 };

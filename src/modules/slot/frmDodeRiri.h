@@ -69,7 +69,6 @@ private:
     void onStandardGas();
     void onStandardTemperature();
     void onCrossZeroing();
-    void onRestore();
     void onBaud();
     void onGasType(int channel);
     void onAveragingTimes();

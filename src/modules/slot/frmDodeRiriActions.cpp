@@ -11,7 +11,6 @@
 #include "modules/base/WindowParts.h"
 #include "modules/common/diaAVRTime.h"
 #include "modules/common/frmSerialIR.h"
-#include "modules/slot/FactoryCopy.h"
 #include "modules/slot/diaTypElch.h"
 
 #include <QButtonGroup>
@@ -41,7 +40,7 @@ void frmDodeRiri::connectHandlers() {
     connectAction(Command3, [this] { onStandardTemperature(); });
     connectAction(btnCrossZeroing, [this] { onCrossZeroing(); });
     connectAction(Command8, [this] { SaveFactoryArea(); });
-    connectAction(Command6, [this] { onRestore(); });
+    connectAction(Command6, [this] { RestoreFactoryArea(); });
     connectAction(Command5, [this] { onBaud(); });
     connectAction(Command2, [this] { onAveragingTimes(); });
     connectAction(Command16, [this] { modulewindow::RunDialogNamingOpener<frmSerialIR>(*this); });
@@ -78,8 +77,8 @@ void frmDodeRiri::onStandardGas() {
     if (!gas)
         return;
     Job job(*this);
-    if (prompter().message(Prompter::Icon::Question, Text("frmSElch_009"), Text("frmSElch_020"),
-                           Prompter::Buttons::YesNo) == Prompter::Reply::Yes &&
+    if (prompter().askedYes(Prompter::Icon::Question, Text("frmSElch_009"), Text("frmSElch_020"),
+                            Prompter::Buttons::YesNo) &&
         !elch::WriteCells(elch::StandardGasCells(*gas))) {
         ShowWriteFailed();
         return;
@@ -101,9 +100,9 @@ void frmDodeRiri::onStandardTemperature() {
 }
 
 void frmDodeRiri::onCrossZeroing() {
-    if (prompter().message(Prompter::Icon::None, modMain::DefaultTitle(),
-                           QStringLiteral("Are you sure you want to zero cross reference data?"),
-                           Prompter::Buttons::YesNo) != Prompter::Reply::Yes)
+    if (!prompter().askedYes(Prompter::Icon::None, modMain::DefaultTitle(),
+                             QStringLiteral("Are you sure you want to zero cross reference data?"),
+                             Prompter::Buttons::YesNo))
         return;
     Job job(*this);
     if (!elch::WriteCells(elch::CrossReferenceZeroCells()))
@@ -116,11 +115,6 @@ void frmDodeRiri::SaveFactoryArea() {
 
 void frmDodeRiri::RestoreFactoryArea() {
     restoreFactoryCopy(elch::FactoryArea, [this] { Reload(); });
-}
-
-void frmDodeRiri::onRestore() {
-    if (factorycopy::ConfirmRestore())
-        RestoreFactoryArea();
 }
 
 void frmDodeRiri::onBaud() {

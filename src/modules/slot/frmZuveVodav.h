@@ -89,7 +89,6 @@ private:
     void onCalibrate(int box);
     void onZero(int channel, bool remove);
     void onManualCalibration();
-    void onRestore();
     void onAveragingTimes();
     void onSerialNumber();
 

@@ -21,7 +21,6 @@
 #include "modules/common/diaSensorPress.h"
 #include "modules/common/diaSensorTemp.h"
 #include "modules/common/diaSerial.h"
-#include "modules/slot/FactoryCopy.h"
 #include "modules/slot/diaTypMulti.h"
 
 #include <QCheckBox>
@@ -57,7 +56,7 @@ void frmZuveVodav::connectHandlers() {
     });
     connectAction(Command4, [this] { onManualCalibration(); });
     connectAction(Command8, [this] { SaveFactoryArea(); });
-    connectAction(Command9, [this] { onRestore(); });
+    connectAction(Command9, [this] { RestoreFactoryArea(); });
     connectAction(Command5, [this] { onAveragingTimes(); });
     connectAction(Command16, [this] { onSerialNumber(); });
     connect(cmdDefault, &QPushButton::clicked, this, [] { modMain::ShowNotImplemented(); });
@@ -204,11 +203,6 @@ void frmZuveVodav::SaveFactoryArea() {
 
 void frmZuveVodav::RestoreFactoryArea() {
     restoreFactoryCopy(multi::FactoryArea, [this] { Reload(); });
-}
-
-void frmZuveVodav::onRestore() {
-    if (factorycopy::ConfirmRestore())
-        RestoreFactoryArea();
 }
 
 void frmZuveVodav::onAveragingTimes() {

@@ -49,6 +49,22 @@ TEST(ChartScale, VerticalAxisFromTheShownSignals) {
         EXPECT_EQ(ir::VerticalScale(c.values), c.expected) << c.name;
 }
 
+TEST(ChartScale, NumbersStandOnTheFirstDivisionStepWithRoomToReadThem) {
+    struct Case {
+        double divisionPixels;
+        double numberPixels;
+        int every;
+    };
+    const Case cases[] = {
+        {30, 20, 1},   {20, 20, 1}, // room enough on every division, to the pixel
+        {10, 20, 2},   {19.9, 20, 2},  {5, 20, 5},
+        {3.9, 20, 10}, {0.1, 20, 100}, // the largest step even when it is still too tight
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ir::NumberEveryNthDivision(c.divisionPixels, c.numberPixels), c.every)
+            << c.divisionPixels << " px for " << c.numberPixels << " px";
+}
+
 // The chart over the example calibration: the fit, the active curve and points as read (the
 // example data too) and a factory curve with a dip below 0 at entry 3.
 class Chart : public ::testing::Test {

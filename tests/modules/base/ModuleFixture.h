@@ -57,11 +57,6 @@ protected:
         };
     }
 
-    static void keysAsTexts(std::initializer_list<const char*> keys) {
-        for (const char* key : keys)
-            appState().TextDictionary.insert(QString::fromLatin1(key), QString::fromLatin1(key));
-    }
-
     // The cells of the cell reads (command 17), in order.
     QList<int> cellsRead() const {
         QList<int> out;

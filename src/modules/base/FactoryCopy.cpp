@@ -1,4 +1,4 @@
-#include "modules/slot/FactoryCopy.h"
+#include "modules/base/FactoryCopy.h"
 
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
@@ -30,9 +30,9 @@ bool Run(QProgressBar* progress, const modulecells::CopyArea& area, bool restore
 }
 
 bool ConfirmRestore() {
-    return prompter().message(Prompter::Icon::Error, Text("TxtMsg_143"),
-                              Text("TxtMsg_137") + u'\n' + Text("TxtMsg_138") + u'\n' + Text("TxtMsg_139"),
-                              Prompter::Buttons::YesNo) == Prompter::Reply::Yes;
+    return prompter().askedYes(Prompter::Icon::Error, Text("TxtMsg_143"),
+                               Text("TxtMsg_137") + u'\n' + Text("TxtMsg_138") + u'\n' + Text("TxtMsg_139"),
+                               Prompter::Buttons::YesNo);
 }
 
 void StoreRestored() {
