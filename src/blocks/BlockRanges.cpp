@@ -19,7 +19,7 @@ namespace modBlock {
 
 namespace {
 
-const QString crlf = QStringLiteral("\r\n");
+const QString rangesCrlf = QStringLiteral("\r\n");
 constexpr int percentUnit = 1;
 constexpr int toxicBlocks = 14; // blocks 0..13 have mask bits and mg factors
 
@@ -209,8 +209,8 @@ void SetBlockRanges() {
     if (!coreState().ServiceMode || state.BlockWarnings.isEmpty())
         return;
     prompter().message(Prompter::Icon::Warning, modMain::DictText(QStringLiteral("Txt_Warning")),
-                       modMain::DictText(QStringLiteral("TxtBlk_001")) + crlf + crlf + state.BlockWarnings +
-                           crlf + modMain::DictText(QStringLiteral("TxtBlk_002")),
+                       modMain::DictText(QStringLiteral("TxtBlk_001")) + rangesCrlf + rangesCrlf +
+                           state.BlockWarnings + rangesCrlf + modMain::DictText(QStringLiteral("TxtBlk_002")),
                        Prompter::Buttons::Ok);
 }
 
@@ -225,7 +225,7 @@ float CheckRangeMax(float value, int block) {
         sources.chop(1);
         state.BlockWarnings += modMain::DictText(QStringLiteral("TxtCpu_012")) + QStringLiteral(": (") +
                                QString::number(block) + QStringLiteral(") ") + info.ShortName +
-                               QStringLiteral(" (") + sources + QStringLiteral(")") + crlf;
+                               QStringLiteral(" (") + sources + QStringLiteral(")") + rangesCrlf;
     }
     return result;
 }

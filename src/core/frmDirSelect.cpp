@@ -4,6 +4,7 @@
 #include "core/DialogOpener.h"
 #include "core/Prompter.h"
 #include "core/StandardBoxes.h"
+#include "core/Twips.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QStorageInfo>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 // The path an entry of the folder list stands for.
 constexpr int PathRole = Qt::UserRole;
 

@@ -34,7 +34,7 @@ using namespace relays;
 
 namespace {
 
-std::uint8_t moduleType() {
+std::uint8_t relayModuleType() {
     return linkState().ModuleType;
 }
 
@@ -88,7 +88,7 @@ void frmRelays::showSettingsAsRead() {
             Combo1[n]->setCurrentIndex(EntryOfSource(read));
         }
         // A source the type refuses stays as read; loading never runs the refusal.
-        settings_.RelaySource[1][n] = SourceAtLoading(moduleType(), read);
+        settings_.RelaySource[1][n] = SourceAtLoading(relayModuleType(), read);
         applySource(i);
         if (!self)
             return;
@@ -174,7 +174,7 @@ void frmRelays::ApplyLanguage() {
 }
 
 void frmRelays::ArrangeForDeviceType() {
-    const std::uint8_t type = moduleType();
+    const std::uint8_t type = relayModuleType();
     const bool variant2 = deviceStatus().HardwareVariant == 2;
     std::array<bool, 3> tabs{true, true, true};
     std::array<bool, 3> modeShown{true, true, true};   // mode caption and source
@@ -202,8 +202,8 @@ void frmRelays::ArrangeForDeviceType() {
 }
 
 void frmRelays::FillSourceLists() {
-    const QStringList list = SourceListTexts(moduleType(), settings_.OutputSource);
-    sourceLabels_ = SourceLabelTexts(moduleType(), settings_.OutputSource);
+    const QStringList list = SourceListTexts(relayModuleType(), settings_.OutputSource);
+    sourceLabels_ = SourceLabelTexts(relayModuleType(), settings_.OutputSource);
     for (QComboBox* combo : Combo1) {
         const QSignalBlocker block(combo);
         combo->clear();
@@ -213,7 +213,7 @@ void frmRelays::FillSourceLists() {
 
 void frmRelays::chooseSource(int i, int entry) {
     const auto n = std::size_t(i);
-    if (EntryRefused(moduleType(), entry)) {
+    if (EntryRefused(relayModuleType(), entry)) {
         prompter().error(Text("frmRel_016"), Text("frmRel_015"));
         const QSignalBlocker block(Combo1[n]);
         Combo1[n]->setCurrentIndex(EntryOfSource(settings_.RelaySource[1][n]));
@@ -242,7 +242,7 @@ void frmRelays::ReadFollowedOutputRange(int i) {
             w->show();
         lblZrodlo[n]->setText(
             Text("TxtSAO_003") + QStringLiteral(": ") +
-            modMain::GetBlockName(settings_.OutputSource[std::size_t(e)], moduleType(), false) +
+            modMain::GetBlockName(settings_.OutputSource[std::size_t(e)], relayModuleType(), false) +
             QStringLiteral("  "));
         followed_[n] = relays::ReadFollowedOutputRange(e);
         if (followed_[n])
@@ -331,7 +331,7 @@ void frmRelays::ShowSourceLabels(int row) {
                           BlockCatalogueTable::isEntry(settings_.OutputSource[std::size_t(e)])
                               ? blockState().BlockTable[settings_.OutputSource[std::size_t(e)]].Unit
                               : -1,
-                          moduleType())
+                          relayModuleType())
                     : QString();
         const bool namedBlock = follows && settings_.OutputSource[std::size_t(e)] < 64;
         lblMin[n]->setText(namedBlock ? unit : QString());
@@ -361,7 +361,7 @@ void frmRelays::ShowThresholdLevels(int i) {
         return;
     const bool rangeZero = settings_.OutputRangeZero[s];
     const auto level = [&](int threshold) {
-        return QString::number(ThresholdLevel(s, rangeZero, moduleType(), threshold / 10.0));
+        return QString::number(ThresholdLevel(s, rangeZero, relayModuleType(), threshold / 10.0));
     };
     Label11[n]->setText(level(settings_.OffThreshold[1][n]));
     Label12[n]->setText(level(settings_.OnThreshold[1][n]));

@@ -32,7 +32,7 @@ using modulewindow::Text;
 
 namespace {
 
-std::uint8_t moduleType() {
+std::uint8_t serviceModuleType() {
     return linkState().ModuleType;
 }
 
@@ -75,7 +75,7 @@ frmServiceAnaOut::~frmServiceAnaOut() = default;
 void frmServiceAnaOut::ApplyLanguage() {
     using modulewindow::Fixed;
     using modulewindow::Key;
-    const std::uint8_t type = moduleType();
+    const std::uint8_t type = serviceModuleType();
     const bool tenth = modulekind::isVelirE(type);
     const bool lowHundred =
         linkState().ModuleTable[0][0][0] == 27 &&
@@ -117,7 +117,7 @@ void frmServiceAnaOut::ApplyLanguage() {
 }
 
 void frmServiceAnaOut::ArrangeForDeviceType() {
-    const std::uint8_t type = moduleType();
+    const std::uint8_t type = serviceModuleType();
     const bool singleCpu = modulekind::isSingleSensorCpu(type);
     frmFluvan->setVisible(singleCpu);
     frmPinLayout->setVisible(!singleCpu);
@@ -139,7 +139,7 @@ bool frmServiceAnaOut::CzytajNastawyAnaOut() {
     const sequences::WindowSequence reading;
     setBusy(true);
     const QPointer<frmServiceAnaOut> self(this);
-    aoservice::ServiceReading r = aoservice::ReadServiceSettings(moduleType());
+    aoservice::ServiceReading r = aoservice::ReadServiceSettings(serviceModuleType());
     if (!self)
         return false;
     if (linkState().AoModuleMode) {
@@ -153,7 +153,7 @@ bool frmServiceAnaOut::CzytajNastawyAnaOut() {
 }
 
 void frmServiceAnaOut::WypelnijAnaOut() {
-    const std::uint8_t type = moduleType();
+    const std::uint8_t type = serviceModuleType();
     for (int f = 0; f < FrameCount; ++f) {
         const auto n = std::size_t(f);
         const auto k = std::size_t(aout::OutputOfFrame(f));

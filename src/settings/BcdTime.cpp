@@ -9,16 +9,16 @@ namespace modSettings {
 
 namespace {
 
-QVariant digitsOf(std::uint8_t bcd) {
+QVariant hexDigitsOf(std::uint8_t bcd) {
     return QStringLiteral("%1").arg(uint{bcd}, 2, 16, QChar(u'0'));
 }
 
 } // namespace
 
 qint32 BcdTimeToSeconds(const BcdTimeBytes& bytes) {
-    QVariant hours = digitsOf(bytes[2]);
-    QVariant minutes = digitsOf(bytes[1]);
-    QVariant seconds = digitsOf(bytes[0]);
+    QVariant hours = hexDigitsOf(bytes[2]);
+    QVariant minutes = hexDigitsOf(bytes[1]);
+    QVariant seconds = hexDigitsOf(bytes[0]);
     QVariant days = 0;
     // Two digits a part: the total always fits.
     return modMain::ToSeconds(hours, minutes, seconds, days).value_or(0);

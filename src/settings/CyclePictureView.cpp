@@ -1,5 +1,7 @@
 #include "settings/CyclePictureView.h"
 
+#include "core/Twips.h"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 // Room for the hour axis above the bars and for the numbers and the clock box below them.
 constexpr int AxisTwips = 330;
 constexpr int BelowTwips = 600;

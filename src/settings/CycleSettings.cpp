@@ -51,7 +51,7 @@ bool fitsBcdTime(const HmsTime& t) {
 }
 
 // Sends writes until one goes unanswered; later writes are then skipped.
-class Writer {
+class CycleWriter {
 public:
     void cell(int cell, std::array<std::uint8_t, 4> d) {
         if (failedCell_ >= 0)
@@ -208,7 +208,7 @@ CycleSaveOutcome WriteCycleSettings(const CycleUnit& unit, const CycleSettings& 
     if (const auto unfit = firstUnfitValue(unit, e))
         return *unfit;
 
-    Writer w;
+    CycleWriter w;
     w.byte(0, 0, e.workModeCode);
     for (int i = 0; i < TimetableEntries; ++i) {
         const HmsTime& t = e.timetable[std::size_t(i)];

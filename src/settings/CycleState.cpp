@@ -14,8 +14,6 @@ namespace modSettings {
 
 namespace {
 
-const auto text = KeyText;
-
 int digits(std::uint8_t bcd) {
     return (bcd & 0x0F) + (bcd >> 4) * 10;
 }
@@ -72,17 +70,17 @@ PhaseTexts TextsOfPhase(const PhaseFacts& f) {
     PhaseTexts t;
     switch (f.phase) {
     case 0:
-        t.statusLine = text("TxtTT_018");
+        t.statusLine = KeyText("TxtTT_018");
         t.warming = SecondsToHms(f.warmingRead - f.elapsed);
         break;
     case 1:
-        t.statusLine = text("TxtTT_019");
+        t.statusLine = KeyText("TxtTT_019");
         t.purge = SecondsToHms(f.purgeRead - f.elapsed);
         break;
     case 2:
-        t.statusLine = text("TxtTT_020");
+        t.statusLine = KeyText("TxtTT_020");
         if (f.elapsed < f.holdTime && f.holdMode == 1)
-            t.statusLine += QStringLiteral(" + ") + text("frmAOU_017") + u' ' +
+            t.statusLine += QStringLiteral(" + ") + KeyText("frmAOU_017") + u' ' +
                             QString::number(f.holdTime - f.elapsed) + QStringLiteral(" s");
         t.measurement = f.measurementShown == 0 ? QStringLiteral("Infinity")
                                                 : SecondsToHms(f.measurementRead - f.elapsed);
@@ -90,10 +88,10 @@ PhaseTexts TextsOfPhase(const PhaseFacts& f) {
             t.auxiliary = SecondsToHms(f.auxShown - f.elapsed);
         break;
     case 3:
-        t.statusLine = text("TxtTT_021") + u' ' + SecondsToHms(300 - f.elapsed);
+        t.statusLine = KeyText("TxtTT_021") + u' ' + SecondsToHms(300 - f.elapsed);
         break;
     case 4:
-        t.statusLine = text("TxtTT_022");
+        t.statusLine = KeyText("TxtTT_022");
         if (f.newStyleCycle) {
             if (f.secondsToNextZeroing) {
                 t.statusLine += QStringLiteral(" [") + f.nextZeroingText + u']';
@@ -112,10 +110,10 @@ PhaseTexts TextsOfPhase(const PhaseFacts& f) {
         }
         break;
     case 5:
-        t.statusLine = text("TxtTT_023");
+        t.statusLine = KeyText("TxtTT_023");
         break;
     case 6:
-        t.statusLine = text("TxtTT_024");
+        t.statusLine = KeyText("TxtTT_024");
         break;
     default:
         t.statusLine = QStringLiteral(" *** ERROR *** ");
@@ -150,7 +148,7 @@ QString SubStateText(int subState) {
                       : subState == 5 || subState == 102 ? "TxtMDIG_106"
                       : subState == 6 || subState == 103 ? "TxtTT_005"
                                                          : nullptr;
-    return QStringLiteral(" [#") + (key ? text(key) : QStringLiteral("???")) + u']';
+    return QStringLiteral(" [#") + (key ? KeyText(key) : QStringLiteral("???")) + u']';
 }
 
 CycleStateView ReadCycleState(const CycleStateContext& c) {
@@ -189,7 +187,7 @@ CycleStateView ReadCycleState(const CycleStateContext& c) {
     }
     const QDateTime device(QDate(2000 + clock.year, clock.month, clock.day),
                            QTime(clock.hours, clock.minutes, clock.seconds));
-    v.caption = text("TxtTT_001") + QStringLiteral(" [20") + two(clock.year) + u'-' + two(clock.month) +
+    v.caption = KeyText("TxtTT_001") + QStringLiteral(" [20") + two(clock.year) + u'-' + two(clock.month) +
                 u'-' + two(clock.day) + u' ' + two(clock.hours) + u':' + two(clock.minutes) + u':' +
                 two(clock.seconds) + u']';
     v.clockSeconds = clock.hours * 3600 + clock.minutes * 60 + clock.seconds;
@@ -205,8 +203,8 @@ CycleStateView ReadCycleState(const CycleStateContext& c) {
     v.mainPathOnly = second && second->ioLine(1);
 
     if (v.auxConfigured)
-        v.auxText =
-            text("TxtTT_032b") + u' ' + ((w && !lineA) || (!w && lineA) ? text("TxtTT_031") : QString());
+        v.auxText = KeyText("TxtTT_032b") + u' ' +
+                    ((w && !lineA) || (!w && lineA) ? KeyText("TxtTT_031") : QString());
     else
         v.auxText = QStringLiteral("---");
 
@@ -252,7 +250,7 @@ CycleStateView ReadCycleState(const CycleStateContext& c) {
         }
         static const char* const phaseKeys[] = {"TxtTT_018", "TxtTT_019", "TxtTT_020", "TxtTT_021",
                                                 "TxtTT_022"};
-        const QString phaseText = v.phase <= 4 ? text(phaseKeys[v.phase]) : QStringLiteral("???");
+        const QString phaseText = v.phase <= 4 ? KeyText(phaseKeys[v.phase]) : QStringLiteral("???");
         subStateLine = phaseText + u' ' + withDays(f.elapsed) + SubStateText(subState);
     }
 

@@ -116,7 +116,7 @@ std::uint8_t channelType(int cell) {
     return linkState().CellBytes[1];
 }
 
-bool usesIniFuelName() {
+bool readsIniFuelName() {
     const qint16 charset = appState().Lang.intCharset;
     return charset == 136 || charset == 204;
 }
@@ -145,7 +145,7 @@ bool ReadMainSettings(MainSettingsValues& values) {
         return false;
     r.read(61);
     r.read(14);
-    if (usesIniFuelName())
+    if (readsIniFuelName())
         values.FuelName.setBoth(FuelNameField(ReadIniFuelName()));
     if (Applies(RowOf(Setting::SensorConditionInZeroing).read, unit))
         r.read(13);

@@ -16,9 +16,9 @@ namespace {
 
 using Result = SaveOutcome::Result;
 
-class Writer {
+class MainSettingsWriter {
 public:
-    explicit Writer(MainSettingsValues& values) : v_(values), unit_(values.unit) {}
+    explicit MainSettingsWriter(MainSettingsValues& values) : v_(values), unit_(values.unit) {}
 
     // Whole-cell write of every setting the cell holds; bytes no setting holds are written 0.
     bool cell(int cell) {
@@ -121,7 +121,7 @@ private:
     std::vector<SettingElement> unanswered_;
 };
 
-SaveOutcome stopped(const Writer& w) {
+SaveOutcome stopped(const MainSettingsWriter& w) {
     SaveOutcome outcome;
     outcome.result = Result::WriteUnanswered;
     outcome.cell = w.failedCell();
@@ -129,7 +129,7 @@ SaveOutcome stopped(const Writer& w) {
     return outcome;
 }
 
-bool usesIniFuelName() {
+bool savesIniFuelName() {
     const qint16 charset = appState().Lang.intCharset;
     return charset == 136 || charset == 204;
 }
@@ -205,7 +205,7 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
         return fit;
 
     const MainUnit& unit = v.unit;
-    Writer w(v);
+    MainSettingsWriter w(v);
     SetBusyWithMenus(true);
 
     if (unit.miniWorkModeWritten()) {
@@ -223,7 +223,7 @@ SaveOutcome WriteMainSettings(MainSettingsValues& v) {
             if (!w.cell(PlaceOf(factors, i, unit).cell))
                 return stopped(w);
     }
-    if (usesIniFuelName())
+    if (savesIniFuelName())
         modMain::SaveIniValue(MainSettingsSection, QString::fromLatin1(RowOf(Setting::FuelName).iniKey),
                               FuelNameField(v.FuelName[1]));
     w.cell(2);

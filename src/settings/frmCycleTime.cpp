@@ -33,8 +33,6 @@ using namespace modSettings;
 
 namespace {
 
-const auto text = KeyText;
-
 bool sameTime(const SpinnerBox* box, const HmsTime& t) {
     return box->Hour() == t.hours && box->Minute() == t.minutes && box->Second() == t.seconds;
 }
@@ -76,9 +74,9 @@ frmCycleTime::~frmCycleTime() = default;
 
 void frmCycleTime::ApplyLanguage() {
     modMain::UseProgramTextFont(*this);
-    setWindowTitle(text("TxtTT_001"));
-    Frame7->setTitle(text("TxtTT_036"));
-    Frame2->setTitle(text("TxtTT_002"));
+    setWindowTitle(KeyText("TxtTT_001"));
+    Frame7->setTitle(KeyText("TxtTT_036"));
+    Frame2->setTitle(KeyText("TxtTT_002"));
     frmCycleGraph->setTitle(QString());
     const std::pair<QLabel*, const char*> labels[] = {
         {lblTitle, "Txt_HHMMSS"},    {Label6, "TxtTT_003"},       {Label20, "TxtTT_006"},
@@ -88,28 +86,28 @@ void frmCycleTime::ApplyLanguage() {
         {lblLegend[2], "TxtTT_016"}, {lblLegend[3], "TxtTT_015"}, {lblLegend[4], "TxtTT_032"},
     };
     for (const auto& [label, key] : labels)
-        label->setText(text(key));
-    lblInfoName1->setText(text("TxtTT_007") + u':');
-    lblInfoName2->setText(text("TxtTT_032a") + u':');
-    lblInfoName3->setText(text("TxtTT_032") + u':');
-    const QString upTo99 = QStringLiteral("..99") + text("Txt_h") + u']';
-    Label1[24]->setText(QStringLiteral("[0") + text("Txt_min") + upTo99);
-    Label1[31]->setText(QStringLiteral("[0") + text("Txt_min") + upTo99);
-    Label1[29]->setText(QStringLiteral("[1") + text("Txt_min") + upTo99);
-    Label19->setText(QStringLiteral("[5-10-15") + text("Txt_min") + u']');
-    SSTab1->setTabText(0, text("TxtTT_009") + QStringLiteral(" IN1"));
-    SSTab1->setTabText(1, text("TxtTT_009") + QStringLiteral(" IN2"));
+        label->setText(KeyText(key));
+    lblInfoName1->setText(KeyText("TxtTT_007") + u':');
+    lblInfoName2->setText(KeyText("TxtTT_032a") + u':');
+    lblInfoName3->setText(KeyText("TxtTT_032") + u':');
+    const QString upTo99 = QStringLiteral("..99") + KeyText("Txt_h") + u']';
+    Label1[24]->setText(QStringLiteral("[0") + KeyText("Txt_min") + upTo99);
+    Label1[31]->setText(QStringLiteral("[0") + KeyText("Txt_min") + upTo99);
+    Label1[29]->setText(QStringLiteral("[1") + KeyText("Txt_min") + upTo99);
+    Label19->setText(QStringLiteral("[5-10-15") + KeyText("Txt_min") + u']');
+    SSTab1->setTabText(0, KeyText("TxtTT_009") + QStringLiteral(" IN1"));
+    SSTab1->setTabText(1, KeyText("TxtTT_009") + QStringLiteral(" IN2"));
     for (auto* options : {&optInput1, &optInput2}) {
-        (*options)[0]->setText(text("TxtTT_044"));
-        (*options)[1]->setText(text("TxtTT_012"));
-        (*options)[3]->setText(text("TxtTT_045"));
+        (*options)[0]->setText(KeyText("TxtTT_044"));
+        (*options)[1]->setText(KeyText("TxtTT_012"));
+        (*options)[3]->setText(KeyText("TxtTT_045"));
     }
     const std::pair<QPushButton*, const char*> buttons[] = {
         {cmdZapis, "Txt_Save"},  {Command2, "Txt_Default"}, {Command7, "TxtTT_027"},
         {Command3, "TxtTT_042"}, {cmdOdczyt, "TxtTT_040"},  {Command1, "Txt_Close"},
     };
     for (const auto& [button, key] : buttons)
-        button->setText(text(key));
+        button->setText(KeyText(key));
     settings_.WorkModes = WorkModeList(unit_);
     cbWorkMode->clear();
     for (const WorkModeEntry& entry : settings_.WorkModes)
@@ -206,7 +204,7 @@ void frmCycleTime::LayoutForWorkMode(bool saving) {
     for (QLabel* label : {lblInfoCycle, lblInfoNextZeroing, lblInfoChannelAux})
         label->clear();
     EnableEditing(saving);
-    setWindowTitle(text("TxtTT_001"));
+    setWindowTitle(KeyText("TxtTT_001"));
     for (QLabel* label : {lblTimePomiar, lblTimePrzew, Label9})
         label->clear();
     if (!running)
@@ -241,7 +239,7 @@ void frmCycleTime::LayoutForWorkMode(bool saving) {
     const WorkModeEntry* entry = selectedEntry();
     const int layout = entry ? entry->layoutCode : LayoutContinuous;
     const char* label7 = "TxtTT_038";
-    Frame3->setTitle(text("TxtTT_037"));
+    Frame3->setTitle(KeyText("TxtTT_037"));
     switch (layout) {
     case LayoutNoCycle:
         for (int row : {1, 2, 3, 5})
@@ -254,7 +252,7 @@ void frmCycleTime::LayoutForWorkMode(bool saving) {
     case LayoutTimetable:
         frmCycleGraph->show();
         Picture1->hide();
-        Frame3->setTitle(text("TxtTT_013"));
+        Frame3->setTitle(KeyText("TxtTT_013"));
         label7 = "TxtTT_025";
         break;
     case LayoutInputs:
@@ -280,7 +278,7 @@ void frmCycleTime::LayoutForWorkMode(bool saving) {
         }
         break;
     }
-    Label7->setText(text(label7));
+    Label7->setText(KeyText(label7));
 
     const bool timetable = cbWorkMode->currentIndex() == 1 && !running;
     for (int e = 0; e < TimetableEntries; ++e) {
@@ -353,12 +351,12 @@ void frmCycleTime::MarkChangedCycleSettings() {
 
 void frmCycleTime::CheckPurgeShorterThanCycle() {
     if (PurgeNotShorterThanCycle(DTvent->Minute(), DTvent->Second(), DTFull->ValueSeconds()))
-        prompter().information(text("TxtTT_001"), text("TxtTT_079"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_079"));
 }
 
 void frmCycleTime::CheckTimetableOverlap() {
     if (Picture1->isHidden() && TimetableOverlaps(settings_))
-        prompter().information(text("TxtTT_001"), text("TxtTT_083"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_083"));
 }
 
 void frmCycleTime::showEvent(QShowEvent* event) {
@@ -372,9 +370,9 @@ void frmCycleTime::showEvent(QShowEvent* event) {
 bool frmCycleTime::askToClose() {
     if (!settingsChanged_)
         return true;
-    const Prompter::Reply reply =
-        prompter().message(Prompter::Icon::Warning, text("TxtTT_001"),
-                           text("TxtMsg_075") + u'\n' + text("TxtMsg_068"), Prompter::Buttons::YesNoCancel);
+    const Prompter::Reply reply = prompter().message(Prompter::Icon::Warning, KeyText("TxtTT_001"),
+                                                     KeyText("TxtMsg_075") + u'\n' + KeyText("TxtMsg_068"),
+                                                     Prompter::Buttons::YesNoCancel);
     if (reply == Prompter::Reply::Cancel)
         return false;
     if (reply == Prompter::Reply::No)

@@ -28,9 +28,7 @@ using namespace modSettings;
 
 namespace {
 
-const auto text = KeyText;
-
-HmsTime hmsOf(const QTime& t) {
+HmsTime hmsOfTime(const QTime& t) {
     return {t.hour(), t.minute(), t.second()};
 }
 
@@ -42,21 +40,21 @@ QString unfitValueText(const CycleSaveOutcome& outcome) {
     const QString times = QStringLiteral(" (00:00:00..99:59:59)");
     switch (outcome.unfit) {
     case Value::Warming:
-        return text("TxtTT_029") + times;
+        return KeyText("TxtTT_029") + times;
     case Value::FullCycle:
-        return text("TxtTT_006") + times;
+        return KeyText("TxtTT_006") + times;
     case Value::Purge:
-        return text("TxtTT_005") + times;
+        return KeyText("TxtTT_005") + times;
     case Value::Measurement:
-        return text("TxtTT_004") + times;
+        return KeyText("TxtTT_004") + times;
     case Value::AuxMeasure:
-        return text("TxtTT_032") + times;
+        return KeyText("TxtTT_032") + times;
     case Value::TimetableEntry:
-        return text("TxtTT_013") + QStringLiteral(" #%1").arg(outcome.element + 1) + times;
+        return KeyText("TxtTT_013") + QStringLiteral(" #%1").arg(outcome.element + 1) + times;
     case Value::ZeroingTime:
-        return text("TxtTT_068") + QStringLiteral(" (00:00:00..23:59:59)");
+        return KeyText("TxtTT_068") + QStringLiteral(" (00:00:00..23:59:59)");
     case Value::ZeroingPeriod:
-        return text("TxtTT_070") + QStringLiteral(" (1..30)");
+        return KeyText("TxtTT_070") + QStringLiteral(" (1..30)");
     case Value::None:
         break;
     }
@@ -92,7 +90,7 @@ void frmCycleTime::inputChosen(int input, int option) {
 
 void frmCycleTime::periodChanged() {
     if (!ZeroingPeriodFromText(txtFluvanPeriod->text())) {
-        prompter().information(text("TxtTT_001"), text("TxtTT_077"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_077"));
         txtFluvanPeriod->setText(QStringLiteral("1"));
     }
     MarkChangedCycleSettings();
@@ -103,12 +101,12 @@ void frmCycleTime::dateLeft() {
     case ZeroingDateCheck::Valid:
         break;
     case ZeroingDateCheck::NoDate:
-        prompter().error(text("TxtTT_001"), text("TxtTT_081"));
+        prompter().error(KeyText("TxtTT_001"), KeyText("TxtTT_081"));
         txtFluvan->setText(QDate::currentDate().toString(DateFormat));
         txtFluvan->setFocus();
         break;
     case ZeroingDateCheck::OutOfRange:
-        prompter().information(text("TxtTT_001"), text("TxtTT_082"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_082"));
         txtFluvan->setFocus();
         break;
     }
@@ -148,7 +146,7 @@ CycleEdits frmCycleTime::edits() const {
         e.layoutCode = entry->layoutCode;
     }
     for (int i = 0; i < TimetableEntries; ++i) {
-        e.timetable[std::size_t(i)] = hmsOf(DTPicker1[std::size_t(i)]->time());
+        e.timetable[std::size_t(i)] = hmsOfTime(DTPicker1[std::size_t(i)]->time());
         e.timetableActive[std::size_t(i)] = Check1[std::size_t(i)]->isChecked();
     }
     e.warmingSeconds = DTPicker2->ValueSeconds();
@@ -157,7 +155,7 @@ CycleEdits frmCycleTime::edits() const {
     e.measurementSeconds = DTMeasTime->ValueSeconds();
     e.auxMeasureSeconds = DTSample->ValueSeconds();
     e.inputAction = {settings_.InputAction[0][0], settings_.InputAction[1][0]};
-    e.zeroingTime = hmsOf(dtFluvan->time());
+    e.zeroingTime = hmsOfTime(dtFluvan->time());
     CheckZeroingDate(txtFluvan->text(), &e.zeroingDate);
     e.zeroingPeriod = ZeroingPeriodFromText(txtFluvanPeriod->text()).value_or(0);
     return e;
@@ -165,22 +163,22 @@ CycleEdits frmCycleTime::edits() const {
 
 void frmCycleTime::showSaveOutcome(const CycleSaveOutcome& outcome) {
     using Result = CycleSaveOutcome::Result;
-    const QString title = text("TxtMsg_002");
+    const QString title = KeyText("TxtMsg_002");
     switch (outcome.result) {
     case Result::Saved:
-        prompter().information(title, text("TxtMsg_001"));
+        prompter().information(title, KeyText("TxtMsg_001"));
         return;
     case Result::WriteUnanswered:
-        prompter().error(title, sequences::UnansweredText(text("TxtMsg_049")));
+        prompter().error(title, sequences::UnansweredText(KeyText("TxtMsg_049")));
         return;
     case Result::ReadIncomplete:
-        prompter().error(title, text("TxtMSet_070"));
+        prompter().error(title, KeyText("TxtMSet_070"));
         return;
     case Result::DateOutOfRange:
-        prompter().information(title, text("TxtTT_082"));
+        prompter().information(title, KeyText("TxtTT_082"));
         return;
     case Result::ValueDoesNotFit:
-        prompter().error(title, text("TxtMSet_071") + u'\n' + unfitValueText(outcome));
+        prompter().error(title, KeyText("TxtMSet_071") + u'\n' + unfitValueText(outcome));
         return;
     }
 }
@@ -192,7 +190,7 @@ bool frmCycleTime::ZapiszNastawyCykli() {
         cbWorkMode->setCurrentIndex(0);
     const CycleEdits e = edits();
     if (InputsNeverRestart(e))
-        prompter().warning(text("TxtMsg_002"), text("TxtMsg_147"));
+        prompter().warning(KeyText("TxtMsg_002"), KeyText("TxtMsg_147"));
     const QPointer<frmCycleTime> self(this);
     const sequences::WindowSequence sequence;
     const CycleSaveOutcome outcome = WriteCycleSettings(unit_, settings_, e);
@@ -228,16 +226,17 @@ void frmCycleTime::save() {
 }
 
 void frmCycleTime::restoreDefaults() {
-    const QString title = text("TxtMsg_002");
+    const QString title = KeyText("TxtMsg_002");
     const QPointer<frmCycleTime> self(this);
-    if (prompter().askedYes(Prompter::Icon::Question, title, text("TxtMsg_148"), Prompter::Buttons::YesNo)) {
+    if (prompter().askedYes(Prompter::Icon::Question, title, KeyText("TxtMsg_148"),
+                            Prompter::Buttons::YesNo)) {
         const bool all = WriteCycleDefaults(unit_);
         if (!self)
             return;
         if (all)
-            prompter().information(title, text("TxtMsg_066"));
+            prompter().information(title, KeyText("TxtMsg_066"));
         else
-            prompter().error(title, sequences::UnansweredText(text("TxtMsg_049")));
+            prompter().error(title, sequences::UnansweredText(KeyText("TxtMsg_049")));
     }
     if (!self)
         return;
@@ -246,15 +245,15 @@ void frmCycleTime::restoreDefaults() {
 
 void frmCycleTime::cycleCommand(std::uint8_t code) {
     const bool restart = code == CycleRestart;
-    if (!prompter().askedYes(Prompter::Icon::Warning, text(restart ? "TxtTT_027" : "TxtTT_045"),
-                             text(restart ? "TxtTT_067" : "TxtTT_066"), Prompter::Buttons::YesNo))
+    if (!prompter().askedYes(Prompter::Icon::Warning, KeyText(restart ? "TxtTT_027" : "TxtTT_045"),
+                             KeyText(restart ? "TxtTT_067" : "TxtTT_066"), Prompter::Buttons::YesNo))
         return;
     const QPointer<frmCycleTime> self(this);
     const CycleCommandResult result = SendCycleCommand(code);
     if (!self)
         return;
     if (result == CycleCommandResult::NotInThisPhase) {
-        prompter().information(text("TxtTT_001"), text("TxtTT_043"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_043"));
         return;
     }
     modMain::WaitSeconds(1);

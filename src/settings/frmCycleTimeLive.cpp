@@ -26,9 +26,7 @@ using namespace modSettings;
 
 namespace {
 
-const auto text = KeyText;
-
-qint64 secondsOf(const QTime& t) {
+qint64 secondsOfDay(const QTime& t) {
     return t.msecsSinceStartOfDay() / 1000;
 }
 
@@ -62,7 +60,7 @@ void frmCycleTime::SwitchReadoutView() {
     webStanCyklu->setVisible(running);
     Frame3->setVisible(!running);
     Label7->setVisible(!running);
-    cmdOdczyt->setText(text(running ? "TxtTT_041" : "TxtTT_040"));
+    cmdOdczyt->setText(KeyText(running ? "TxtTT_041" : "TxtTT_040"));
     cmdOdczyt->setStyleSheet(running ? QStringLiteral("background-color: rgb(255, 128, 128)") : QString());
     if (started) {
         const QPointer<frmCycleTime> self(this);
@@ -92,7 +90,7 @@ void frmCycleTime::timerTick() {
             return;
         busyNoticeOpen_ = true;
         const QPointer<frmCycleTime> self(this);
-        prompter().information(text("TxtTT_001"), text("TxtTT_080"));
+        prompter().information(KeyText("TxtTT_001"), KeyText("TxtTT_080"));
         if (self)
             busyNoticeOpen_ = false;
         return;
@@ -187,7 +185,7 @@ void frmCycleTime::DrawCycle(bool fromDevice) {
             const HmsTime t = HmsFromBcd({entry[0], entry[1], entry[2]});
             start = {qint64(t.hours) * 3600 + t.minutes * 60 + t.seconds, entry[3] == TimetableActive};
         } else {
-            start = {secondsOf(DTPicker1[std::size_t(e)]->time()), Check1[std::size_t(e)]->isChecked()};
+            start = {secondsOfDay(DTPicker1[std::size_t(e)]->time()), Check1[std::size_t(e)]->isChecked()};
         }
     }
     in.nextZeroingAnchor = nextZeroingAnchor_;

@@ -7,6 +7,7 @@
 
 #include "app/DemoAnalyserFixture.h"
 
+#include <QAction>
 #include <QByteArray>
 #include <QDialog>
 
@@ -64,6 +65,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Triggers the main window's menu item of that name.
+inline void openItem(ClickDuringPoll& f, const char* item) {
+    f.window->action(QString::fromLatin1(item))->trigger();
+}
 
 // The name gtest shows for a row.
 inline std::string ClickDuringPollName(const ::testing::TestParamInfo<ClickDuringPollCase>& info) {

@@ -21,10 +21,6 @@ namespace {
 
 using F = ClickDuringPoll;
 
-void openItem(F& f, const char* item) {
-    f.window->action(QString::fromLatin1(item))->trigger();
-}
-
 // The demo analyser's O2 (about 20.95) and Tgas (about 185.5).
 constexpr std::uint8_t O2 = 0;
 constexpr std::uint8_t Tgas = 18;
@@ -88,7 +84,7 @@ QStringList shownStartingWith(F& f, const char* start) {
     return out;
 }
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase dataRows[] = {
     {"ResultsBlockChoice",
      [](F& f) {
          resultsReadingO2(f);
@@ -161,6 +157,6 @@ const ClickDuringPollCase rows[] = {
      nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Data, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(Data, ClickDuringPoll, ::testing::ValuesIn(dataRows), ClickDuringPollName);
 
 } // namespace

@@ -11,14 +11,10 @@ namespace {
 
 using F = ClickDuringPoll;
 
-void openItem(F& f, const char* item) {
-    f.window->action(QString::fromLatin1(item))->trigger();
-}
-
 // Display 1 is to show block 5 from now on: the edit the user made before Save.
 constexpr std::uint8_t NewBlock = 5;
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase ioRows[] = {
     {"DisplaysSave", nullptr, [](F& f) { openItem(f, "mnuDisplays"); }, F::frameOf(11),
      [](QDialog& w) {
          outputsState().DisplaySources[OutputsState::Edited][0] = NewBlock;
@@ -43,6 +39,6 @@ const ClickDuringPollCase rows[] = {
      nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Io, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(Io, ClickDuringPoll, ::testing::ValuesIn(ioRows), ClickDuringPollName);
 
 } // namespace

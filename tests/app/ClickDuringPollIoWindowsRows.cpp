@@ -24,10 +24,6 @@ namespace {
 
 using F = ClickDuringPoll;
 
-void openItem(F& f, const char* item) {
-    f.window->action(QString::fromLatin1(item))->trigger();
-}
-
 // The user's first click once the window of that name is up, before any frame of the row.
 void onceShown(F& f, const char* name, std::function<void(QDialog&)> act) {
     auto* watch = new QTimer(f.window.get());
@@ -99,7 +95,7 @@ constexpr std::array<std::uint8_t, 4> NewSerialBytes{0x4E, 0x61, 0xBC, 0x00};
 // A lock left in the CPU's lock cells, which closing the calibration window clears.
 constexpr std::array<std::uint8_t, 4> LeftLock{5, 0, 6, 0};
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase ioWindowsRows[] = {
     {"RelaysTest", nullptr, [](F& f) { openItem(f, "mnuRelays"); }, F::frameOf(9),
      F::clickButton("Command1_0"), [](F& f, QDialog&) { return lastIndex(f, relayTestWrite) >= 0; },
      [](F& f, QDialog* w) {
@@ -234,6 +230,6 @@ const ClickDuringPollCase rows[] = {
      F::frameOf(2), F::clickButton("CancelButton"), nullptr, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(IoWindows, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(IoWindows, ClickDuringPoll, ::testing::ValuesIn(ioWindowsRows), ClickDuringPollName);
 
 } // namespace

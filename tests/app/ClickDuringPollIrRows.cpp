@@ -34,10 +34,6 @@ Seen& seen() {
     return s;
 }
 
-void openItem(F& f, const char* item) {
-    f.window->action(QString::fromLatin1(item))->trigger();
-}
-
 using Runner = std::function<int(QDialog&)>;
 
 // The test takes the window named `target`; `others` runs every other window shown meanwhile: the
@@ -144,7 +140,7 @@ void onePointCompensation(F& f) {
 constexpr int NewReference = 1234;      // ppm, drift curve 0
 constexpr int NewPressureTenths = 9876; // 987.6 hPa
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase irRows[] = {
     // The stop button acts at once; the status bar it refreshes asks the analyser after the pass.
     {"IrStop", nullptr,
      [](F& f) {
@@ -325,6 +321,6 @@ const ClickDuringPollCase rows[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ir, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(Ir, ClickDuringPoll, ::testing::ValuesIn(irRows), ClickDuringPollName);
 
 } // namespace

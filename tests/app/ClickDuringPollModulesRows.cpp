@@ -21,10 +21,6 @@ namespace {
 using F = ClickDuringPoll;
 using sim::SlotKind;
 
-void openItem(F& f, const char* item) {
-    f.window->action(QString::fromLatin1(item))->trigger();
-}
-
 // The demo analyser with another main unit or other slot modules, connected anew.
 std::function<void(F&)> demo(std::uint8_t cpuType, sim::DemoSlots kinds, sim::CpuGen2Options cpu2 = {}) {
     return [=](F& f) {
@@ -94,7 +90,7 @@ void openPressureCalibration(F& f) {
     openItem(f, "mnuCPU");
 }
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase modulesRows[] = {
     {"CpuGen3Stop", nullptr, [](F& f) { openItem(f, "mnuCPU"); }, F::frameOf(1), F::clickButton("cmdOdczyt"),
      stopped, writingButtonsFree({"Command7", "cmdZeruj_0", "Command11"})},
     {"CpuGen3CloseBox", nullptr, [](F& f) { openItem(f, "mnuCPU"); }, F::frameOf(1), F::closeBox(), nullptr,
@@ -140,6 +136,6 @@ const ClickDuringPollCase rows[] = {
      F::frameOf(2), F::clickButton("Command2"), nullptr, nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modules, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(Modules, ClickDuringPoll, ::testing::ValuesIn(modulesRows), ClickDuringPollName);
 
 } // namespace

@@ -128,7 +128,7 @@ bool restartSent(F& f) {
     return false;
 }
 
-const ClickDuringPollCase rows[] = {
+const ClickDuringPollCase settingsRows[] = {
     {"MainSettingsSave", [](F& f) { fitMiniAnalyser(f, 3); }, openMainSettings, cycleDurationFrame,
      [](QDialog& w) {
          editCo2Max(w);
@@ -254,6 +254,6 @@ const ClickDuringPollCase rows[] = {
      [](F& f, QDialog*) { EXPECT_TRUE(fullCycleKept(f)) << "the analyser kept the new full cycle"; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Settings, ClickDuringPoll, ::testing::ValuesIn(rows), ClickDuringPollName);
+INSTANTIATE_TEST_SUITE_P(Settings, ClickDuringPoll, ::testing::ValuesIn(settingsRows), ClickDuringPollName);
 
 } // namespace

@@ -88,4 +88,7 @@ inline std::function<void(F&)> item(const char* name) {
 // Clicks the window's button of that name.
 std::function<void(QWidget&)> click(const char* button);
 
+// The demo analyser's slot modules: IR, electrochemical, IR measuring CO.
+inline const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
+
 } // namespace windowtextrows

@@ -11,9 +11,9 @@
 
 #include <chrono>
 
+namespace windowtextrows {
 namespace {
 
-using namespace windowtextrows;
 using windowtexts::FaultKind;
 
 void withDkmModule(F& f) {
@@ -70,9 +70,7 @@ void openHelp(F&) {
     modMain::ShowHelp(QStringLiteral("1-3-4_wyniki.html"));
 }
 
-const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
-
-const WindowTextsCase rows[] = {
+const WindowTextsCase menuRows[] = {
     {"ConnectionSettings", nullptr, item("mnuSettings"), "frmSettings"},
     {"ConnectionSettingsRs485", rs485Network, item("mnuSettings"), "frmSettings"},
     {"Rs485AddressChange", rs485Network, item("mnuSettings"), "diaChangeAddress", {"Command3"}},
@@ -153,6 +151,7 @@ const WindowTextsCase rows[] = {
     {"Help", nullptr, openHelp, "frmHelp"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Menus, WindowTexts, ::testing::ValuesIn(rows), WindowTextsName);
+INSTANTIATE_TEST_SUITE_P(Menus, WindowTexts, ::testing::ValuesIn(menuRows), WindowTextsName);
 
 } // namespace
+} // namespace windowtextrows

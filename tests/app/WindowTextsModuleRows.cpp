@@ -5,9 +5,8 @@
 #include "SimChannelCommands.h"
 #include "blocks/ChannelBlockCodec.h"
 
+namespace windowtextrows {
 namespace {
-
-using namespace windowtextrows;
 
 // The CPU's channel switched off, so that ticking its switch opens the dialog that picks its
 // sensor.
@@ -24,9 +23,8 @@ std::function<void(F&)> cpuChannelOff(int channel) {
 const sim::DemoSlots MultiTempNewer{SlotKind::MultiSensor, SlotKind::Temperature, SlotKind::IrNewer};
 const sim::DemoSlots InputsOnly{SlotKind::AnalogueInputs, SlotKind::None, SlotKind::None};
 const sim::DemoSlots Ch4Only{SlotKind::IrCh4, SlotKind::None, SlotKind::None};
-const sim::DemoSlots DemoSlots{SlotKind::Ir, SlotKind::Elch, SlotKind::IrCo};
 
-const WindowTextsCase rows[] = {
+const WindowTextsCase moduleRows[] = {
     // The demo analyser: generation III CPU 230, IR, electrochemical, IR measuring CO.
     {"CpuGen3", nullptr, item("mnuCPU"), "frmOrvixCPU_3"},
     {"CpuGen3Averaging", nullptr, item("mnuCPU"), "diaAVRTime", {"Command11"}},
@@ -106,6 +104,7 @@ const WindowTextsCase rows[] = {
     {"AnalogueInputs", demo(230, InputsOnly), item("mnuSlot1"), "frmAnaInUser"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modules, WindowTexts, ::testing::ValuesIn(rows), WindowTextsName);
+INSTANTIATE_TEST_SUITE_P(Modules, WindowTexts, ::testing::ValuesIn(moduleRows), WindowTextsName);
 
 } // namespace
+} // namespace windowtextrows

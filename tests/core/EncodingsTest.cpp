@@ -25,8 +25,6 @@ protected:
     void TearDown() override { TensRuleProvider() = nullptr; }
 };
 
-} // namespace
-
 TEST(GetBytes, SplitARoundedValueIntoCellBytesAndWriteTheRoundingBack) {
     struct Case {
         double x;
@@ -436,3 +434,5 @@ TEST(Durations, FormatSecondsSplitsOffDaysHoursAndMinutes) {
         EXPECT_EQ(s, c.left) << c.seconds;
     }
 }
+
+} // namespace

@@ -25,7 +25,7 @@ using modSettings::MainSettingsValues;
 using modSettings::SaveOutcome;
 using modSettings::Setting;
 using modSettings::SettingElement;
-using Result = SaveOutcome::Result;
+using SaveResult = SaveOutcome::Result;
 
 class MainSettingsSave : public MainSettingsFixture {
 protected:
@@ -145,7 +145,7 @@ TEST_F(MainSettingsSave, AnUnansweredWriteStopsTheSaveWithoutAStore) {
     MainSettingsValues v = readForEditing();
     bus.script = sim::leaveUnanswered(19, 62);
     const SaveOutcome outcome = save(v);
-    EXPECT_EQ(outcome.result, Result::WriteUnanswered);
+    EXPECT_EQ(outcome.result, SaveResult::WriteUnanswered);
     EXPECT_EQ(outcome.cell, 62);
     QList<int> written;
     for (const QByteArray& f : writes())
@@ -171,7 +171,7 @@ TEST_F(MainSettingsSave, BothDisplayModesAreSentAndEitherUnansweredStopsTheSave)
         return std::nullopt;
     };
     const SaveOutcome outcome = save(v);
-    EXPECT_EQ(outcome.result, Result::WriteUnanswered);
+    EXPECT_EQ(outcome.result, SaveResult::WriteUnanswered);
     const QList<QByteArray> w = writes();
     EXPECT_EQ(w.last(), frame({16, 0, 67, 0, 1, 1, 0, 0}));
 }
@@ -219,7 +219,7 @@ TEST_F(MainSettingsSave, TheResultKeysAreWrittenOnlyBySaveThatRanToTheEnd) {
     MainSettingsValues v = readForEditing();
     v.set(Setting::ResultSizeMB, 1, 20);
     bus.script = sim::leaveUnanswered(19, 69);
-    EXPECT_EQ(save(v).result, Result::WriteUnanswered);
+    EXPECT_EQ(save(v).result, SaveResult::WriteUnanswered);
     EXPECT_EQ(iniValue("ResultSizeMB"), QStringLiteral("-"));
     bus.script = nullptr;
     v = readForEditing(); // as the save button does, which also brings the analyser back online
@@ -234,12 +234,12 @@ TEST_F(MainSettingsSave, AnIncompleteReadOrAnOfflineAnalyserWritesNothing) {
     bus.script = sim::leaveUnanswered(17, 128);
     MainSettingsValues v = readForEditing();
     bus.script = nullptr;
-    EXPECT_EQ(save(v).result, Result::ReadIncomplete);
+    EXPECT_EQ(save(v).result, SaveResult::ReadIncomplete);
     EXPECT_TRUE(frames().isEmpty());
 
     v = readForEditing();
     linkState().NoAnswer = true;
-    EXPECT_EQ(save(v).result, Result::Offline);
+    EXPECT_EQ(save(v).result, SaveResult::Offline);
     EXPECT_TRUE(frames().isEmpty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(MainSettingsSave, AValueThatDoesNotFitItsBytesIsRefusedBeforeTheFirstWrit
         MainSettingsValues v = read;
         v.set(c.setting, 1, c.value, c.element);
         const SaveOutcome outcome = save(v);
-        EXPECT_EQ(outcome.result, Result::ValueDoesNotFit) << modSettings::RowOf(c.setting).name;
+        EXPECT_EQ(outcome.result, SaveResult::ValueDoesNotFit) << modSettings::RowOf(c.setting).name;
         EXPECT_EQ(outcome.setting, c.setting);
         EXPECT_EQ(outcome.element, c.element);
         EXPECT_TRUE(frames().isEmpty()) << modSettings::RowOf(c.setting).name;

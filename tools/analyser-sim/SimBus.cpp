@@ -28,16 +28,6 @@ QByteArray bytes(std::initializer_list<int> values) {
     return out;
 }
 
-// An offset value as it travels: little-endian, n bytes.
-void appendOffset(QByteArray& out, std::int64_t value, int n) {
-    for (int i = 0; i < n; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-std::uint8_t bcd(int value) {
-    return std::uint8_t((value / 10) * 16 + value % 10);
-}
-
 // The PC's clock as the main unit keeps it: cell 0 seconds, minutes, hours; cell 4 day, month, year.
 Cell pcClockCell(std::uint16_t cell) {
     const QDateTime now = QDateTime::currentDateTime();
@@ -261,14 +251,14 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
         return frame;
     case 1: { // live signal
         const SimChannel ch = module.channels[frameByte(frame, 2)];
-        appendOffset(data, std::int64_t(ch.signalMicrovolts) + 8388608, 3);
-        appendOffset(data, std::int64_t(ch.digits) + 32768, 2);
+        appendLittleEndian(data, std::int64_t(ch.signalMicrovolts) + 8388608, 3);
+        appendLittleEndian(data, std::int64_t(ch.digits) + 32768, 2);
         return dataAnswer();
     }
     case 2: { // live result
         const SimChannel ch = module.channels[frameByte(frame, 2)];
-        appendOffset(data, std::int64_t(ch.result) + 32768, 2);
-        appendOffset(data, std::int64_t(ch.auxiliary) + 8388608, 3);
+        appendLittleEndian(data, std::int64_t(ch.result) + 32768, 2);
+        appendLittleEndian(data, std::int64_t(ch.auxiliary) + 8388608, 3);
         return dataAnswer();
     }
     case 4: // "SEND CPA": the main unit echoes the value (SimBus.h)
@@ -286,7 +276,7 @@ QByteArray SimBus::answerCommonCommand(SimModule& module, bool mainUnit, const Q
             return {};
         const auto found = module.blockValues.find(frameByte(frame, 2));
         const SimBlockValue v = found == module.blockValues.end() ? SimBlockValue{} : found->second;
-        appendOffset(data, std::int64_t(v.value) + 32768, 2);
+        appendLittleEndian(data, std::int64_t(v.value) + 32768, 2);
         data.append(char(v.error));
         return dataAnswer();
     }

@@ -10,9 +10,9 @@ namespace sim {
 
 namespace {
 
-constexpr int ChannelCount = 9;
+constexpr int Gen3ChannelCount = 9;
 
-struct ChannelSetup {
+struct Gen3ChannelSetup {
     Cell descriptor; // type, sub-type, unit, decimals
     int maximum;     // +1 bytes 2..3
     int reference;   // +2 (+3 on two-point channels)
@@ -25,7 +25,7 @@ struct ChannelSetup {
 };
 
 // Channels 0 Tgas, 1 Tamb, 2 Tox0, 3 Tox1, 4 O2, 5 Pabs, 6 Pflow, 7 Tint, 8 PdifX.
-std::array<ChannelSetup, ChannelCount> plainChannels() {
+std::array<Gen3ChannelSetup, Gen3ChannelCount> plainChannels() {
     return {{
         {{21, 0, 2, 1}, 12000, 500, 0, 20450, 0, 0, {5, 10, 0, 0}, {4100, 1200, 2345, 110}},
         {{20, 0, 2, 1}, 1000, 200, 350, 1000000, 1200000, 0, {5, 10, 0, 0}, {1100000, 9100, 215, 1085}},
@@ -41,7 +41,7 @@ std::array<ChannelSetup, ChannelCount> plainChannels() {
 
 // The two variants: 144 measures the ambient temperature in channel 6; 152 has its O2 sensor in
 // channel 0 and its one toxic-gas sensor in channel 4.
-std::array<ChannelSetup, ChannelCount> channelsOf(std::uint8_t type) {
+std::array<Gen3ChannelSetup, Gen3ChannelCount> channelsOf(std::uint8_t type) {
     auto channels = plainChannels();
     if (type == 144 || type == 152)
         channels[6] = {
@@ -105,8 +105,8 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
     module.version[1] = withSlots ? 0x39 : 5;
     module.version[2] = withSlots ? 0 : 1;
     const auto channels = channelsOf(type);
-    for (int ch = 0; ch < ChannelCount; ++ch) {
-        const ChannelSetup& c = channels[std::size_t(ch)];
+    for (int ch = 0; ch < Gen3ChannelCount; ++ch) {
+        const Gen3ChannelSetup& c = channels[std::size_t(ch)];
         module.setCell(blockCell(ch, 0), c.descriptor);
         module.setCell(blockCell(ch, 1), offset16Cell(0, c.maximum)); // minimum 0, maximum
         const bool twoPoint = ch == 1 || ch == 5;
@@ -131,7 +131,7 @@ void loadCpuGen3(SimModule& module, std::uint8_t type) {
     // shift 0.00 in hundredths.
     module.setCell(60, variant ? Cell{0x2F, 0x88, 0x00, 0x80} : Cell{3, 5, 0, 0});
     module.setCell(70, {1, 0, 0, 0}); // O2 range 25 %
-    installChannelCommands(module, ChannelCount, ZeroSignalPlace::ChannelBlock);
+    installChannelCommands(module, Gen3ChannelCount, ZeroSignalPlace::ChannelBlock);
 }
 
 } // namespace sim

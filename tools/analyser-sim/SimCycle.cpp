@@ -29,7 +29,7 @@ void loadCycleCells(SimModule& m, bool newStyle) {
 
 namespace {
 
-std::uint8_t bcd(qint64 v) {
+std::uint8_t toBcd(qint64 v) {
     return std::uint8_t((v / 10) * 16 + v % 10);
 }
 
@@ -71,9 +71,9 @@ struct RunningCycle {
         const auto [phase, elapsed] = state(m);
         m.status[1] = std::uint8_t((m.status[1] & 0xF0) | phase);
         const qint64 days = elapsed / 86400, rest = elapsed % 86400;
-        const Cell hms{bcd(rest % 60), bcd(rest / 60 % 60), bcd(std::min<qint64>(rest / 3600, 99)), 0};
+        const Cell hms{toBcd(rest % 60), toBcd(rest / 60 % 60), toBcd(std::min<qint64>(rest / 3600, 99)), 0};
         m.setCell(3, hms, 6);
-        m.setCell(4, {hms[0], hms[1], hms[2], bcd(std::min<qint64>(days, 99))}, 6);
+        m.setCell(4, {hms[0], hms[1], hms[2], toBcd(std::min<qint64>(days, 99))}, 6);
         m.setCell(9, {0, 0, 0x25, 0}, 6);
     }
 

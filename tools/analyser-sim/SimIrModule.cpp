@@ -11,26 +11,12 @@ namespace sim {
 
 namespace {
 
-constexpr double K = 1607000;
+constexpr double IrK = 1607000;
 constexpr std::array<double, 11> exampleCh1{127155, 339567, 452641, 538192, 607551, 665643,
                                             715199, 757940, 795044, 827364, 855543};
 
-std::int32_t offset24(const Cell& c) {
-    return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
-}
-
-Cell offset24Cell(double value, std::uint8_t byte3 = 0) {
-    const auto v = std::uint32_t(std::llround(value) + 8388608);
-    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), byte3};
-}
-
-void appendOffset(QByteArray& out, std::int64_t value, int n) {
-    for (int i = 0; i < n; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
 // The example curve at a fraction of the range (0 .. 1), extended beyond its ends.
-double exampleAt(double fraction) {
+double irExampleAt(double fraction) {
     const double x = fraction * 10;
     const int segment = std::clamp(int(std::floor(x)), 0, 9);
     return exampleCh1[segment] + (exampleCh1[segment + 1] - exampleCh1[segment]) * (x - segment);
@@ -92,7 +78,7 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
     if (standAlone)
         standalone::fillCells(module, ReferenceCh2);
     else
-        module.setCell(61, offset24Cell(ReferenceCh2));
+        module.setCell(61, roundedOffset24Cell(ReferenceCh2));
     // The temperature is channel 9 of the slot module, channel 2 of the stand-alone sensor.
     for (const int channel : {0, 1, standAlone ? 2 : 9})
         module.setCell(std::uint16_t(268 + 16 * channel), {10, 0, 0, 0});
@@ -105,15 +91,16 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
         const double ppm = (row - 1) * delta * 25.0;
         for (std::size_t set = 0; set < sets.size(); ++set) {
             const double bow = standAlone && set == 1 ? factoryBow((row - 1) / 10.0) : 0;
-            module.setCell(std::uint16_t(sets[set][0] + row - 1), offset24Cell(ppm));
-            module.setCell(std::uint16_t(sets[set][1] + row - 1), offset24Cell(exampleCh1[row - 1] + bow));
-            module.setCell(std::uint16_t(sets[set][2] + row - 1), offset24Cell(ReferenceCh2));
+            module.setCell(std::uint16_t(sets[set][0] + row - 1), roundedOffset24Cell(ppm));
+            module.setCell(std::uint16_t(sets[set][1] + row - 1),
+                           roundedOffset24Cell(exampleCh1[row - 1] + bow));
+            module.setCell(std::uint16_t(sets[set][2] + row - 1), roundedOffset24Cell(ReferenceCh2));
         }
     }
     for (int entry = 0; entry < 256; ++entry) {
-        module.setCell(std::uint16_t(768 + entry), offset24Cell(exampleAt(entry / 250.0)));
+        module.setCell(std::uint16_t(768 + entry), roundedOffset24Cell(irExampleAt(entry / 250.0)));
         module.setCell(std::uint16_t(512 + entry),
-                       offset24Cell(exampleAt(entry / 250.0) + factoryBow(entry / 250.0)));
+                       roundedOffset24Cell(irExampleAt(entry / 250.0) + factoryBow(entry / 250.0)));
     }
     loadDriftTable(module);
     module.ownCommands = [ir](SimModule& m, bool mainUnit, const QByteArray& frame) {
@@ -125,7 +112,7 @@ std::shared_ptr<SimIrModule> SimIrModule::install(SimModule& module, IrFirmware 
 
 std::int32_t SimIrModule::ch1(const SimModule& module) const {
     const double range = 250.0 * wordOf(module, stepCell);
-    return std::int32_t(std::llround(exampleAt(range > 0 ? testGasPpm / range : 0)));
+    return std::int32_t(std::llround(irExampleAt(range > 0 ? testGasPpm / range : 0)));
 }
 
 std::int32_t SimIrModule::x20(const SimModule& module) const {
@@ -135,7 +122,7 @@ std::int32_t SimIrModule::x20(const SimModule& module) const {
 
 std::int32_t SimIrModule::normalised(const SimModule& module) const {
     const double x20 = this->x20(module);
-    return std::int32_t(std::llround(K - (K - ch1(module)) * (K - x20) / (K - ReferenceCh2)));
+    return std::int32_t(std::llround(IrK - (IrK - ch1(module)) * (IrK - x20) / (IrK - ReferenceCh2)));
 }
 
 double SimIrModule::concentrationPpm(const SimModule& module) const {
@@ -187,9 +174,10 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
                                         : standalone::inputResult(module.type, channel);
         if (!value)
             return std::nullopt;
-        appendOffset(data, std::int64_t(*value) + (command == 1 ? 8388608 : 32768), command == 1 ? 3 : 2);
+        appendLittleEndian(data, std::int64_t(*value) + (command == 1 ? 8388608 : 32768),
+                           command == 1 ? 3 : 2);
         if (command == 1)
-            appendOffset(data, 32768, 2);
+            appendLittleEndian(data, 32768, 2);
         return dataAnswer(data);
     }
     if (standAlone && command == 9 && frameByte(frame, 2) == 1)
@@ -200,21 +188,21 @@ std::optional<QByteArray> SimIrModule::answer(SimModule& module, bool mainUnit, 
                                     : channel == 1 ? ReferenceCh2
                                     : channel == 9 ? TemperatureSignal
                                                    : 0;
-        appendOffset(data, std::int64_t(signal) + 8388608, 3);
-        appendOffset(data, 32768, 2);
+        appendLittleEndian(data, std::int64_t(signal) + 8388608, 3);
+        appendLittleEndian(data, 32768, 2);
         return dataAnswer(data);
     }
     case 2: { // live result: concentration and normalised signal, or the temperature
         if (channel == 9) {
-            appendOffset(data, std::int64_t(TemperatureHundredths) + 32768, 2);
+            appendLittleEndian(data, std::int64_t(TemperatureHundredths) + 32768, 2);
             return dataAnswer(data);
         }
         if (channel != 0)
             return std::nullopt;
         const double value = concentrationPpm(module) * resultUnitsPerPpm(module.cell(256));
         const auto result = std::clamp<std::int64_t>(std::llround(value), -32767, 32767);
-        appendOffset(data, result + 32768, 2);
-        appendOffset(data, std::int64_t(normalised(module)) + 8388608, 3);
+        appendLittleEndian(data, result + 32768, 2);
+        appendLittleEndian(data, std::int64_t(normalised(module)) + 8388608, 3);
         return dataAnswer(data);
     }
     case 5: // zeroing: the present reading becomes 0

@@ -8,7 +8,7 @@ constexpr int BlockBytes = 128;
 constexpr int MaxValues = 55;
 constexpr std::uint8_t LoggerSizeCell = 14;
 
-char bcd(int value) {
+char bcdChar(int value) {
     return char((value / 10) << 4 | value % 10);
 }
 
@@ -36,12 +36,12 @@ void SetLoggerBlock(SimModule& cpu, int block, const SimLoggerBlock& d) {
     QByteArray b(BlockBytes, '\0');
     const QDate date = d.stamp.date();
     const QTime time = d.stamp.time();
-    b[0] = bcd(time.second());
-    b[1] = bcd(time.minute());
-    b[2] = bcd(time.hour());
-    b[3] = bcd(date.day());
-    b[4] = bcd(date.month());
-    b[5] = bcd(date.year() - 2000);
+    b[0] = bcdChar(time.second());
+    b[1] = bcdChar(time.minute());
+    b[2] = bcdChar(time.hour());
+    b[3] = bcdChar(date.day());
+    b[4] = bcdChar(date.month());
+    b[5] = bcdChar(date.year() - 2000);
     b[6] = char(d.countByte >= 0 ? d.countByte : int(d.words.size()));
     b[7] = char(d.interval);
     b[8] = char(d.type);

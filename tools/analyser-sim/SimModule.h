@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -17,7 +18,29 @@ inline std::uint8_t frameByte(const QByteArray& frame, int i) {
     return i < frame.size() ? std::uint8_t(frame.at(i)) : 0;
 }
 
+// Appends the n low bytes of a value, least significant first, as values travel in answers.
+inline void appendLittleEndian(QByteArray& out, std::int64_t value, int n) {
+    for (int i = 0; i < n; ++i)
+        out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Two decimal digits packed in one byte, tens in the high half.
+inline std::uint8_t bcd(int value) {
+    return std::uint8_t((value / 10) * 16 + value % 10);
+}
+
 using Cell = std::array<std::uint8_t, 4>;
+
+// The value of an Offset24 cell: bytes 0-2, least significant first, less 8388608.
+inline std::int32_t offset24(const Cell& c) {
+    return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
+}
+
+// An Offset24 cell of a value rounded to a whole number, byte 3 as given.
+inline Cell roundedOffset24Cell(double value, std::uint8_t byte3 = 0) {
+    const auto v = std::uint32_t(std::llround(value) + 8388608);
+    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), byte3};
+}
 
 // Live values of one channel: signal in microvolts, converter digits, result in the
 // channel's decimals and the auxiliary value that follows it.

@@ -10,25 +10,12 @@ namespace sim {
 
 namespace {
 
-constexpr double K = 3910000;
+constexpr double NewerIrK = 3910000;
 
-Cell offset24Cell(double value, std::uint8_t byte3 = 0) {
-    const auto v = std::uint32_t(std::llround(value) + 8388608);
-    return {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), byte3};
-}
-
-Cell offset16Cell(int value) {
+// An Offset16 value in bytes 0-1, bytes 2-3 zero.
+Cell offset16WordCell(int value) {
     const auto v = std::uint32_t(value + 32768);
     return {std::uint8_t(v), std::uint8_t(v >> 8), 0, 0};
-}
-
-std::int32_t offset24(const Cell& c) {
-    return c[0] + 256 * c[1] + 65536 * c[2] - 8388608;
-}
-
-void appendLittleEndian(QByteArray& out, std::int64_t value, int n) {
-    for (int i = 0; i < n; ++i)
-        out.append(char((value >> (8 * i)) & 0xFF));
 }
 
 } // namespace
@@ -39,7 +26,7 @@ const std::array<std::int32_t, 11> SimNewerIrModule::ExampleCh1{
 namespace {
 
 // The example curve at a fraction of the range (0 .. 1), extended beyond its ends.
-double exampleAt(double fraction) {
+double newerIrExampleAt(double fraction) {
     const double x = fraction * 10;
     const int segment = std::clamp(int(std::floor(x)), 0, 9);
     const auto& ch1 = SimNewerIrModule::ExampleCh1;
@@ -61,8 +48,8 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
     module.setCellValue(3, 21000321); // serial number
     module.setCell(4, {0, 8, 0, 0});  // lamp DAC 2048
     module.setCell(7, {120, 130, 0, 0});
-    module.setCell(8, offset24Cell(1500000));
-    module.setCell(9, offset24Cell(1400000));
+    module.setCell(8, roundedOffset24Cell(1500000));
+    module.setCell(9, roundedOffset24Cell(1400000));
     module.setCell(14, {std::uint8_t(delta), 0, 0, 0});
     module.setCell(15, {1, 0, 0, 0});
     module.setCell(16, {1, 0, 1, 0});
@@ -71,7 +58,7 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
     module.setCell(19, {25, 0, 0, 0}); // O2 correction -25
     module.setCell(60, {0, 0, 0, 0});
     module.setCell(61, {25, 128, 0, 0});                  // 25 Hz, width 128
-    Cell pressure = offset16Cell(10132);                  // reference 1013.2 hPa
+    Cell pressure = offset16WordCell(10132);              // reference 1013.2 hPa
     module.setCell(62, {pressure[0], pressure[1], 0, 0}); // no pressure lock
     module.setCell(256, {5, 0, 0, 0});                    // CO2, ppm, no decimals
     module.setCell(264, {0, 0, 0, 0});
@@ -81,18 +68,19 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
     for (int row = 1; row <= 11; ++row) {
         const double ppm = (row - 1) * delta * 25.0;
         for (const int first : {20, 100}) {
-            module.setCell(std::uint16_t(first + row - 1), offset24Cell(ppm));
+            module.setCell(std::uint16_t(first + row - 1), roundedOffset24Cell(ppm));
             module.setCell(std::uint16_t(first + 20 + row - 1),
-                           offset24Cell(ExampleCh1[std::size_t(row - 1)]));
+                           roundedOffset24Cell(ExampleCh1[std::size_t(row - 1)]));
         }
-        module.setCell(std::uint16_t(79 + row), offset24Cell(ReferenceCh2));
-        module.setCell(std::uint16_t(139 + row), offset24Cell(ReferenceCh2));
+        module.setCell(std::uint16_t(79 + row), roundedOffset24Cell(ReferenceCh2));
+        module.setCell(std::uint16_t(139 + row), roundedOffset24Cell(ReferenceCh2));
     }
     for (int entry = 0; entry < 256; ++entry) {
-        module.setCell(std::uint16_t(768 + entry), offset24Cell(exampleAt(entry / 250.0)));
-        module.setCell(std::uint16_t(512 + entry), offset24Cell(exampleAt(entry / 250.0) + 2000));
+        module.setCell(std::uint16_t(768 + entry), roundedOffset24Cell(newerIrExampleAt(entry / 250.0)));
+        module.setCell(std::uint16_t(512 + entry),
+                       roundedOffset24Cell(newerIrExampleAt(entry / 250.0) + 2000));
     }
-    module.setCell(24, offset16Cell(PressureTenthsHpa), 2);
+    module.setCell(24, offset16WordCell(PressureTenthsHpa), 2);
     loadDriftTable(module);
     loadDriftCorrectionSwitch(module);
     SimPressureCompensation::install(module);
@@ -106,7 +94,7 @@ std::shared_ptr<SimNewerIrModule> SimNewerIrModule::install(SimModule& module, s
 std::int32_t SimNewerIrModule::ch1(const SimModule& module) const {
     const Cell step = module.cell(14);
     const double range = 250.0 * (step[0] + 256 * step[1]);
-    return std::int32_t(std::llround(exampleAt(range > 0 ? testGasPpm / range : 0)));
+    return std::int32_t(std::llround(newerIrExampleAt(range > 0 ? testGasPpm / range : 0)));
 }
 
 // Six data bytes of a page: (TargetTintX, SelfHeating, KPA), (KPB, KD), (PowAVRTime,
@@ -175,7 +163,8 @@ std::optional<QByteArray> SimNewerIrModule::answer(SimModule& module, const QByt
         if (descriptor[3] >= 1 && descriptor[3] <= 4)
             value *= std::pow(10.0, descriptor[3]);
         const double x20 = offset24(module.cell(80));
-        const double normalised = K - (K - ch1(module)) * (K - x20) / (K - ReferenceCh2);
+        const double normalised =
+            NewerIrK - (NewerIrK - ch1(module)) * (NewerIrK - x20) / (NewerIrK - ReferenceCh2);
         appendLittleEndian(data, std::clamp<std::int64_t>(std::llround(value), -32767, 32767) + 32768, 2);
         appendLittleEndian(data, std::llround(normalised) + 8388608, 3);
         return dataAnswer(data);

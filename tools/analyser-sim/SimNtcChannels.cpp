@@ -18,11 +18,6 @@ SimNtc defaultsFor(std::uint8_t type, int channel) {
     return {512000, 2350, 2861};
 }
 
-void appendLittleEndian(QByteArray& out, std::int64_t value, int n) {
-    for (int k = 0; k < n; ++k)
-        out.append(char((value >> (8 * k)) & 0xFF));
-}
-
 } // namespace
 
 std::vector<int> SimNtcChannels::channelsOf(std::uint8_t type) {

@@ -1,5 +1,7 @@
 #include "SimReports.h"
 
+#include "SimModule.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QSaveFile>
@@ -13,10 +15,6 @@ namespace {
 
 constexpr int HeaderSize = 512;
 constexpr int RecordSize = 256;
-
-std::uint8_t bcd(int value) {
-    return std::uint8_t((value / 10) * 16 + value % 10);
-}
 
 void putWord(QByteArray& bytes, int at, int value) {
     bytes[at] = char(value & 0xFF);

@@ -7,12 +7,12 @@ namespace {
 
 using namespace symbols;
 
-constexpr QSize Size{64, 48};
+constexpr QSize InputSize{64, 48};
 constexpr int Inputs = 8;
 
 DrawnPicture InputPicture(int input, bool current) {
     const int number = input + 1 + (current ? Inputs : 0);
-    return {QStringLiteral("AnaIn_%1.png").arg(number, 2, 10, QChar(u'0')), Size,
+    return {QStringLiteral("AnaIn_%1.png").arg(number, 2, 10, QChar(u'0')), InputSize,
             [input, current](QPainter& p) {
                 const QColor ink = current ? QColor(30, 70, 160) : QColor(150, 60, 20);
                 Caption(p, QRectF(0, 0, 24, 48), QString::number(input + 1), 18, ink);

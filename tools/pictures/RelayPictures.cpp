@@ -9,7 +9,7 @@ namespace {
 
 using namespace symbols;
 
-constexpr QSize Size{160, 120};
+constexpr QSize RelaySize{160, 120};
 
 // A relay: the coil on the left, linked to the blade of its contact on the right.
 void Relay(QPainter& p, bool on, const QColor& ink) {
@@ -56,7 +56,7 @@ DrawnPicture StatePicture(int output, const QString& kind, bool on) {
     const QString file = QStringLiteral("R%1_%2_%3.jpg")
                              .arg(output)
                              .arg(kind, on ? QStringLiteral("on") : QStringLiteral("off"));
-    return {file, Size, [output, on](QPainter& p) {
+    return {file, RelaySize, [output, on](QPainter& p) {
                 static const char* const names[] = {"#1", "#2", "PV3"};
                 Caption(p, QRectF(4, 4, 60, 24), QString::fromLatin1(names[output]), 16);
                 Lamp(p, QPointF(140, 18), 10, on);
@@ -78,7 +78,7 @@ QList<DrawnPicture> RelayPictures() {
             for (bool on : {false, true})
                 pictures << StatePicture(output, QString::fromLatin1(kind), on);
     // A device without known relays: a faint relay, struck through.
-    pictures << DrawnPicture{QStringLiteral("NoRelays.jpg"), Size, [](QPainter& p) {
+    pictures << DrawnPicture{QStringLiteral("NoRelays.jpg"), RelaySize, [](QPainter& p) {
                                  Relay(p, false, Faint);
                                  p.setPen(QPen(Faint.darker(120), 3));
                                  p.drawLine(QPointF(12, 110), QPointF(148, 10));

@@ -52,14 +52,14 @@ using datalogger::LoggerSession;
 using modulewindow::Named;
 using modulewindow::Text;
 
-const QString Section = QStringLiteral("data_logger");
+const QString LoggerSection = QStringLiteral("data_logger");
 const QString FluvanSection = QStringLiteral("Fluvan");
 constexpr int FirstColumnWidth = 500; // twips
 constexpr int ColumnWidth = 2500;
 // One time label every so many points keeps the axis readable.
 constexpr int PointsPerLabel = 25;
 
-QString widthKey(const char* grid, int column) {
+QString gridWidthKey(const char* grid, int column) {
     return QStringLiteral("col_width_%1%2").arg(QString::fromLatin1(grid)).arg(column);
 }
 
@@ -165,12 +165,13 @@ void frmDataLogger::CheckDatabase() {
 }
 
 void frmDataLogger::LoadWindowSettings() {
-    modMain::RestoreFormPlacement(*this, Section, FormPlacement{2000, 2000, 10000, 6000});
+    modMain::RestoreFormPlacement(*this, LoggerSection, FormPlacement{2000, 2000, 10000, 6000});
     const auto widths = [](QTableView* view, const char* name, int columns) {
         for (int c = 0; c < columns; ++c) {
             const QString fallback = QString::number(c == 0 ? FirstColumnWidth : ColumnWidth);
             bool ok = false;
-            const int twips = modMain::ReadIniValue(Section, widthKey(name, c), fallback).toInt(&ok);
+            const int twips =
+                modMain::ReadIniValue(LoggerSection, gridWidthKey(name, c), fallback).toInt(&ok);
             view->setColumnWidth(c, TwipsToPixels(ok && twips > 0 ? twips : fallback.toInt()));
         }
     };
@@ -598,10 +599,12 @@ void frmDataLogger::ExportToCSV() {
 void frmDataLogger::SaveWindowSettings() {
     QList<IniKeyValue> values = modMain::FormPlacementValues(*this);
     for (int c = 0; c < datalogger::SessionColumnCount; ++c)
-        values.append({widthKey("session", c), QString::number(PixelsToTwips(gridSession->columnWidth(c)))});
+        values.append(
+            {gridWidthKey("session", c), QString::number(PixelsToTwips(gridSession->columnWidth(c)))});
     for (int c = 0; c < datalogger::RecordColumnCount; ++c)
-        values.append({widthKey("record", c), QString::number(PixelsToTwips(gridRecords->columnWidth(c)))});
-    modMain::SaveIniValues(Section, values);
+        values.append(
+            {gridWidthKey("record", c), QString::number(PixelsToTwips(gridRecords->columnWidth(c)))});
+    modMain::SaveIniValues(LoggerSection, values);
 }
 
 void frmDataLogger::closeEvent(QCloseEvent* event) {

@@ -39,10 +39,10 @@ const QString frmCertificate::WindowTitle = QStringLiteral("Zapis pamieci FlashE
 
 namespace {
 
-const QString Section = QStringLiteral("Certificate");
+const QString CertificateSection = QStringLiteral("Certificate");
 const QString NoModule = QStringLiteral("---");
 
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
+QLabel* certificateLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* l = Named<QLabel>(name, parent);
     l->setText(text);
     return l;
@@ -94,8 +94,10 @@ frmCertificate::frmCertificate(QWidget* parent) : QDialog(parent) {
     });
     lblSensorInfo->installEventFilter(this);
 
-    chkOver->setChecked(modMain::ReadIniValue(Section, QStringLiteral("Over"), QStringLiteral("0")) == u"1");
-    txtDirSelect->setText(modMain::ReadIniValue(Section, QStringLiteral("DirInit"), appState().DataFolder));
+    chkOver->setChecked(
+        modMain::ReadIniValue(CertificateSection, QStringLiteral("Over"), QStringLiteral("0")) == u"1");
+    txtDirSelect->setText(
+        modMain::ReadIniValue(CertificateSection, QStringLiteral("DirInit"), appState().DataFolder));
     imageFolder_ = txtDirSelect->text();
     const sequences::WindowSequence load;
     RefreshModules();
@@ -107,21 +109,23 @@ void frmCertificate::buildModuleFrame() {
     auto* grid = new QGridLayout;
     const char* const headings[] = {"Slot", "Typ sensora", "Numer seryjny", "Wersja firmware"};
     for (int c = 0; c < 4; ++c) {
-        lblDesc[c] = label(ElementName("lblDesc", c), QString::fromUtf8(headings[c]), frmSensorModule);
+        lblDesc[c] =
+            certificateLabel(ElementName("lblDesc", c), QString::fromUtf8(headings[c]), frmSensorModule);
         grid->addWidget(lblDesc[c], 0, c);
     }
     for (int i = 0; i < 4; ++i) {
-        Label1[i] = label(ElementName("Label1", i), QStringLiteral("%1.").arg(i), frmSensorModule);
-        lblSensor[i] = label(ElementName("lblSensor", i), NoModule, frmSensorModule);
-        lblSerialNo[i] = label(ElementName("lblSerialNo", i), NoModule, frmSensorModule);
-        lblFirmware[i] = label(ElementName("lblFirmware", i), NoModule, frmSensorModule);
+        Label1[i] = certificateLabel(ElementName("Label1", i), QStringLiteral("%1.").arg(i), frmSensorModule);
+        lblSensor[i] = certificateLabel(ElementName("lblSensor", i), NoModule, frmSensorModule);
+        lblSerialNo[i] = certificateLabel(ElementName("lblSerialNo", i), NoModule, frmSensorModule);
+        lblFirmware[i] = certificateLabel(ElementName("lblFirmware", i), NoModule, frmSensorModule);
         grid->addWidget(Label1[i], i + 1, 0);
         grid->addWidget(lblSensor[i], i + 1, 1);
         grid->addWidget(lblSerialNo[i], i + 1, 2);
         grid->addWidget(lblFirmware[i], i + 1, 3);
     }
-    lblInfo = label(QStringLiteral("lblInfo"), QStringLiteral("UWAGI!!!"), frmSensorModule);
-    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Katalog dla plikow FlashEE:"), frmSensorModule);
+    lblInfo = certificateLabel(QStringLiteral("lblInfo"), QStringLiteral("UWAGI!!!"), frmSensorModule);
+    Label2 = certificateLabel(QStringLiteral("Label2"), QStringLiteral("Katalog dla plikow FlashEE:"),
+                              frmSensorModule);
     txtDirSelect = Named<QLineEdit>(QStringLiteral("txtDirSelect"), frmSensorModule);
     txtDirSelect->setText(QStringLiteral("katalog"));
     btnDir = Named<QPushButton>(QStringLiteral("btnDir"), frmSensorModule);
@@ -155,11 +159,13 @@ void frmCertificate::buildSensorFrame() {
     auto* grid = new QGridLayout;
     const char* const titles[] = {"Kanał", "Numer seryjny", "Typ sensora", "Data inst."};
     for (int c = 0; c < 4; ++c) {
-        lblTitleType[c] = label(ElementName("lblTitleType", c), QString::fromUtf8(titles[c]), frmSensorData);
+        lblTitleType[c] =
+            certificateLabel(ElementName("lblTitleType", c), QString::fromUtf8(titles[c]), frmSensorData);
         grid->addWidget(lblTitleType[c], 0, c);
     }
     for (int i = 0; i < ShownRows; ++i) {
-        lblSensChannel[i] = label(ElementName("lblSensChannel", i), QStringLiteral("0. ---"), frmSensorData);
+        lblSensChannel[i] =
+            certificateLabel(ElementName("lblSensChannel", i), QStringLiteral("0. ---"), frmSensorData);
         txtSensSerialNo[i] = Named<QLineEdit>(ElementName("txtSensSerialNo", i), frmSensorData);
         txtSensSerialNo[i]->setText(QStringLiteral("12345678"));
         cmbSensType[i] = Named<QComboBox>(ElementName("cmbSensType", i), frmSensorData);
@@ -186,8 +192,8 @@ void frmCertificate::buildSensorFrame() {
 
     frmSensorInfo = Named<QGroupBox>(QStringLiteral("frmSensorInfo"), this);
     frmSensorInfo->setTitle(QStringLiteral("Sensor Info"));
-    lblSensorInfo = label(QStringLiteral("lblSensorInfo"),
-                          QStringLiteral("Parametry sensorów    VISIBLE: FALSE"), frmSensorInfo);
+    lblSensorInfo = certificateLabel(QStringLiteral("lblSensorInfo"),
+                                     QStringLiteral("Parametry sensorów    VISIBLE: FALSE"), frmSensorInfo);
     lblSensorInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The table's columns are padded with blanks: a fixed-pitch font keeps them under the heading.
     lblSensorInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -381,8 +387,9 @@ void frmCertificate::reject() {
             this, [this] { reject(); }, &closing_))
         return;
     modMain::SaveIniValues(
-        Section, {{QStringLiteral("Over"), chkOver->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                  {QStringLiteral("DirInit"), txtDirSelect->text()}});
+        CertificateSection,
+        {{QStringLiteral("Over"), chkOver->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+         {QStringLiteral("DirInit"), txtDirSelect->text()}});
     coreState().FactoryMode = false;
     {
         // No other window's poll starts inside the menus' refresh.

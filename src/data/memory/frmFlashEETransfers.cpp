@@ -26,11 +26,11 @@ using modulewindow::Text;
 
 namespace {
 
-const QString Section = QStringLiteral("FlashEE");
+const QString FlashEESection = QStringLiteral("FlashEE");
 const QString DirKey = QStringLiteral("DirInit");
 
 QString imageFolder() {
-    return modMain::ReadIniValue(Section, DirKey, appState().DataFolder);
+    return modMain::ReadIniValue(FlashEESection, DirKey, appState().DataFolder);
 }
 
 QString proposedName(const QString& serial) {
@@ -254,7 +254,7 @@ void frmFlashEE::saveToFile() {
         const QString error = memimage::WriteImageFile(choice.path, flashImageState().FlashImage,
                                                        ModuleMemoryImage::EditorFileTail);
         if (error.isEmpty()) {
-            modMain::SaveIniValue(Section, DirKey, modMain::GetFolderOrDataFolder(choice.path));
+            modMain::SaveIniValue(FlashEESection, DirKey, modMain::GetFolderOrDataFolder(choice.path));
             flashImageState().Source.file = choice.path;
             prompter().information(windowTitle(),
                                    Text("txtFlashEE_005") + QStringLiteral(": ") + choice.path);
@@ -280,7 +280,7 @@ void frmFlashEE::readFromFile() {
     request.defaultExtension = QStringLiteral("bin");
     const Prompter::FileChoice choice = prompter().openFile(request);
     if (choice.outcome == Prompter::FileOutcome::Chosen) {
-        modMain::SaveIniValue(Section, DirKey, modMain::GetFolderOrDataFolder(choice.path));
+        modMain::SaveIniValue(FlashEESection, DirKey, modMain::GetFolderOrDataFolder(choice.path));
         const memimage::ReadResult read = memimage::ReadImageFile(choice.path);
         if (read.image) {
             FlashImageState& state = flashImageState();

@@ -32,20 +32,20 @@ namespace {
 
 using modulewindow::Named;
 
-const QString Title = QStringLiteral("Memory contents read");
-const QString FluvanSection = QStringLiteral("Fluvan");
+const QString RomTitle = QStringLiteral("Memory contents read");
+const QString RomFluvanSection = QStringLiteral("Fluvan");
 const QString SerialEEKey = QStringLiteral("SerialEE");
 constexpr int CellWidth = 600; // twips
 constexpr int LoggerRowBytes = 8;
 
-QLineEdit* box(const char* name, const char* text, QWidget* parent) {
+QLineEdit* romBox(const char* name, const char* text, QWidget* parent) {
     auto* edit = Named<QLineEdit>(name, parent);
     edit->setText(QString::fromLatin1(text));
     return edit;
 }
 
 QLineEdit* answerBox(const char* name, const char* text, QWidget* parent) {
-    QLineEdit* edit = box(name, text, parent);
+    QLineEdit* edit = romBox(name, text, parent);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight);
     return edit;
@@ -63,14 +63,14 @@ void frmRaportROM::Open(QWidget* parent) {
 
 frmRaportROM::frmRaportROM(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmRaportROM"));
-    setWindowTitle(Title);
+    setWindowTitle(RomTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
     // Without a logger the choice would hide the typed read with no box to take it back.
     chkFluvan->setVisible(hasLogger());
     chkFluvan->setChecked(hasLogger() &&
-                          modMain::ReadIniValue(FluvanSection, SerialEEKey, QStringLiteral("0")) == u'1');
+                          modMain::ReadIniValue(RomFluvanSection, SerialEEKey, QStringLiteral("0")) == u'1');
     ShowMode();
     MSFlexGrid1->setRowCount(0);
     MSFlexGrid1->setColumnCount(0);
@@ -79,11 +79,11 @@ frmRaportROM::frmRaportROM(QWidget* parent) : QDialog(parent) {
 
 void frmRaportROM::buildControls() {
     Label2 = modulewindow::Label(QStringLiteral("Label2"), QStringLiteral("Block address:"), this);
-    TxtBlockNo = box("TxtBlockNo", "0", this);
+    TxtBlockNo = romBox("TxtBlockNo", "0", this);
     Label4 = modulewindow::Label(QStringLiteral("Label4"), QStringLiteral("Memory Type:"), this);
-    TxtMemType = box("TxtMemType", "1", this);
+    TxtMemType = romBox("TxtMemType", "1", this);
     Label3 = modulewindow::Label(QStringLiteral("Label3"), QStringLiteral("Number of blocks:"), this);
-    TxtIloscBlokow = box("TxtIloscBlokow", "4", this);
+    TxtIloscBlokow = romBox("TxtIloscBlokow", "4", this);
     cmdRead = modulewindow::Button(QStringLiteral("cmdRead"), QStringLiteral("Read Memory"), this);
     QFont bold = cmdRead->font();
     bold.setBold(true);
@@ -104,7 +104,7 @@ void frmRaportROM::buildControls() {
     txtEdit->setPalette(yellow);
     txtEdit->setFont(bold);
     txtEdit->hide();
-    Text6 = box("Text6", "0", this);
+    Text6 = romBox("Text6", "0", this);
     Command1 = modulewindow::Button(QStringLiteral("Command1"), QStringLiteral("SEND CPA"), this);
     Text1 = answerBox("Text1", "---", this);
     Text2 = answerBox("Text2", "", this);
@@ -170,7 +170,7 @@ void frmRaportROM::ShowMode() {
 }
 
 void frmRaportROM::refuse(const QString& message) {
-    prompter().error(Title, message);
+    prompter().error(RomTitle, message);
 }
 
 void frmRaportROM::cmdRead_Click() {
@@ -399,7 +399,7 @@ void frmRaportROM::reject() {
 void frmRaportROM::done(int result) {
     // The choice belongs to units with a logger: another unit leaves it as it was.
     if (hasLogger())
-        modMain::SaveIniValue(FluvanSection, SerialEEKey,
+        modMain::SaveIniValue(RomFluvanSection, SerialEEKey,
                               chkFluvan->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     {
         // No other window's poll starts inside the session's refresh.

@@ -33,7 +33,7 @@ using modulewindow::Button;
 using modulewindow::Group;
 using modulewindow::Label;
 
-const QString Title = QStringLiteral("Ekran");
+const QString ScreenTitle = QStringLiteral("Ekran");
 // The picture shows each dot of the screen as a square this wide.
 constexpr int Zoom = 3;
 
@@ -64,7 +64,7 @@ private:
 
 frmDisplayDKM::frmDisplayDKM(QWidget* parent) : QDialog(parent), screen_(dkm::DrawScreen({})) {
     setObjectName(QStringLiteral("frmDisplayDKM"));
-    setWindowTitle(Title);
+    setWindowTitle(ScreenTitle);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Picture1 = Label(QStringLiteral("Picture1"), QString(), this);
     Picture1->setFixedSize(dkmop::ScreenSide * Zoom, dkmop::ScreenSide * Zoom);
@@ -159,7 +159,8 @@ void frmDisplayDKM::saveSources() {
         modRozkazy::SendCommand13();
     displays::OdczytajDispSource();
     if (written != displays::SourceWrite::Written)
-        prompter().error(Title, sequences::UnansweredText(modMain::DictText(QStringLiteral("TxtMsg_049"))));
+        prompter().error(ScreenTitle,
+                         sequences::UnansweredText(modMain::DictText(QStringLiteral("TxtMsg_049"))));
 }
 
 void frmDisplayDKM::showSourceButtons() {

@@ -15,13 +15,13 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Modul DKM");
+const QString DkmTitle = QStringLiteral("Modul DKM");
 
 } // namespace
 
 frmModulDKM::frmModulDKM(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmModulDKM"));
-    setWindowTitle(Title);
+    setWindowTitle(DkmTitle);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     auto* frame = modulewindow::Group("Frame1", "FTP", this);
@@ -71,17 +71,17 @@ void frmModulDKM::onConnect() {
     if (closePending_)
         return QTimer::singleShot(0, this, &frmModulDKM::reject);
     if (connected_)
-        prompter().information(Title, QStringLiteral("Nawiazano polaczenie z serwerem FTP: ") +
-                                          settings.host + QStringLiteral("\r\nLogin: ") + settings.user);
+        prompter().information(DkmTitle, QStringLiteral("Nawiazano polaczenie z serwerem FTP: ") +
+                                             settings.host + QStringLiteral("\r\nLogin: ") + settings.user);
     else
-        prompter().error(Title, ftp::ErrorMessage(outcome));
+        prompter().error(DkmTitle, ftp::ErrorMessage(outcome));
 }
 
 void frmModulDKM::onGet() {
     if (session_.busy())
         return;
     if (!connected_) {
-        prompter().warning(Title, QStringLiteral("Brak polaczania FTP."));
+        prompter().warning(DkmTitle, QStringLiteral("Brak polaczania FTP."));
         return;
     }
     const QPointer<frmModulDKM> self(this);
@@ -93,13 +93,13 @@ void frmModulDKM::onGet() {
     if (closePending_)
         return QTimer::singleShot(0, this, &frmModulDKM::reject);
     if (outcome.ok())
-        prompter().information(Title, QStringLiteral("ZASSANO PLIK"));
+        prompter().information(DkmTitle, QStringLiteral("ZASSANO PLIK"));
     else
-        prompter().error(Title, ftp::ErrorMessage(outcome));
+        prompter().error(DkmTitle, ftp::ErrorMessage(outcome));
 }
 
 void frmModulDKM::onSend() {
-    prompter().information(Title, QStringLiteral("s"));
+    prompter().information(DkmTitle, QStringLiteral("s"));
 }
 
 void frmModulDKM::reject() {

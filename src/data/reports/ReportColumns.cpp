@@ -10,7 +10,7 @@ namespace {
 constexpr int NumberWidth = 500;
 constexpr int ValueWidth = 1500;
 
-QString widthKey(int entry) {
+QString columnWidthKey(int entry) {
     return QStringLiteral("col_width") + QString::number(entry);
 }
 
@@ -18,7 +18,7 @@ QString visibleKey(int entry) {
     return QStringLiteral("col_visible") + QString::number(entry);
 }
 
-QString text(const char* key) {
+QString columnText(const char* key) {
     return modMain::DictText(QString::fromLatin1(key));
 }
 
@@ -33,10 +33,10 @@ ReportColumns::ReportColumns() {
         c.width = entry == 0 ? NumberWidth : ValueWidth;
     };
     set(0, QStringLiteral("#"), QStringLiteral("number"));
-    set(1, text("frm_flashMMC_026"), QStringLiteral("datetime"));
-    set(2, text("frm_flashMMC_027"), QStringLiteral("status"));
-    const QString field = text("frm_flashMMC_028");
-    const QString output = text("Txt_AnaOut");
+    set(1, columnText("frm_flashMMC_026"), QStringLiteral("datetime"));
+    set(2, columnText("frm_flashMMC_027"), QStringLiteral("status"));
+    const QString field = columnText("frm_flashMMC_028");
+    const QString output = columnText("Txt_AnaOut");
     for (int i = 0; i < 8; ++i) {
         const QString n = QString::number(i + 1);
         set(FirstValue + i, field + u' ' + n, QStringLiteral("display") + n);
@@ -44,7 +44,7 @@ ReportColumns::ReportColumns() {
             output + (i < 4 ? QStringLiteral(" U") : QStringLiteral(" I")) + QString::number(i % 4 + 1),
             QStringLiteral("anaout") + n);
     }
-    const QString relay = text("frmRel_006");
+    const QString relay = columnText("frmRel_006");
     set(19, relay + QStringLiteral(" #1"), QStringLiteral("relay1"));
     set(20, relay + QStringLiteral(" #2"), QStringLiteral("relay2"));
     set(21, QStringLiteral("PWM3"), QStringLiteral("pwm3"));
@@ -104,7 +104,7 @@ void ReportColumns::Load() {
         ReportColumn& c = entries_[std::size_t(entry)];
         bool ok = false;
         const int width =
-            modMain::ReadIniValue(Section, widthKey(entry), QString::number(c.width)).toInt(&ok);
+            modMain::ReadIniValue(Section, columnWidthKey(entry), QString::number(c.width)).toInt(&ok);
         if (ok)
             c.width = width;
         c.visible =
@@ -117,7 +117,7 @@ QList<IniKeyValue> ReportColumns::Values() const {
     QList<IniKeyValue> values;
     for (int entry = 0; entry < Count; ++entry) {
         const ReportColumn& c = entries_[std::size_t(entry)];
-        values.append({widthKey(entry), QString::number(c.width)});
+        values.append({columnWidthKey(entry), QString::number(c.width)});
         values.append({visibleKey(entry), c.visible ? QStringLiteral("1") : QStringLiteral("0")});
     }
     return values;

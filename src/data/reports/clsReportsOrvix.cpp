@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString Title = QStringLiteral("ReportQRX Class");
-const QString Section = QStringLiteral("reportsQRX");
+const QString ReportsTitle = QStringLiteral("ReportQRX Class");
+const QString ReportsSection = QStringLiteral("reportsQRX");
 const QString DirectoryKey = QStringLiteral("ReportDir");
 // Records parsed between two looks at the window events: 1 MiB of the file.
 constexpr qint64 ChunkRecords = 4096;
@@ -28,14 +28,15 @@ constexpr int FileNotFound = 53;
 constexpr int PathFileAccessError = 75;
 
 void showError(const QString& where, int number, const QString& description) {
-    prompter().message(Prompter::Icon::Error, Title,
+    prompter().message(Prompter::Icon::Error, ReportsTitle,
                        QStringLiteral("Error: ") + where + QStringLiteral("\r\n") + QString::number(number) +
                            QStringLiteral(": ") + description,
                        Prompter::Buttons::Ok);
 }
 
 void showText(Prompter::Icon icon, const char* key) {
-    prompter().message(icon, Title, modMain::DictText(QString::fromLatin1(key)), Prompter::Buttons::Ok);
+    prompter().message(icon, ReportsTitle, modMain::DictText(QString::fromLatin1(key)),
+                       Prompter::Buttons::Ok);
 }
 
 void showFileError(const QString& where, const QFile& file) {
@@ -58,11 +59,11 @@ QByteArray readAt(QFile& file, qint64 offset, qint64 size, bool* ok) {
 } // namespace
 
 clsReportsOrvix::clsReportsOrvix() {
-    directory_ = modMain::ReadIniValue(Section, DirectoryKey, defaultDirectory());
+    directory_ = modMain::ReadIniValue(ReportsSection, DirectoryKey, defaultDirectory());
 }
 
 clsReportsOrvix::~clsReportsOrvix() {
-    modMain::SaveIniValue(Section, DirectoryKey, directory_);
+    modMain::SaveIniValue(ReportsSection, DirectoryKey, directory_);
 }
 
 void clsReportsOrvix::SetReportIndex(int& intIndex) {
@@ -190,7 +191,7 @@ bool clsReportsOrvix::LoadReportValues() {
     const qint64 size = file.size();
     if (size > MaxReportFileSize) {
         prompter().message(
-            Prompter::Icon::Error, Title,
+            Prompter::Icon::Error, ReportsTitle,
             modMain::DictText(QStringLiteral("frm_flashMMC_050")).arg(MaxReportFileSize / (1024 * 1024)),
             Prompter::Buttons::Ok);
         return false;

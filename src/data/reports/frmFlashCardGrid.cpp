@@ -45,11 +45,11 @@ namespace {
 
 const QString SeparatorKey = QStringLiteral("separator");
 
-QString text(const char* key) {
+QString gridText(const char* key) {
     return modMain::DictText(QString::fromLatin1(key));
 }
 
-template <typename Widget> Widget* named(const char* name, QWidget* parent = nullptr) {
+template <typename Widget> Widget* gridNamed(const char* name, QWidget* parent = nullptr) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -73,13 +73,13 @@ frmFlashCardGrid::frmFlashCardGrid(clsReportsOrvix& reports, QWidget* parent)
     setModal(true);
     modMain::UseProgramTextFont(*this);
 
-    tabData = named<QTabWidget>("tabData", this);
+    tabData = gridNamed<QTabWidget>("tabData", this);
     tabData->addTab(buildGridPage(), QString());
     auto* chartPage = new QWidget;
-    chartRecords = named<QChartView>("chartRecords", chartPage);
+    chartRecords = gridNamed<QChartView>("chartRecords", chartPage);
     // The chart's own legend shows only as many series as its height holds; this list names
     // every charted series in its colour and scrolls when they are many.
-    lstChartLegend = named<QListWidget>("lstChartLegend", chartPage);
+    lstChartLegend = gridNamed<QListWidget>("lstChartLegend", chartPage);
     lstChartLegend->setSelectionMode(QAbstractItemView::NoSelection);
     lstChartLegend->setFocusPolicy(Qt::NoFocus);
     lstChartLegend->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -90,7 +90,7 @@ frmFlashCardGrid::frmFlashCardGrid(clsReportsOrvix& reports, QWidget* parent)
     tabData->addTab(chartPage, QString());
     tabData->addTab(buildColumnsPage(), QString());
     frmExport = buildExportFrame();
-    btnClose = named<QPushButton>("btnClose", this);
+    btnClose = gridNamed<QPushButton>("btnClose", this);
     btnClose->setAutoDefault(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(frmExport);
@@ -120,7 +120,7 @@ frmFlashCardGrid::frmFlashCardGrid(clsReportsOrvix& reports, QWidget* parent)
     connect(btnExport, &QPushButton::clicked, this, &frmFlashCardGrid::exportRecords);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     tabData->setCurrentIndex(0);
-    setWindowTitle(text("frm_flashMMC_017") + QStringLiteral(": ") + reports_.ReportFileName());
+    setWindowTitle(gridText("frm_flashMMC_017") + QStringLiteral(": ") + reports_.ReportFileName());
 }
 
 frmFlashCardGrid::~frmFlashCardGrid() {
@@ -131,7 +131,7 @@ frmFlashCardGrid::~frmFlashCardGrid() {
 
 QWidget* frmFlashCardGrid::buildGridPage() {
     auto* page = new QWidget;
-    gridRecords = named<QTableView>("gridRecords", page);
+    gridRecords = gridNamed<QTableView>("gridRecords", page);
     gridRecords->setSelectionBehavior(QAbstractItemView::SelectItems);
     gridRecords->setSelectionMode(QAbstractItemView::ContiguousSelection);
     gridRecords->setWordWrap(true);
@@ -149,7 +149,7 @@ QWidget* frmFlashCardGrid::buildGridPage() {
 
 QWidget* frmFlashCardGrid::buildColumnsPage() {
     auto* page = new QWidget;
-    frmColumns = named<QGroupBox>("frmColumns", page);
+    frmColumns = gridNamed<QGroupBox>("frmColumns", page);
     auto* boxes = new QGridLayout(frmColumns);
     constexpr int rows = 8;
     for (int i = 0; i < ReportColumns::Count; ++i) {
@@ -168,14 +168,14 @@ QWidget* frmFlashCardGrid::buildColumnsPage() {
 }
 
 QGroupBox* frmFlashCardGrid::buildExportFrame() {
-    auto* frame = named<QGroupBox>("frmExport", this);
-    btnCopy = named<QPushButton>("btnCopy", frame);
-    progressCopy = named<QProgressBar>("progressCopy", frame);
+    auto* frame = gridNamed<QGroupBox>("frmExport", this);
+    btnCopy = gridNamed<QPushButton>("btnCopy", frame);
+    progressCopy = gridNamed<QProgressBar>("progressCopy", frame);
     progressCopy->setTextVisible(false);
-    lblSeparator = named<QLabel>("lblSeparator", frame);
-    txtSeparator = named<QLineEdit>("txtSeparator", frame);
+    lblSeparator = gridNamed<QLabel>("lblSeparator", frame);
+    txtSeparator = gridNamed<QLineEdit>("txtSeparator", frame);
     txtSeparator->setMaximumWidth(TwipsToPixels(600));
-    btnExport = named<QPushButton>("btnExport", frame);
+    btnExport = gridNamed<QPushButton>("btnExport", frame);
     for (QPushButton* b : {btnCopy, btnExport})
         b->setAutoDefault(false);
     auto* row = new QHBoxLayout(frame);
@@ -190,15 +190,15 @@ QGroupBox* frmFlashCardGrid::buildExportFrame() {
 }
 
 void frmFlashCardGrid::ApplyLanguage() {
-    tabData->setTabText(0, text("frm_flashMMC_017"));
-    tabData->setTabText(1, text("TxtSIR_007"));
-    tabData->setTabText(2, text("frm_flashMMC_021"));
-    frmColumns->setTitle(text("frm_flashMMC_016"));
-    frmExport->setTitle(text("frm_flashMMC_018"));
-    btnCopy->setText(text("frm_flashMMC_019"));
-    lblSeparator->setText(text("frm_flashMMC_022"));
-    btnExport->setText(text("frm_flashMMC_020"));
-    btnClose->setText(text("Txt_Close"));
+    tabData->setTabText(0, gridText("frm_flashMMC_017"));
+    tabData->setTabText(1, gridText("TxtSIR_007"));
+    tabData->setTabText(2, gridText("frm_flashMMC_021"));
+    frmColumns->setTitle(gridText("frm_flashMMC_016"));
+    frmExport->setTitle(gridText("frm_flashMMC_018"));
+    btnCopy->setText(gridText("frm_flashMMC_019"));
+    lblSeparator->setText(gridText("frm_flashMMC_022"));
+    btnExport->setText(gridText("frm_flashMMC_020"));
+    btnClose->setText(gridText("Txt_Close"));
 }
 
 void frmFlashCardGrid::ReloadGrid() {

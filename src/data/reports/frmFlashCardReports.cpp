@@ -34,20 +34,20 @@
 
 namespace {
 
-const QString Section = QStringLiteral("FlashCard");
+const QString FlashCardSection = QStringLiteral("FlashCard");
 constexpr int ListColumns = 8;
 
-QString text(const char* key) {
+QString reportsText(const char* key) {
     return modMain::DictText(QString::fromLatin1(key));
 }
 
-template <typename Widget> Widget* named(const char* name, QWidget* parent) {
+template <typename Widget> Widget* reportsNamed(const char* name, QWidget* parent) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QString widthKey(int column) {
+QString reportsWidthKey(int column) {
     return QStringLiteral("col_width_") + QString::number(column);
 }
 
@@ -69,18 +69,18 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     setObjectName(QStringLiteral("frmFlashCardReports"));
     modMain::UseProgramTextFont(*this);
 
-    frmReports = named<QGroupBox>("frmReports", this);
-    txtDirSelect = named<QLineEdit>("txtDirSelect", frmReports);
+    frmReports = reportsNamed<QGroupBox>("frmReports", this);
+    txtDirSelect = reportsNamed<QLineEdit>("txtDirSelect", frmReports);
     txtDirSelect->setText(QStringLiteral("---"));
     txtDirSelect->setReadOnly(true);
-    btnDirSelect = named<QPushButton>("btnDirSelect", frmReports);
-    btnDirRefresh = named<QPushButton>("btnDirRefresh", frmReports);
-    gridReports = named<QTableView>("gridReports", frmReports);
+    btnDirSelect = reportsNamed<QPushButton>("btnDirSelect", frmReports);
+    btnDirRefresh = reportsNamed<QPushButton>("btnDirRefresh", frmReports);
+    gridReports = reportsNamed<QTableView>("gridReports", frmReports);
     reportsModel_ = new QStandardItemModel(0, ListColumns, this);
     QStringList headers{QStringLiteral("#")};
     for (const char* key : {"frm_flashMMC_008", "frm_flashMMC_009", "frm_flashMMC_010", "frm_flashMMC_011",
                             "frm_flashMMC_012", "frm_flashMMC_013", "frm_flashMMC_014"})
-        headers.append(text(key));
+        headers.append(reportsText(key));
     reportsModel_->setHorizontalHeaderLabels(headers);
     gridReports->setModel(reportsModel_);
     gridReports->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -89,7 +89,7 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     gridReports->setWordWrap(true);
     gridReports->verticalHeader()->hide();
     gridReports->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    btnOpenReport = named<QPushButton>("btnOpenReport", frmReports);
+    btnOpenReport = reportsNamed<QPushButton>("btnOpenReport", frmReports);
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(txtDirSelect, 1);
     folderRow->addWidget(btnDirSelect);
@@ -99,7 +99,7 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     frameLayout->addWidget(gridReports, 1);
     frameLayout->addWidget(btnOpenReport, 0, Qt::AlignLeft);
 
-    lblInfo = named<QLabel>("lblInfo", this);
+    lblInfo = reportsNamed<QLabel>("lblInfo", this);
     QFont bold = lblInfo->font();
     bold.setBold(true);
     lblInfo->setFont(bold);
@@ -107,7 +107,7 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblInfo->setPalette(blue);
     lblInfo->hide();
-    btnCancel = named<QPushButton>("btnCancel", this);
+    btnCancel = reportsNamed<QPushButton>("btnCancel", this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(lblInfo, 1);
     // Right-aligned, so that the button keeps its own width while the info line is hidden.
@@ -130,11 +130,12 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 
     ApplyLanguage();
-    modMain::RestoreFormPlacement(*this, Section, FormPlacement{2000, 2000, 10000, 6000});
+    modMain::RestoreFormPlacement(*this, FlashCardSection, FormPlacement{2000, 2000, 10000, 6000});
     for (int c = 0; c < ListColumns; ++c) {
         const int design = c == 0 ? 500 : 1500;
         bool ok = false;
-        const int twips = modMain::ReadIniValue(Section, widthKey(c), QString::number(design)).toInt(&ok);
+        const int twips =
+            modMain::ReadIniValue(FlashCardSection, reportsWidthKey(c), QString::number(design)).toInt(&ok);
         gridReports->setColumnWidth(c, TwipsToPixels(ok ? twips : design));
     }
     cReports_ = std::make_unique<clsReportsOrvix>();
@@ -144,12 +145,12 @@ frmFlashCardReports::frmFlashCardReports(QWidget* parent) : QWidget(parent, Qt::
 frmFlashCardReports::~frmFlashCardReports() = default;
 
 void frmFlashCardReports::ApplyLanguage() {
-    setWindowTitle(text("frm_flashMMC_001"));
-    frmReports->setTitle(text("frm_flashMMC_002"));
-    btnDirSelect->setText(text("frm_flashMMC_003"));
-    btnDirRefresh->setText(text("Txt_Refresh"));
-    btnOpenReport->setText(text("frm_flashMMC_004"));
-    btnCancel->setText(text("Txt_Close"));
+    setWindowTitle(reportsText("frm_flashMMC_001"));
+    frmReports->setTitle(reportsText("frm_flashMMC_002"));
+    btnDirSelect->setText(reportsText("frm_flashMMC_003"));
+    btnDirRefresh->setText(reportsText("Txt_Refresh"));
+    btnOpenReport->setText(reportsText("frm_flashMMC_004"));
+    btnCancel->setText(reportsText("Txt_Close"));
 }
 
 void frmFlashCardReports::PrepareGrid() {
@@ -159,7 +160,7 @@ void frmFlashCardReports::PrepareGrid() {
 }
 
 void frmFlashCardReports::showInfo(const char* key) {
-    lblInfo->setText(text(key));
+    lblInfo->setText(reportsText(key));
     lblInfo->show();
 }
 
@@ -208,9 +209,9 @@ void frmFlashCardReports::Refresh() {
         txtDirSelect->setText(cReports_->ReportDirectory());
         const bool listed = cReports_->LoadReportsFromDirectory();
         if (!listed)
-            prompter().information(windowTitle(), text("frm_flashMMC_006"));
+            prompter().information(windowTitle(), reportsText("frm_flashMMC_006"));
         else if (cReports_->ReportCount() == 0)
-            prompter().information(windowTitle(), text("frm_flashMMC_007"));
+            prompter().information(windowTitle(), reportsText("frm_flashMMC_007"));
         btnOpenReport->setEnabled(listed && cReports_->ReportCount() > 0);
         for (int row = 0; listed && row < cReports_->ReportCount(); ++row)
             FillRow(row);
@@ -224,7 +225,7 @@ void frmFlashCardReports::OpenReport() {
         int index = selectedRow_ - 1;
         cReports_->SetReportIndex(index);
         if (!cReports_->LoadReportValues()) {
-            prompter().error(windowTitle(), text("frm_flashMMC_038"));
+            prompter().error(windowTitle(), reportsText("frm_flashMMC_038"));
             return;
         }
         const QPointer<frmFlashCardGrid> grid = new frmFlashCardGrid(*cReports_, this);
@@ -293,8 +294,8 @@ void frmFlashCardReports::closeEvent(QCloseEvent* event) {
     }
     QList<IniKeyValue> values = modMain::FormPlacementValues(*this);
     for (int c = 0; c < ListColumns; ++c)
-        values.append({widthKey(c), QString::number(PixelsToTwips(gridReports->columnWidth(c)))});
-    modMain::SaveIniValues(Section, values);
+        values.append({reportsWidthKey(c), QString::number(PixelsToTwips(gridReports->columnWidth(c)))});
+    modMain::SaveIniValues(FlashCardSection, values);
     closing_ = true;
     cReports_.reset(); // writes the report folder
     modMain::EndFormSession(true);

@@ -36,9 +36,9 @@ using modulewindow::ElementName;
 using modulewindow::Named;
 using results::Channels;
 
-constexpr int IntervalMs = 1000;
+constexpr int ResultsIntervalMs = 1000;
 
-QString text(const char* key) {
+QString resultsText(const char* key) {
     return modMain::DictText(QString::fromLatin1(key));
 }
 
@@ -53,7 +53,7 @@ void frmResults::Open(QWidget* parent) {
 }
 
 frmResults::frmResults(QWidget* parent, results::ResultsRecorder::Clock clock)
-    : PollingDialog(QStringLiteral("frmResults"), IntervalMs, parent), recorder_(std::move(clock)) {
+    : PollingDialog(QStringLiteral("frmResults"), ResultsIntervalMs, parent), recorder_(std::move(clock)) {
     ChannelBlocks.fill(NoBlock);
     setWindowTitle(QStringLiteral("Results"));
     auto* rows = new QGridLayout;
@@ -155,8 +155,8 @@ void frmResults::ShowChannelBlocks() {
         if (block < BlockCount && !table[block].Active) {
             // The channel keeps its block: the analyser may supply it again.
             prompter().message(Prompter::Icon::None, modMain::DefaultTitle(),
-                               text("TxtCpu_012") + u' ' + QString::number(n + 1) + u'\n' +
-                                   text("TxtBlk_012"),
+                               resultsText("TxtCpu_012") + u' ' + QString::number(n + 1) + u'\n' +
+                                   resultsText("TxtBlk_012"),
                                Prompter::Buttons::Ok);
             if (!self)
                 return;
@@ -268,7 +268,7 @@ void frmResults::Command2_Click() {
         path = choice.path;
     } else if (choice.outcome == Prompter::FileOutcome::InvalidName) {
         // A name that cannot be a file would end the recording without a word: it is refused.
-        prompter().warning(windowTitle(), text("Txt_Results_003") + u'\n' + choice.path);
+        prompter().warning(windowTitle(), resultsText("Txt_Results_003") + u'\n' + choice.path);
         if (!self)
             return;
     }

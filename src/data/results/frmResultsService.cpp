@@ -25,7 +25,7 @@ using irservice::NoSlot;
 using modulewindow::ElementName;
 using modulewindow::Named;
 
-constexpr int IntervalMs = 1000;
+constexpr int ServiceIntervalMs = 1000;
 const QString NoValue = QStringLiteral("---");
 
 // Columns of the channel frame.
@@ -41,7 +41,7 @@ enum Column : int {
     TemperatureUnitColumn,
 };
 
-QLineEdit* box(const QString& name, QWidget* parent) {
+QLineEdit* readingBox(const QString& name, QWidget* parent) {
     auto* edit = Named<QLineEdit>(name, parent);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight);
@@ -49,7 +49,7 @@ QLineEdit* box(const QString& name, QWidget* parent) {
     return edit;
 }
 
-QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+QLabel* serviceLabel(const QString& name, const QString& caption, QWidget* parent) {
     auto* l = Named<QLabel>(name, parent);
     l->setText(caption);
     return l;
@@ -62,7 +62,8 @@ void frmResultsService::Open(QWidget* parent) {
 }
 
 frmResultsService::frmResultsService(QWidget* parent, irservice::ServiceRecording::Clock clock)
-    : PollingDialog(QStringLiteral("frmResultsService"), IntervalMs, parent), recording_(std::move(clock)) {
+    : PollingDialog(QStringLiteral("frmResultsService"), ServiceIntervalMs, parent),
+      recording_(std::move(clock)) {
     setWindowTitle(QStringLiteral("Service results"));
     Frame2 = Named<QGroupBox>(QStringLiteral("Frame2"), this);
     Frame2->setTitle(QStringLiteral("Channel signals"));
@@ -73,27 +74,28 @@ frmResultsService::frmResultsService(QWidget* parent, irservice::ServiceRecordin
                                                        {ResultColumn, "Gas result"},
                                                        {TemperatureColumn, "Temperature"}};
     for (const auto& [column, caption] : headings)
-        grid->addWidget(label(ElementName("lblHeading", column), QString::fromLatin1(caption), Frame2), 0,
-                        column);
+        grid->addWidget(serviceLabel(ElementName("lblHeading", column), QString::fromLatin1(caption), Frame2),
+                        0, column);
     for (int r = 0; r < irservice::Rows; ++r) {
         Row& row = rows_[r];
-        row.main = box(ElementName("Text1", r), Frame2);
-        row.normalised = box(ElementName("Text3", r), Frame2);
-        row.reference = box(ElementName("Text30", r), Frame2);
-        row.result = box(ElementName("Text10", r), Frame2);
-        row.temperature = box(ElementName("TxtTemp", r), Frame2);
+        row.main = readingBox(ElementName("Text1", r), Frame2);
+        row.normalised = readingBox(ElementName("Text3", r), Frame2);
+        row.reference = readingBox(ElementName("Text30", r), Frame2);
+        row.result = readingBox(ElementName("Text10", r), Frame2);
+        row.temperature = readingBox(ElementName("TxtTemp", r), Frame2);
         const int line = r + 1;
-        grid->addWidget(label(ElementName("Labe1", r), QString::fromLatin1(GasRows[r].name), Frame2), line,
-                        GasColumn);
+        grid->addWidget(serviceLabel(ElementName("Labe1", r), QString::fromLatin1(GasRows[r].name), Frame2),
+                        line, GasColumn);
         grid->addWidget(row.main, line, MainColumn);
-        grid->addWidget(label(ElementName("Labe2", r), QStringLiteral("uV"), Frame2), line, SignalUnitColumn);
+        grid->addWidget(serviceLabel(ElementName("Labe2", r), QStringLiteral("uV"), Frame2), line,
+                        SignalUnitColumn);
         grid->addWidget(row.normalised, line, NormalisedColumn);
         grid->addWidget(row.reference, line, ReferenceColumn);
         grid->addWidget(row.result, line, ResultColumn);
-        grid->addWidget(label(ElementName("Label6", r), QStringLiteral("ppm"), Frame2), line,
+        grid->addWidget(serviceLabel(ElementName("Label6", r), QStringLiteral("ppm"), Frame2), line,
                         ResultUnitColumn);
         grid->addWidget(row.temperature, line, TemperatureColumn);
-        grid->addWidget(label(ElementName("Label7", r), QStringLiteral("°C"), Frame2), line,
+        grid->addWidget(serviceLabel(ElementName("Label7", r), QStringLiteral("°C"), Frame2), line,
                         TemperatureUnitColumn);
     }
 
@@ -102,11 +104,11 @@ frmResultsService::frmResultsService(QWidget* parent, irservice::ServiceRecordin
     auto* temperatures = new QHBoxLayout(Frame1);
     const char* const temperatureNames[] = {"Tgas", "Tamb", "Tint"};
     for (int i = 0; i < 3; ++i) {
-        Text2[i] = box(ElementName("Text2", i), Frame1);
+        Text2[i] = readingBox(ElementName("Text2", i), Frame1);
         temperatures->addWidget(
-            label(ElementName("Label8", i), QString::fromLatin1(temperatureNames[i]), Frame1));
+            serviceLabel(ElementName("Label8", i), QString::fromLatin1(temperatureNames[i]), Frame1));
         temperatures->addWidget(Text2[i]);
-        temperatures->addWidget(label(ElementName("Label9", i), QStringLiteral("°C"), Frame1));
+        temperatures->addWidget(serviceLabel(ElementName("Label9", i), QStringLiteral("°C"), Frame1));
     }
     temperatures->addStretch();
 

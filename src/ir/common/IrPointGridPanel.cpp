@@ -27,7 +27,7 @@ using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Label;
 
-bool isSignal(const QString& text) {
+bool isSignalText(const QString& text) {
     return pointSignal(text).has_value();
 }
 
@@ -204,9 +204,9 @@ void IrPointGridPanel::onRowTicked(int row) {
     const GridRow& r = rows_[std::size_t(row - 1)];
     if (!r.tick->isChecked())
         return;
-    if (!isSignal(r.ch1->text()))
+    if (!isSignalText(r.ch1->text()))
         selectBox({row, GridField::Ch1});
-    if (!isSignal(r.ch2->text()))
+    if (!isSignalText(r.ch2->text()))
         selectBox({row, GridField::Ch2});
 }
 

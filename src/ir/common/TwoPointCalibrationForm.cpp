@@ -20,9 +20,7 @@
 
 namespace {
 
-QString signalText(const std::optional<std::int32_t>& value) {
-    return value ? channelblock::formatSignal(*value) : QStringLiteral("---");
-}
+using modulewindow::signalText;
 
 } // namespace
 

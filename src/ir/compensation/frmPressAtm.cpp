@@ -65,7 +65,7 @@ void setTextColour(QLineEdit* box, Qt::GlobalColor colour) {
     box->setPalette(palette);
 }
 
-template <std::size_t N> int indexOf(const std::array<QLineEdit*, N>& boxes, const QObject* box) {
+template <std::size_t N> int indexOfBox(const std::array<QLineEdit*, N>& boxes, const QObject* box) {
     const auto at = std::find(boxes.begin(), boxes.end(), box);
     return at == boxes.end() ? -1 : int(at - boxes.begin());
 }
@@ -265,11 +265,11 @@ QString frmPressAtm::storedText(const QLineEdit* box) const {
         return modulewindow::shown(value, format);
     };
     const auto concentration = [s = scale()](std::int32_t v) { return s.text(v); };
-    if (const int g = indexOf(txtRef, box); g >= 0)
+    if (const int g = indexOfBox(txtRef, box); g >= 0)
         return shown(stored_.gases[std::size_t(g)].value, concentration);
-    if (const int p = indexOf(txtPress, box); p >= 0)
+    if (const int p = indexOfBox(txtPress, box); p >= 0)
         return shown(stored_.pressures[std::size_t(p)].value, ir::PressureText);
-    return shown(stored_.readings[std::size_t(indexOf(txtSignal1, box))], concentration);
+    return shown(stored_.readings[std::size_t(indexOfBox(txtSignal1, box))], concentration);
 }
 
 void frmPressAtm::ShowPressureTables() {
@@ -336,8 +336,8 @@ bool frmPressAtm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPressAtm::boxFocused(QLineEdit* box) {
-    const int reading = indexOf(txtSignal1, box);
-    const int pressure = indexOf(txtPress, box);
+    const int reading = indexOfBox(txtSignal1, box);
+    const int pressure = indexOfBox(txtPress, box);
     if (reading >= 0 || pressure >= 0) {
         if (readingFocus_ >= 0)
             setTextColour(txtSignal1[std::size_t(readingFocus_)], Qt::black);
@@ -352,8 +352,8 @@ void frmPressAtm::boxFocused(QLineEdit* box) {
 }
 
 void frmPressAtm::boxLeft(QLineEdit* box) {
-    const bool pressure = indexOf(txtPress, box) >= 0;
-    const bool reading = indexOf(txtSignal1, box) >= 0;
+    const bool pressure = indexOfBox(txtPress, box) >= 0;
+    const bool reading = indexOfBox(txtSignal1, box) >= 0;
     if (const auto typed = modMain::NumberBoxValue(box->text()))
         box->setText(pressure ? QString::number(*typed, 'f', 1) : scale().format(*typed));
     else if (!reading && box->text().trimmed().isEmpty())

@@ -48,7 +48,7 @@ void keep(IrSetting setting, std::int32_t value) {
     }
 }
 
-bool answered() {
+bool writeAnswered() {
     return !linkState().NoAnswer;
 }
 
@@ -57,7 +57,7 @@ std::optional<std::int32_t> writeAndReadBack(const SettingCell& at, std::int32_t
         modRozkazy::WriteCellWord(at.cell, at.byteIndex, std::uint8_t(value), std::uint8_t(value >> 8));
     else
         modRozkazy::WriteCellByte(at.cell, at.byteIndex, std::uint8_t(value));
-    if (!answered() || (at.stored && !modulecells::store()))
+    if (!writeAnswered() || (at.stored && !modulecells::store()))
         return std::nullopt;
     const auto cell = modulecells::read(at.cell);
     if (!cell)

@@ -12,7 +12,7 @@ namespace ir {
 
 namespace {
 
-bool answered() {
+bool controlAnswered() {
     return !linkState().NoAnswer;
 }
 
@@ -32,10 +32,10 @@ std::optional<std::int64_t> WholeInRange(const QString& text, std::int64_t min, 
 
 std::optional<std::int32_t> WriteLampDac(int value) {
     modRozkazy::WriteCellByte(4, 0, std::uint8_t(value % 256));
-    if (!answered())
+    if (!controlAnswered())
         return std::nullopt;
     modRozkazy::WriteCellByte(4, 1, std::uint8_t(value / 256));
-    if (!answered())
+    if (!controlAnswered())
         return std::nullopt;
     const auto cell = modulecells::read(4);
     return cell ? std::optional((*cell)[0] + 256 * (*cell)[1]) : std::nullopt;
@@ -58,14 +58,14 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> WritePotentiometers(int bas
 bool WriteAmplitude(std::int32_t value, int index) {
     const auto v = std::uint32_t(value + 8388608);
     modRozkazy::WriteCell(8 + index, std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), 0);
-    if (!answered())
+    if (!controlAnswered())
         return false;
     return modulecells::writeByte(7, std::uint8_t(2 + index), 85) && modulecells::store();
 }
 
 bool ZeroMeasuringChannel() {
     modRozkazy::ZeroChannel(0, 32768);
-    if (!answered())
+    if (!controlAnswered())
         return false;
     return modulecells::store();
 }

@@ -14,7 +14,7 @@ namespace ir {
 
 namespace {
 
-int word(const std::array<std::uint8_t, 6>& a, int first) {
+int answerWord(const std::array<std::uint8_t, 6>& a, int first) {
     return a[std::size_t(first)] + 256 * a[std::size_t(first + 1)];
 }
 
@@ -47,25 +47,25 @@ std::optional<std::array<std::uint8_t, 6>> CzytajTermostat(int page) {
 void DecodeThermostatPage(int page, const std::array<std::uint8_t, 6>& a, ThermostatValues& into) {
     switch (page) {
     case 0:
-        into.TargetTintX = hundredths(word(a, 0) - 32768);
-        into.SelfHeating = hundredths(word(a, 2));
-        into.KPA = word(a, 4);
+        into.TargetTintX = hundredths(answerWord(a, 0) - 32768);
+        into.SelfHeating = hundredths(answerWord(a, 2));
+        into.KPA = answerWord(a, 4);
         break;
     case 6:
-        into.KPB = word(a, 0);
-        into.KD = word(a, 2);
+        into.KPB = answerWord(a, 0);
+        into.KD = answerWord(a, 2);
         break;
     case 10:
         into.PowAVRTime = a[0];
-        into.TargetTint = hundredths(word(a, 1) - 32768);
+        into.TargetTint = hundredths(answerWord(a, 1) - 32768);
         break;
     case 29:
-        into.PCorrection = word(a, 0) - 32768;
-        into.DCorrection = word(a, 2) - 32768;
-        into.HeaterPWM = word(a, 4);
+        into.PCorrection = answerWord(a, 0) - 32768;
+        into.DCorrection = answerWord(a, 2) - 32768;
+        into.HeaterPWM = answerWord(a, 4);
         break;
     case 35:
-        into.BasePower = word(a, 0) - 32768;
+        into.BasePower = answerWord(a, 0) - 32768;
         break;
     default:
         break;

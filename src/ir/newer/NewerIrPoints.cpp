@@ -14,7 +14,7 @@ namespace {
 using ir::GridField;
 using modMain::DictText;
 
-QString text(const char* key) {
+QString message(const char* key) {
     return DictText(QString::fromLatin1(key));
 }
 
@@ -78,7 +78,7 @@ std::optional<GridIssue> FindRecordIssue(const IrCalPointRecords& records, std::
 
 bool PoprawneDaneDoKalibracji(const IrCalPointRecords& records, std::uint8_t unit,
                               const std::function<void(const GridCell&)>& selectCell) {
-    return ir::ShownGridIssue(FindRecordIssue(records, unit), text("TxtMsg_p_042"), selectCell);
+    return ir::ShownGridIssue(FindRecordIssue(records, unit), message("TxtMsg_p_042"), selectCell);
 }
 
 bool NeedsOrdering(const IrCalPointRecords& records, std::uint8_t unit) {
@@ -107,8 +107,9 @@ void SortPointRecords(IrCalPointRecords& records, std::uint8_t unit) {
 bool SortCalibrationPoints(IrCalPointRecords& records, std::uint8_t unit) {
     if (!NeedsOrdering(records, unit))
         return true;
-    if (!prompter().askedYes(Prompter::Icon::Warning, text("TxtMsg_p_034"),
-                             text("TxtMsg_p_032") + u'\n' + text("TxtMsg_p_033"), Prompter::Buttons::YesNo))
+    if (!prompter().askedYes(Prompter::Icon::Warning, message("TxtMsg_p_034"),
+                             message("TxtMsg_p_032") + u'\n' + message("TxtMsg_p_033"),
+                             Prompter::Buttons::YesNo))
         return false;
     SortPointRecords(records, unit);
     return true;
@@ -131,7 +132,7 @@ bool SygnalyKalibracyjneRosnace(const IrCalPointRecords& records,
         return true;
     if (selectCell)
         selectCell(*falling);
-    prompter().error(text("TxtMsg_p_034"), text("TxtMsg_p_050"));
+    prompter().error(message("TxtMsg_p_034"), message("TxtMsg_p_050"));
     return false;
 }
 

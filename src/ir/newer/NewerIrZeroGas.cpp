@@ -12,7 +12,7 @@ namespace {
 constexpr std::int32_t MaxInPpm = 30000;
 constexpr std::int32_t MaxInResultUnits = 400;
 
-std::optional<double> scaleOf(const NewerZeroGasRules& rules) {
+std::optional<double> zeroGasScale(const NewerZeroGasRules& rules) {
     if (rules.inPpm)
         return 1.0;
     if (!rules.decimals)
@@ -27,7 +27,7 @@ NewerZeroGasRules NewerZeroGasRulesOf(const NewerIrSettings& settings) {
 }
 
 QString NewerZeroGasShown(std::optional<std::int32_t> zeroGas, const NewerZeroGasRules& rules) {
-    const auto scale = scaleOf(rules);
+    const auto scale = zeroGasScale(rules);
     if (!zeroGas || !scale)
         return QStringLiteral("---");
     return QString::number(*zeroGas / *scale);
@@ -38,7 +38,7 @@ QString NewerZeroGasUnit(const NewerZeroGasRules& rules) {
 }
 
 std::optional<std::int32_t> NewerZeroGasToWrite(double typed, const NewerZeroGasRules& rules) {
-    const auto scale = scaleOf(rules);
+    const auto scale = zeroGasScale(rules);
     if (!scale)
         return std::nullopt;
     const double value = std::round(typed * *scale);

@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 constexpr int RegulationSteps = 5; // ProgressBar1's maximum
 
 template <typename T> QString textOf(const std::optional<T>& value) {

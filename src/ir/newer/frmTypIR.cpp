@@ -15,9 +15,7 @@ namespace {
 
 using modulewindow::Text;
 
-constexpr std::uint8_t NoGas = 255;
-
-QString title() {
+QString gasTypeTitle() {
     return Text("TxtMsg_084");
 }
 
@@ -58,7 +56,7 @@ bool frmTypIR::writeOrSayWhy(std::uint8_t code) {
         kept = ZapiszTypGazuDoEEPROM(code);
     }
     if (!kept)
-        prompter().error(title(), Text("TxtMsg_006"));
+        prompter().error(gasTypeTitle(), Text("TxtMsg_006"));
     return kept;
 }
 
@@ -68,7 +66,8 @@ void frmTypIR::onSave() {
         prompter().message(Prompter::Icon::None, windowTitle(), Text("TxtMsg_087"), Prompter::Buttons::Ok);
         return;
     }
-    if (!prompter().askedYes(Prompter::Icon::Question, title(), Text("TxtMsg_086"), Prompter::Buttons::YesNo))
+    if (!prompter().askedYes(Prompter::Icon::Question, gasTypeTitle(), Text("TxtMsg_086"),
+                             Prompter::Buttons::YesNo))
         return;
     if (!writeOrSayWhy(GasCodes[std::size_t(*checked)])) {
         prompter().message(Prompter::Icon::None, windowTitle(), Text("TxtMsg_087"), Prompter::Buttons::Ok);
@@ -79,7 +78,9 @@ void frmTypIR::onSave() {
 }
 
 void frmTypIR::onNoGas() {
-    if (!prompter().askedYes(Prompter::Icon::Question, title(), Text("TxtMsg_083"), Prompter::Buttons::YesNo))
+    constexpr std::uint8_t NoGas = 255;
+    if (!prompter().askedYes(Prompter::Icon::Question, gasTypeTitle(), Text("TxtMsg_083"),
+                             Prompter::Buttons::YesNo))
         return;
     if (!writeOrSayWhy(NoGas))
         return;

@@ -16,11 +16,11 @@ namespace {
 
 using modulewindow::Text;
 
-QString textOf(std::optional<std::int32_t> value) {
+QString zeroShiftText(std::optional<std::int32_t> value) {
     return value ? QString::number(*value) : QStringLiteral("---");
 }
 
-ir::NewerZeroGasRules zeroGasRules() {
+ir::NewerZeroGasRules newerZeroGasRules() {
     return ir::NewerZeroGasRulesOf(ir::newerIrSettings());
 }
 
@@ -39,15 +39,15 @@ frmZeroShift::frmZeroShift(QWidget* parent) : diaZeroShiftIR(parent) {
                    {"Label1", {Key("frmZS_003")}}});
 
     const ir::NewerIrSettings& s = ir::newerIrSettings();
-    Text1->setText(textOf(s.zeroShift));
-    Text2->setText(ir::NewerZeroGasShown(s.zeroGas, zeroGasRules()));
-    Label4->setText(ir::NewerZeroGasUnit(zeroGasRules()));
+    Text1->setText(zeroShiftText(s.zeroShift));
+    Text2->setText(ir::NewerZeroGasShown(s.zeroGas, newerZeroGasRules()));
+    Label4->setText(ir::NewerZeroGasUnit(newerZeroGasRules()));
 }
 
 bool frmZeroShift::ZapiszZeroShiftDoEEPROM(std::int32_t value) {
     ir::NewerIrSettings& s = ir::newerIrSettings();
     s.zeroShift = ir::WriteIrSetting(ir::IrSetting::ZeroShift, value);
-    ShowInOpener(QStringLiteral("txtZeroShift"), textOf(s.zeroShift));
+    ShowInOpener(QStringLiteral("txtZeroShift"), zeroShiftText(s.zeroShift));
     ShowInOpener(QStringLiteral("Label16"), ir::ZeroShiftPpmText(s.zeroShift, s.deltaPpm));
     return s.zeroShift == value;
 }
@@ -55,7 +55,7 @@ bool frmZeroShift::ZapiszZeroShiftDoEEPROM(std::int32_t value) {
 bool frmZeroShift::ZapiszZeroGasDoEEPROM(std::int32_t value) {
     ir::NewerIrSettings& s = ir::newerIrSettings();
     s.zeroGas = ir::WriteIrSetting(ir::IrSetting::ZeroGas, value);
-    ShowInOpener(QStringLiteral("txtZeroGas"), ir::NewerZeroGasShown(s.zeroGas, zeroGasRules()));
+    ShowInOpener(QStringLiteral("txtZeroGas"), ir::NewerZeroGasShown(s.zeroGas, newerZeroGasRules()));
     return s.zeroGas == value;
 }
 
@@ -63,7 +63,7 @@ void frmZeroShift::onSave() {
     const auto shift = modMain::NumberBoxValue(Text1->text());
     const auto gas = modMain::NumberBoxValue(Text2->text());
     const auto shiftValue = shift ? ir::ZeroShiftToWrite(*shift) : std::nullopt;
-    const auto gasValue = gas ? ir::NewerZeroGasToWrite(*gas, zeroGasRules()) : std::nullopt;
+    const auto gasValue = gas ? ir::NewerZeroGasToWrite(*gas, newerZeroGasRules()) : std::nullopt;
     if (!shiftValue || !gasValue) {
         prompter().error(Text("TxtMsg_p_097"), Text("TxtMsg_p_096"));
         return;

@@ -24,8 +24,7 @@ using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::Label;
-
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 
 } // namespace
 

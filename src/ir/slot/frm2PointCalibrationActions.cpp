@@ -25,7 +25,7 @@ using modulewindow::Text;
 const QString SpanTitle = QStringLiteral("Single Point Calibration");
 const QString RestoreTitle = QStringLiteral("Factory Calibration Restoring...");
 
-bool confirmed(const QString& title) {
+bool userIsSure(const QString& title) {
     return prompter().askedYes(Prompter::Icon::Warning, title, QStringLiteral("Are you sure?"),
                                Prompter::Buttons::YesNoCancel);
 }
@@ -62,7 +62,7 @@ void frm2PointCalibration::onCalibrate() {
         prompter().error(SpanTitle, QStringLiteral("Incorrect value of calibration gas!"));
         return;
     }
-    if (!confirmed(QStringLiteral("Ready for Single Point Calibration...")))
+    if (!userIsSure(QStringLiteral("Ready for Single Point Calibration...")))
         return;
     const QPointer<frm2PointCalibration> self(this);
     {
@@ -101,7 +101,7 @@ void frm2PointCalibration::onChart() {
 }
 
 void frm2PointCalibration::onFactoryRestore() {
-    if (!confirmed(QStringLiteral("Ready for Factory Calibration Restoring...")))
+    if (!userIsSure(QStringLiteral("Ready for Factory Calibration Restoring...")))
         return;
     ir::IrDevice::FactoryRestore restore;
     {

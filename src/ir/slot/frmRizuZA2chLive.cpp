@@ -8,6 +8,7 @@
 #include "ir/engine/IrLiveReading.h"
 #include "ir/engine/IrState.h"
 #include "link/LinkState.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 
 // The command timer's interval the stop button sets, as the other IR windows do.
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 
 QString shown(const std::optional<std::int32_t>& value) {
     return value ? QString::number(*value) : NoValue;

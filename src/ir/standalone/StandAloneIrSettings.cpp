@@ -11,7 +11,7 @@ namespace {
 
 namespace cells = standalone;
 
-std::int32_t word(const channelblock::CellData& cell, int first) {
+std::int32_t cellWord(const channelblock::CellData& cell, int first) {
     return cell[std::size_t(first)] + 256 * cell[std::size_t(first + 1)];
 }
 
@@ -42,8 +42,8 @@ StandAloneIrSettings ReadStandAloneSettings() {
     if (const auto cell = modulecells::read(cells::DividerCell))
         ir.divider = cells::dividerOf(*cell);
     if (const auto cell = modulecells::read(cells::RounderCell)) {
-        ir.rounder = word(*cell, 0);
-        ir.rounder1 = word(*cell, 2);
+        ir.rounder = cellWord(*cell, 0);
+        ir.rounder1 = cellWord(*cell, 2);
     }
     if (const auto cell = modulecells::read(cells::X20Cell))
         ir.x20 = cells::decodeX20(*cell);

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int TickMs = 1000;
+constexpr int HealthTickMs = 1000;
 }
 
 diaSensHealth::diaSensHealth(QWidget* parent) : QDialog(parent) {
@@ -30,7 +30,7 @@ diaSensHealth::diaSensHealth(QWidget* parent) : QDialog(parent) {
                                         {"Label2", {Key("frmHealth_002")}}});
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(&Timer1, &QTimer::timeout, this, &diaSensHealth::Timer1_Timer);
-    Timer1.start(TickMs);
+    Timer1.start(HealthTickMs);
 }
 
 void diaSensHealth::Timer1_Timer() {

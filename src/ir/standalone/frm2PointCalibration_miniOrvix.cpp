@@ -28,9 +28,8 @@ using irwindow::Name;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::Label;
+using modulewindow::NoValue;
 namespace cells = ir::standalone;
-
-const QString NoValue = QStringLiteral("---");
 
 } // namespace
 

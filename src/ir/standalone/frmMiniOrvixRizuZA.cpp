@@ -42,8 +42,8 @@ using modulewindow::ElementName;
 using modulewindow::Group;
 using modulewindow::Label;
 
-const QString OnErrorSection = QStringLiteral("MiniRizuZA");
-const QString OnErrorKey = QStringLiteral("OnError");
+const QString MiniOnErrorSection = QStringLiteral("MiniRizuZA");
+const QString MiniOnErrorKey = QStringLiteral("OnError");
 constexpr std::uint8_t Type30 = 30;
 
 } // namespace
@@ -121,8 +121,8 @@ frmMiniOrvixRizuZA::frmMiniOrvixRizuZA(QWidget* parent)
     connectHandlers();
     ApplyLanguage();
     layOutByType();
-    Check1->setChecked(modMain::LeadingNumber(modMain::ReadIniValue(OnErrorSection, OnErrorKey, Name("0"))) !=
-                       0);
+    Check1->setChecked(
+        modMain::LeadingNumber(modMain::ReadIniValue(MiniOnErrorSection, MiniOnErrorKey, Name("0"))) != 0);
     ir::KasujTabliceKalibracyjne();
     irState().IrCharacteristicRead = false;
     ReadAndShowSettings();
@@ -292,7 +292,7 @@ void frmMiniOrvixRizuZA::connectHandlers() {
         connect(drift, &QPushButton::clicked, this,
                 [this] { runAction("drift", [this] { diaDryftTermiczny::OpenFor(*this); }); });
     connect(Check1, &QCheckBox::clicked, this, [](bool disabled) {
-        modMain::SaveIniValue(OnErrorSection, OnErrorKey, disabled ? Name("1") : Name("0"));
+        modMain::SaveIniValue(MiniOnErrorSection, MiniOnErrorKey, disabled ? Name("1") : Name("0"));
     });
     connect(chkZapis, &QCheckBox::toggled, this, [](bool on) { coreState().RecordingOn = on; });
     connect(Command7, &QPushButton::clicked, this, &frmMiniOrvixRizuZA::Command7_Click);
@@ -348,7 +348,7 @@ void frmMiniOrvixRizuZA::layOutByType() {
 }
 
 void frmMiniOrvixRizuZA::closing() {
-    modMain::SaveIniValue(OnErrorSection, OnErrorKey, Check1->isChecked() ? Name("1") : Name("0"));
+    modMain::SaveIniValue(MiniOnErrorSection, MiniOnErrorKey, Check1->isChecked() ? Name("1") : Name("0"));
 }
 
 void frmMiniOrvixRizuZA::done(int result) {

@@ -23,6 +23,7 @@
 
 namespace {
 
+using modulewindow::NoValue;
 using modulewindow::Text;
 
 void showRange(const QString& range) {
@@ -36,8 +37,6 @@ void report(ir::HardwareWrite result, const QString& range) {
     else if (result == ir::HardwareWrite::NotKept)
         modulewindow::ShowWriteFailed();
 }
-
-const QString NoValue = QStringLiteral("---");
 
 } // namespace
 

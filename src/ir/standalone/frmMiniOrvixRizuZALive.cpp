@@ -11,6 +11,7 @@
 #include "link/DeviceIdentity.h"
 #include "link/LinkState.h"
 #include "link/OutputLinesState.h"
+#include "modules/base/WindowParts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,13 +21,10 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
+using modulewindow::signalText;
 
 // The command timer's interval the stop button sets, as the other IR windows do.
-
-QString signalText(const std::optional<std::int32_t>& value) {
-    return value ? channelblock::formatSignal(*value) : NoValue;
-}
 
 QString scaled(const std::optional<std::int32_t>& value, int decimals) {
     return value ? ir::ResultText(*value, decimals) : NoValue;

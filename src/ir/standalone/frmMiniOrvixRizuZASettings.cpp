@@ -22,14 +22,14 @@
 
 namespace {
 
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 
-template <typename T> QString shown(const std::optional<T>& value) {
+template <typename T> QString shownNumber(const std::optional<T>& value) {
     return value ? QString::number(*value) : NoValue;
 }
 
 QString averagingText(int channel) {
-    return shown(moduleState().AvrTimes[std::size_t(channel)]);
+    return shownNumber(moduleState().AvrTimes[std::size_t(channel)]);
 }
 
 } // namespace
@@ -65,13 +65,13 @@ void frmMiniOrvixRizuZA::ReadAndShowSettings() {
 
 void frmMiniOrvixRizuZA::showSettings() {
     const ir::IrModuleSettings& r = settings_.ir;
-    s_.Text4->setText(shown(r.deltaPpm));
+    s_.Text4->setText(shownNumber(r.deltaPpm));
     s_.Text5->setText(r.deltaPpm ? modMain::GetIrRangeText(*r.deltaPpm) : NoValue);
     const auto& descriptor = r.descriptor;
     s_.Text6->setText(descriptor ? modMain::GetIrGasName(descriptor->gas) : NoValue);
-    s_.Text7->setText(shown(r.divider));
-    s_.Text8->setText(shown(r.rounder));
-    s_.Text8a->setText(shown(r.rounder1));
+    s_.Text7->setText(shownNumber(r.divider));
+    s_.Text8->setText(shownNumber(r.rounder));
+    s_.Text8a->setText(shownNumber(r.rounder1));
     m_.Text9[0]->setText(averagingText(0));
     m_.Text9[1]->setText(averagingText(1));
     m_.Text9[2]->setText(averagingText(2));
@@ -87,19 +87,19 @@ void frmMiniOrvixRizuZA::showSettings() {
     s_.Text15->setText(unit);
     s_.Label20->setText(unit);
     Frame9->setUnit(unit);
-    s_.txtZeroShift->setText(shown(r.zeroShift));
+    s_.txtZeroShift->setText(shownNumber(r.zeroShift));
     s_.txtZeroGas->setText(r.zeroGas && descriptor ? ir::ResultText(*r.zeroGas, displayDecimals_) : NoValue);
     s_.Label16->setText(ir::ZeroShiftPpmText(r.zeroShift, r.deltaPpm));
 }
 
 void frmMiniOrvixRizuZA::showHardwareSettings() {
     const ir::StandAloneIrSettings& r = settings_;
-    txtPote[0]->setText(shown(r.potBase));
-    txtPote[1]->setText(shown(r.potAux));
-    txtAmpli[0]->setText(shown(r.amplitudeBase));
-    txtAmpli[1]->setText(shown(r.amplitudeAux));
+    txtPote[0]->setText(shownNumber(r.potBase));
+    txtPote[1]->setText(shownNumber(r.potAux));
+    txtAmpli[0]->setText(shownNumber(r.amplitudeBase));
+    txtAmpli[1]->setText(shownNumber(r.amplitudeAux));
     modulewindow::CheckOption(heaterModes_, r.heaterMode ? std::optional<int>(*r.heaterMode) : std::nullopt);
-    txtHeater->setText(shown(r.heaterPower));
+    txtHeater->setText(shownNumber(r.heaterPower));
     txtTemp->setText(r.heaterTemperature ? QString::number(*r.heaterTemperature / 100.0) : NoValue);
 }
 

@@ -72,6 +72,9 @@ QString Text(const char* key);
 // The same, or the fallback where the dictionary has none.
 QString TextOr(const char* key, const QString& fallback);
 
+// What a box shows where the module did not answer.
+inline const QString NoValue = QStringLiteral("---");
+
 // A value read, formatted; "---" where the module did not answer.
 template <typename T, typename Format> QString shown(const std::optional<T>& value, Format format) {
     return value ? format(*value) : QStringLiteral("---");

@@ -28,9 +28,11 @@ using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Label;
+using modulewindow::NoValue;
 namespace dev = channelblock::device;
 
-const QString NoValue = QStringLiteral("---");
+// Places in the channel table.
+namespace onepointtable {
 
 enum Column : int {
     ReadingsStart = 0,
@@ -48,6 +50,8 @@ enum Column : int {
 constexpr int HeadRow = 1;
 constexpr int FirstChannelRow = 2;
 
+} // namespace onepointtable
+
 } // namespace
 
 OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QString& title,
@@ -56,6 +60,7 @@ OnePointCalibrationForm::OnePointCalibrationForm(const QString& name, const QStr
                  {2000, 2000, BusyScope::PerPass, MissingAnswer::NextTick, CloseRule::RefuseWhileReading},
                  parent),
       channels_(channels) {
+    using namespace onepointtable;
     setWindowTitle(title);
     // No button answers Esc: the typed references stay, and Stop and Close are clicked.
     setEscapeButtons({});

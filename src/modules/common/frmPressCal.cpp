@@ -23,15 +23,15 @@ using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Label;
-
-const QString NoValue = QStringLiteral("---");
+using modulewindow::NoValue;
 
 // Tenths of a hPa as "0.0".
 QString pressureText(std::optional<int> tenths) {
     return tenths ? modMain::FormatByDecimalPoint(*tenths, 1) : NoValue;
 }
 
-QString signalText(std::optional<int> microvolts) {
+// Microvolts as a plain number.
+QString plainSignalText(std::optional<int> microvolts) {
     return microvolts ? QString::number(*microvolts) : NoValue;
 }
 
@@ -116,8 +116,8 @@ void frmPressCal::ReadPoints() {
     }
     RefSig1->setText(pressureText(p.reference1));
     RefSig2->setText(pressureText(p.reference2));
-    txtSygnalWuV1->setText(signalText(p.signal1));
-    txtSygnalWuV2->setText(signalText(p.signal2));
+    txtSygnalWuV1->setText(plainSignalText(p.signal1));
+    txtSygnalWuV2->setText(plainSignalText(p.signal2));
 }
 
 void frmPressCal::SetEnabling() {

@@ -42,6 +42,9 @@ constexpr std::array<ChannelLabels, cpu2::ChannelCount> channelLabels{{
     {"Label7", 7, "Tint", 3, "°C"},
 }};
 
+// Places in the channel table.
+namespace cpu2table {
+
 enum Column : int {
     LiveStart = 0,
     NameColumn,
@@ -68,6 +71,8 @@ constexpr int HeadRow = 1;
 constexpr int FirstChannelRow = 2;
 constexpr int FooterRow = FirstChannelRow + cpu2::ChannelCount;
 constexpr int LastRow = FooterRow + 1;
+
+} // namespace cpu2table
 
 } // namespace
 
@@ -113,6 +118,7 @@ frmOrvixCPU::frmOrvixCPU(QWidget* parent)
 }
 
 void frmOrvixCPU::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    using namespace cpu2table;
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1", "Wzorce / kalibracja / zera", table), ReferenceStart,
                               ReferenceEnd, LastRow);

@@ -19,11 +19,13 @@
 
 namespace {
 
-using namespace channelblock;
-
-const QString NoValue = QStringLiteral("---");
+using channelblock::formatSignal;
+using channelblock::LiveResult;
+using channelblock::LiveSignal;
+using channelblock::resultText;
 
 using modulecells::byteOf;
+using modulewindow::NoValue;
 using modulewindow::shown;
 using modulewindow::signalText;
 

@@ -37,6 +37,8 @@ constexpr std::array<const char*, cpu3::ChannelCount> resultUnits{"°C",  "°C",
 constexpr std::array<const char*, 10> referenceUnits{"uV",  "ohm", "ppm", "ppm", "%",
                                                      "hPa", "m/s", "ohm", "hPa", "hPa"};
 
+namespace cpu3table {
+
 // Columns of the channel table. Each frame spans its columns with a margin column at both
 // sides; a gap column lies between frames.
 enum Column : int {
@@ -82,6 +84,8 @@ int rowOfBox(int box) {
         return 9;
     return rowOfChannel(cpu3::ReferenceBoxOf(box, cpu3::Variant::Plain).channel);
 }
+
+} // namespace cpu3table
 
 } // namespace
 
@@ -134,6 +138,7 @@ frmOrvixCPU_3::frmOrvixCPU_3(QWidget* parent)
 }
 
 void frmOrvixCPU_3::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    using namespace cpu3table;
     // The frames lie behind the rows they enclose; everything added after them lies on top.
     Frame3 = Group("Frame3", "Odczyty", table);
     Frame1 = Group("Frame1", "Wzorce / kalibracja / zera", table);

@@ -23,12 +23,14 @@
 
 namespace {
 
-using namespace channelblock;
+using channelblock::CellData;
+using channelblock::decodeOffset16;
+using channelblock::formatGroupedTenths;
+using channelblock::formatSignal;
 using cpu3::Variant;
 
-const QString NoValue = QStringLiteral("---");
-
 using modulecells::byteOf;
+using modulewindow::NoValue;
 using modulewindow::shown;
 using modulewindow::signalText;
 

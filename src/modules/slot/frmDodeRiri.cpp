@@ -22,15 +22,18 @@
 
 namespace {
 
-using namespace channelblock;
+using channelblock::formatSignal;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Group;
 using modulewindow::Label;
 using modulewindow::Named;
+using modulewindow::NoValue;
+using modulewindow::signalText;
 
-const QString NoValue = QStringLiteral("---");
+// Places in the channel table.
+namespace elchtable {
 
 enum Column : int {
     LiveStart = 0,
@@ -60,9 +63,7 @@ constexpr int FirstChannelRow = 2;
 constexpr int FooterRow = FirstChannelRow + elch::ChannelCount;
 constexpr int LastRow = FooterRow + 1;
 
-QString signalText(std::optional<int> microvolts) {
-    return microvolts ? formatSignal(*microvolts) : NoValue;
-}
+} // namespace elchtable
 
 } // namespace
 
@@ -105,6 +106,7 @@ frmDodeRiri::frmDodeRiri(QWidget* parent)
 }
 
 void frmDodeRiri::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    using namespace elchtable;
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame5", "Typ gazu", table), GasStart, GasEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1", "Wzorce", table), ReferenceStart, ReferenceEnd, LastRow);

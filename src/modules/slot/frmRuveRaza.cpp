@@ -26,18 +26,21 @@
 
 namespace {
 
-using namespace channelblock;
+using channelblock::formatSignal;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Group;
 using modulewindow::Label;
+using modulewindow::NoValue;
 using modulewindow::Text;
 
-const QString NoValue = QStringLiteral("---");
 const QString PositionSection = QStringLiteral("StartUpPosition");
 const QString LeftKey = QStringLiteral("frmRuveRazaLeft");
 const QString TopKey = QStringLiteral("frmRuveRazaTop");
+
+// Places in the channel table.
+namespace thermotable {
 
 enum Column : int {
     LiveStart = 0,
@@ -60,6 +63,8 @@ constexpr int HeadRow = 1;
 constexpr int FirstChannelRow = 2;
 constexpr int FooterRow = FirstChannelRow + thermo::ChannelCount;
 constexpr int LastRow = FooterRow + 1;
+
+} // namespace thermotable
 
 } // namespace
 
@@ -108,6 +113,7 @@ frmRuveRaza::frmRuveRaza(QWidget* parent)
 }
 
 void frmRuveRaza::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    using namespace thermotable;
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1_0", "Wzorce", table), ReferenceStart, ReferenceEnd,
                               LastRow);

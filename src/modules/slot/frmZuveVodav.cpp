@@ -19,15 +19,19 @@
 
 namespace {
 
-using namespace channelblock;
+using channelblock::CellData;
+using channelblock::ChannelOff;
+using channelblock::formatSignal;
 using modulewindow::Box;
 using modulewindow::Button;
 using modulewindow::ElementName;
 using modulewindow::Group;
 using modulewindow::Label;
 using modulewindow::Named;
+using modulewindow::NoValue;
 
-const QString NoValue = QStringLiteral("---");
+// Places in the channel table.
+namespace multitable {
 
 enum Column : int {
     ChannelStart = 0,
@@ -62,6 +66,8 @@ int rowOfBox(int box) {
         return 7;
     return box <= 4 ? 2 + box : 3 + box;
 }
+
+} // namespace multitable
 
 bool hasAuxiliary(int channel) {
     return multi::ChannelOf(channel).auxiliary != multi::Auxiliary::None;
@@ -119,6 +125,7 @@ frmZuveVodav::frmZuveVodav(QWidget* parent)
 }
 
 void frmZuveVodav::buildChannelTable(QGridLayout* grid, QWidget* table) {
+    using namespace multitable;
     modulewindow::FrameBehind(grid, Group("Frame4", "Channel", table), ChannelStart, ChannelEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame3", "Odczyty", table), LiveStart, LiveEnd, LastRow);
     modulewindow::FrameBehind(grid, Group("Frame1", "Wzorce / kalibracja / zera", table), ReferenceStart,

@@ -8,7 +8,7 @@ namespace {
 
 using datalogger::LoggerRecord;
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s) {
+QDateTime utc(int y, int mo, int d, int h, int mi, int s) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
@@ -46,16 +46,16 @@ TEST_F(LoggerImage, BlocksWithoutValidValuesAddNothing) {
         {"month 13", 4, QByteArray(1, char(0x13))},
     };
     for (const Case& c : cases) {
-        block(0, at(2014, 12, 31, 23, 59, 50), {100, 200});
+        block(0, utc(2014, 12, 31, 23, 59, 50), {100, 200});
         sim::PokeLoggerBlock(cpu, 0, c.offset, c.bytes);
         EXPECT_TRUE(parse().Records.isEmpty()) << c.name;
     }
 }
 
 TEST_F(LoggerImage, ValuesFollowTheStampAtTheIntervalAcrossAYearAndAClockChange) {
-    block(0, at(2014, 12, 31, 23, 59, 50), {1, 2, 3}, 5);
+    block(0, utc(2014, 12, 31, 23, 59, 50), {1, 2, 3}, 5);
     // The night the clocks go forward in much of Europe: no hour is skipped or shifted.
-    block(1, at(2026, 3, 29, 1, 59, 50), {4, 5, 6}, 10);
+    block(1, utc(2026, 3, 29, 1, 59, 50), {4, 5, 6}, 10);
     const QList<LoggerRecord> r = parse().Records;
     ASSERT_EQ(r.size(), 6);
     const QStringList expected{"2014-12-31T23:59:50", "2014-12-31T23:59:55", "2015-01-01T00:00:00",
@@ -70,7 +70,7 @@ TEST_F(LoggerImage, ValuesFollowTheStampAtTheIntervalAcrossAYearAndAClockChange)
 
 TEST_F(LoggerImage, ValueWordsAndTheirStatusBits) {
     sim::SimLoggerBlock d;
-    d.stamp = at(2020, 1, 1, 0, 0, 0);
+    d.stamp = utc(2020, 1, 1, 0, 0, 0);
     d.type = 7;
     d.unit = 3;
     d.decimals = 2;
@@ -103,10 +103,10 @@ TEST_F(LoggerImage, ValueWordsAndTheirStatusBits) {
 }
 
 TEST_F(LoggerImage, TheOldestBlockMarksWhereTheDataBegin) {
-    block(0, at(2020, 5, 1, 10, 0, 0), {1}); // a single value, then a block after it
-    block(1, at(2020, 5, 1, 11, 0, 0), {2, 3});
-    block(3, at(2020, 4, 1, 9, 0, 0), {4, 5});
-    block(4, at(2020, 4, 1, 9, 0, 0), {6}); // as old: the first one stays the oldest
+    block(0, utc(2020, 5, 1, 10, 0, 0), {1}); // a single value, then a block after it
+    block(1, utc(2020, 5, 1, 11, 0, 0), {2, 3});
+    block(3, utc(2020, 4, 1, 9, 0, 0), {4, 5});
+    block(4, utc(2020, 4, 1, 9, 0, 0), {6}); // as old: the first one stays the oldest
     const datalogger::ParsedLogger p = parse();
     ASSERT_EQ(p.Records.size(), 6);
     EXPECT_EQ(p.Records[0].Value, 1);
@@ -115,19 +115,19 @@ TEST_F(LoggerImage, TheOldestBlockMarksWhereTheDataBegin) {
 }
 
 TEST_F(LoggerImage, StampsAheadOfThePcClockCanBeTheOldest) {
-    block(2, at(2090, 1, 1, 0, 0, 0), {1, 2});
-    block(5, at(2089, 1, 1, 0, 0, 0), {3});
+    block(2, utc(2090, 1, 1, 0, 0, 0), {1, 2});
+    block(5, utc(2089, 1, 1, 0, 0, 0), {3});
     EXPECT_EQ(parse().OldestRecordIndex, 2);
 }
 
 TEST_F(LoggerImage, AWrappedRingKeepsItsNewestValuesAfterTheOldest) {
-    sim::FillWrappedLogger(cpu, at(2026, 3, 2, 8, 0, 0), 10, 40, 12);
+    sim::FillWrappedLogger(cpu, utc(2026, 3, 2, 8, 0, 0), 10, 40, 12);
     const datalogger::ParsedLogger p = parse();
     ASSERT_EQ(p.Records.size(), 40 * 55);
     EXPECT_EQ(p.OldestRecordIndex, 12 * 55);
     const QList<LoggerRecord> ring = datalogger::RecordsInRingOrder(p);
     ASSERT_EQ(ring.size(), p.Records.size());
-    EXPECT_EQ(ring.first().Time, at(2026, 3, 2, 8, 0, 0));
+    EXPECT_EQ(ring.first().Time, utc(2026, 3, 2, 8, 0, 0));
     for (int i = 1; i < ring.size(); ++i)
         ASSERT_EQ(ring[i - 1].Time.secsTo(ring[i].Time), 10) << i;
     EXPECT_EQ(ring.last().Time, p.Records[12 * 55 - 1].Time);

@@ -1,11 +1,10 @@
 // The report file parser and the texts of its records.
 #include "data/reports/ReportFile.h"
 #include "SimReports.h"
+#include "common/DecimalPoint.h"
 #include "common/QtPrinters.h"
 #include "core/AppState.h"
 #include "data/reports/ReportTexts.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,6 @@ QByteArray recordBytes(const ReportRecordSpec& r) {
 QString text(const report::Record& r, int gas, const char* field, const char* type) {
     return report::FieldText(r, gas, report::FieldRefOf(QString::fromLatin1(field)),
                              report::ResultTypeOf(QString::fromLatin1(type)));
-}
-
-QString decimal(const char* number) {
-    return QString::fromLatin1(number).replace(u'.', QLocale::system().decimalPoint());
 }
 
 TEST(ReportFile, CountsWholeRecordsOnly) {
@@ -182,20 +177,20 @@ TEST_F(ReportTexts, FieldsAndOutputsReadAsTheTableSays) {
         {"number", "valueOnDP", "7"},
         {"datetime", "other", "2015-01-01 00:00:00"},
         {"status", "value", "Measurement"},
-        {"display1", "formated", "CO: " + decimal("12.3") + " ppm"},
+        {"display1", "formated", "CO: " + dec("12.3") + " ppm"},
         {"display1", "value", "123"},
-        {"display1", "valueOnDP", decimal("12.3")},
+        {"display1", "valueOnDP", dec("12.3")},
         {"display1", "other", ""},
-        {"display2", "valueOnDP", decimal("50.0")},
+        {"display2", "valueOnDP", dec("50.0")},
         {"display2", "value", "500"},
         {"display3", "formated", "---"},
         {"display3", "value", "---"},
         {"display3", "valueOnDP", "---"},
         {"display4", "formated", "CO2:  ppm"},
         {"display4", "valueOnDP", ""},
-        {"display5", "formated", "N2O: " + decimal("-1.234") + "  "},
+        {"display5", "formated", "N2O: " + dec("-1.234") + "  "},
         {"display6", "formated", "---: 0 ppm"}, // block 255, value 0
-        {"anaout1", "formated", "CO2: " + decimal("4.56") + " %; 2500 mV"},
+        {"anaout1", "formated", "CO2: " + dec("4.56") + " %; 2500 mV"},
         {"anaout1", "value", "456"},
         {"anaout5", "formated", "CO: 80 ppm; 7200 uA"}, // file output k = 1 is I1
         {"anaout2", "formated", "---"},                 // block 70
@@ -222,10 +217,10 @@ TEST_F(ReportTexts, TheHeadersGasNamesEveryQuantity) {
     spec.fields[0] = sim::Quantity(0, 209, 1, 1);
     spec.outputs[1] = sim::Quantity(3, 80, 0, 0, 7200);
     const report::Record r = report::ParseRecord(recordBytes(spec));
-    EXPECT_EQ(text(r, 5, "display1", "formated"), "CO2: " + decimal("20.9") + " %");
+    EXPECT_EQ(text(r, 5, "display1", "formated"), "CO2: " + dec("20.9") + " %");
     EXPECT_EQ(text(r, 5, "anaout5", "formated"), "CO2: 80 ppm; 7200 uA");
-    EXPECT_EQ(text(r, 99, "display1", "formated"), "???: " + decimal("20.9") + " %");
-    EXPECT_EQ(text(r, 255, "display1", "formated"), "O2: " + decimal("20.9") + " %");
+    EXPECT_EQ(text(r, 99, "display1", "formated"), "???: " + dec("20.9") + " %");
+    EXPECT_EQ(text(r, 255, "display1", "formated"), "O2: " + dec("20.9") + " %");
 }
 
 TEST_F(ReportTexts, NameTablesDoNotFollowTheAnalyser) {
@@ -248,14 +243,9 @@ TEST_F(ReportTexts, NameTablesDoNotFollowTheAnalyser) {
         int value;
         int code;
         QString text;
-    } values[] = {{500, 1, decimal("50.0")},
-                  {-5, 1, decimal("-0.5")},
-                  {0, 3, decimal("0.000")},
-                  {12345, 2, decimal("123.45")},
-                  {-32767, 0, "-32767"},
-                  {500, 7, ""},
-                  {500, 255, ""},
-                  {500, 9, decimal("50.0")}};
+    } values[] = {
+        {500, 1, dec("50.0")}, {-5, 1, dec("-0.5")}, {0, 3, dec("0.000")}, {12345, 2, dec("123.45")},
+        {-32767, 0, "-32767"}, {500, 7, ""},         {500, 255, ""},       {500, 9, dec("50.0")}};
     for (const auto& v : values)
         EXPECT_EQ(report::FormatByDecimals(v.value, v.code), v.text) << v.value << " " << v.code;
 }

@@ -1,5 +1,6 @@
 // The report list and the report grid, offscreen, with every box and file dialog scripted.
 #include "ReportFolder.h"
+#include "common/DecimalPoint.h"
 #include "common/QtPrinters.h"
 #include "core/ColumnMenu.h"
 #include "core/HookInstallations.h"
@@ -43,10 +44,6 @@ template <typename Window> void whenModal(std::function<void(Window*)> act) {
         }
     });
     poll->start(5);
-}
-
-QString decimal(const char* number) {
-    return QString::fromLatin1(number).replace(u'.', QLocale::system().decimalPoint());
 }
 
 // Five records: CO 12.3 .. 12.7 ppm as field 1, no value in field 2, CO2 on U1, an output
@@ -123,10 +120,10 @@ TEST_F(ReportGrid, ShowsTheVisibleColumnsOfEveryRecord) {
     EXPECT_EQ(header(3), "Field 1");
     EXPECT_EQ(header(7), "AnaOut U1");
     EXPECT_EQ(header(11), "AnaOut I1");
-    const QStringList row{"2", "2015-02-28 13:45:31", "Purging", "CO: " + decimal("12.4") + " ppm", "---"};
+    const QStringList row{"2", "2015-02-28 13:45:31", "Purging", "CO: " + dec("12.4") + " ppm", "---"};
     for (int c = 0; c < row.size(); ++c)
         EXPECT_EQ(model()->index(1, c).data().toString(), row[c]) << c;
-    EXPECT_EQ(model()->index(0, 7).data().toString(), "CO2: " + decimal("4.56") + " %; 2500 mV");
+    EXPECT_EQ(model()->index(0, 7).data().toString(), "CO2: " + dec("4.56") + " %; 2500 mV");
     EXPECT_EQ(model()->index(0, 15).data().toString(), "0");
     EXPECT_EQ(model()->index(0, 18).data().toString(), "00010010");
 }
@@ -164,7 +161,7 @@ TEST_F(ReportGrid, CopiesTheSelectedCellsWithTheirCaptions) {
     selectBlock(2, 3, 2, 3); // grid rows 3..4 below the header, columns 2..3
     const QString expected = "#\tStatus\tField 1\t\r\n"
                              "3\tWarming up\tCO: " +
-                             decimal("12.5") + " ppm\t\r\n4\tPurging\tCO: " + decimal("12.6") + " ppm\t\r\n";
+                             dec("12.5") + " ppm\t\r\n4\tPurging\tCO: " + dec("12.6") + " ppm\t\r\n";
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     QGuiApplication::clipboard()->clear();
@@ -197,11 +194,11 @@ TEST_F(ReportGrid, ConvertsRecordsIntoTheChosenCsvFile) {
     ASSERT_EQ(lines.size(), 8); // two headings, five records, the empty end
     EXPECT_TRUE(lines[0].startsWith("\"#\";\"Date and time\";\"Status\";\"Field 1\";\"Field 2\";"));
     EXPECT_TRUE(lines[1].startsWith("\" \";\" \";\" \";\"CO: ppm\";\" \";")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].startsWith("\"1\";\"2015-02-28 13:45:30\";\"Warming up\";\"" + decimal("12.3") +
-                                    "\";\"---\";"))
+    EXPECT_TRUE(
+        lines[2].startsWith("\"1\";\"2015-02-28 13:45:30\";\"Warming up\";\"" + dec("12.3") + "\";\"---\";"))
         << lines[2].toStdString();
     // U1 and I1: value and level, the output without value text an empty value item.
-    EXPECT_TRUE(lines[2].contains(";\"" + decimal("4.56") + "\";\"2500\";\"---\";\"---\";"))
+    EXPECT_TRUE(lines[2].contains(";\"" + dec("4.56") + "\";\"2500\";\"---\";\"---\";"))
         << lines[2].toStdString();
     EXPECT_TRUE(lines[2].contains(";\"\";\"1234\";")) << lines[2].toStdString();
     EXPECT_TRUE(lines[6].startsWith("\"5\";"));
@@ -318,7 +315,7 @@ TEST_F(ReportList, ListsTheFolderAndOpensAReportInTheGrid) {
     ASSERT_EQ(table()->model()->rowCount(), 3);
     EXPECT_EQ(cell(2, 0), "3");
     EXPECT_EQ(cell(1, 1), "b.qrx");
-    EXPECT_EQ(cell(1, 3), decimal("2.5") + " KB");
+    EXPECT_EQ(cell(1, 3), dec("2.5") + " KB");
     EXPECT_EQ(cell(1, 4), "8");
     EXPECT_EQ(cell(1, 5), "2015-02-11 08:00:00");
     EXPECT_EQ(cell(1, 6), "2015-02-11 08:07:00");
@@ -360,8 +357,7 @@ TEST_F(ReportList, ListsTheFolderAndOpensAReportInTheGrid) {
     const QStringList lines = QString::fromUtf8(readTestFile(csv)).split("\r\n");
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[1].startsWith("\" \";\" \";\" \";\"CO: ppm\";"));
-    EXPECT_TRUE(
-        lines[2].startsWith("\"1\";\"2015-02-28 13:45:30\";\"Warming up\";\"" + decimal("12.3") + "\";"));
+    EXPECT_TRUE(lines[2].startsWith("\"1\";\"2015-02-28 13:45:30\";\"Warming up\";\"" + dec("12.3") + "\";"));
     EXPECT_TRUE(list->isEnabled());
     EXPECT_EQ(modMain::ReadIniValue("report_qrx", "col_visible0", ""), "1"); // the grid closed
 }

@@ -4,6 +4,7 @@
 #include "ir/newer/NewerIrFixture.h"
 
 #include "SimNewerIrModule.h"
+#include "common/DecimalPoint.h"
 #include "core/AppState.h"
 #include "core/DialogOpener.h"
 #include "core/Encodings.h"
@@ -14,17 +15,12 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 #include <functional>
 #include <map>
 
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromLatin1(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 QString box(const char* array, int curve, int point) {
     return QStringLiteral("%1C%2_%3").arg(QString::fromLatin1(array)).arg(curve).arg(point);

@@ -1,17 +1,12 @@
 #include "ir/compensation/ThermalDriftTable.h"
+#include "common/DecimalPoint.h"
 #include "ir/engine/IrDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 namespace drift = ir::drift;
 
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromLatin1(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 // Every value of both curves set: reference r + c, signals s + k, temperatures 10 k degC.
 drift::Table FullTable() {

@@ -126,14 +126,14 @@ TEST_F(IrDeviceFrames, ZeroingAndItsRemovalStoreOnlyWhenAnswered) {
 }
 
 // The example characteristic fitted into the IR state.
-void fitExample() {
+void fitExampleCharacteristic() {
     ir::IrGrid grid = exampleGrid();
     ir::UstalTabKal(grid, irState());
     ASSERT_TRUE(ir::ObliczAproksymacje(irState(), 1, 5, 1607000));
 }
 
 TEST_F(IrDeviceFrames, EachEntryIsWrittenAndReadBack) {
-    fitExample();
+    fitExampleCharacteristic();
     for (int entry = 0; entry < 256; ++entry)
         bus.module(1).setCell(std::uint16_t(512 + entry), {0, 0, 0, 0});
     EXPECT_TRUE(device.OdeslijTabeleKalibracyjnaFactory());
@@ -151,7 +151,7 @@ TEST_F(IrDeviceFrames, EachEntryIsWrittenAndReadBack) {
 }
 
 TEST_F(IrDeviceFrames, AMismatchStartsAgainAtEntry0) {
-    fitExample();
+    fitExampleCharacteristic();
     irModule->otherReadBack = {1, 768 + 100, 768 + 100};
     EXPECT_TRUE(device.OdeslijTabeleKalibracyjna(exampleGrid()));
     EXPECT_EQ(frames().size(), 2 * 101 + 2 * 256);
@@ -161,7 +161,7 @@ TEST_F(IrDeviceFrames, AMismatchStartsAgainAtEntry0) {
 }
 
 TEST_F(IrDeviceFrames, TheTwentyFirstFailedAttemptGivesUpWithOneBox) {
-    fitExample();
+    fitExampleCharacteristic();
     irModule->otherReadBack = {-1, 768, 1023};
     EXPECT_FALSE(device.OdeslijTabeleKalibracyjna(exampleGrid()));
     EXPECT_EQ(framesOf(19).size(), 21);
@@ -183,7 +183,7 @@ TEST_F(IrDeviceFrames, TheTwentyFirstFailedAttemptGivesUpWithOneBox) {
 }
 
 TEST_F(IrDeviceFrames, EntriesThatDoNotFitACellAreNotSent) {
-    fitExample();
+    fitExampleCharacteristic();
     irState().IrCharacteristic[200][ir::EntryCalculated] = 8388608;
     EXPECT_FALSE(device.OdeslijTabeleKalibracyjnaFactory());
     EXPECT_TRUE(frames().isEmpty());

@@ -2,16 +2,11 @@
 // unanswered cell leaves, and the texts the window makes of the zero shift, zero gas and unit.
 #include "ir/engine/IrDeviceFixture.h"
 
+#include "common/DecimalPoint.h"
 #include "ir/engine/IrModuleSettings.h"
 #include "modules/base/ModuleState.h"
 
-#include <QLocale>
-
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromLatin1(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 class ModuleSettings : public IrDeviceFixture {
 protected:

@@ -4,17 +4,12 @@
 #include "ir/engine/IrSettingsWriter.h"
 #include "ir/slot/TwoPointCalibration.h"
 
+#include "common/DecimalPoint.h"
 #include "common/QtPrinters.h"
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 TEST(ZeroShift, AcceptsZeroTo4000Rounded) {
     const std::pair<double, std::optional<std::int32_t>> cases[] = {

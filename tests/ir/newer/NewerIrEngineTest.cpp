@@ -17,7 +17,7 @@
 
 namespace {
 
-using modCalibrationIR::CalibrateResult;
+using NewerCalibrateResult = modCalibrationIR::CalibrateResult;
 using modCalibrationIR::IrCalPointRecords;
 using Reply = Prompter::Reply;
 using ir::GridCell;
@@ -375,7 +375,7 @@ protected:
         hooks.curvesChanged = [this] { ++curveRefreshes; };
         hooks.selectCell = [this](const GridCell& cell) { selected = cell; };
     }
-    CalibrateResult run() { return modCalibrationIR::KalibrujSensorIR(records, hooks); }
+    NewerCalibrateResult run() { return modCalibrationIR::KalibrujSensorIR(records, hooks); }
 
     IrCalPointRecords records;
     modCalibrationIR::CalibrateHooks hooks;
@@ -385,7 +385,7 @@ protected:
 };
 
 TEST_F(Driver, TheTestDataGoIntoTheModuleWithTheirRecord) {
-    EXPECT_EQ(run(), CalibrateResult::FactoryWritten);
+    EXPECT_EQ(run(), NewerCalibrateResult::FactoryWritten);
     EXPECT_EQ(boxTexts(), (QStringList{"TxtMsg_p_055", "TxtMsg_p_056\n\nTxtMsg_p_057", "TxtMsg_p_058"}));
     EXPECT_EQ(chartsShown, 1);
     EXPECT_EQ(curveRefreshes, 2); // after the fit, and after the writes
@@ -420,7 +420,7 @@ TEST_F(Driver, TheTestDataGoIntoTheModuleWithTheirRecord) {
 
 TEST_F(Driver, AFailedPointWriteEndsTheDriverBeforeDateAndCurve) {
     module->corruptEchoes = -1;
-    EXPECT_EQ(run(), CalibrateResult::PointsNotWritten);
+    EXPECT_EQ(run(), NewerCalibrateResult::PointsNotWritten);
     EXPECT_EQ(boxTexts().last(), "TxtMsg_p_059");
     for (const QByteArray& f : frames())
         EXPECT_FALSE(std::uint8_t(f.at(0)) == 19 && std::uint8_t(f.at(2)) == 1 && f.at(3) == 0) << "no date";
@@ -436,7 +436,7 @@ TEST_F(Driver, AFailedFactoryPointWriteEndsWithTheFactoryBox) {
             return bytes({19, 100, 0, 162, 0, 0, 0, 0});
         return inner(m, mainUnit, frame);
     };
-    EXPECT_EQ(run(), CalibrateResult::FactoryNotWritten);
+    EXPECT_EQ(run(), NewerCalibrateResult::FactoryNotWritten);
     EXPECT_EQ(boxTexts().last(), "TxtMsg_p_060\n\nTxtMsg_p_061");
     for (const QByteArray& f : framesOf(19))
         EXPECT_NE(f.left(4), cellWrite(512, {})) << "no factory curve";
@@ -444,7 +444,7 @@ TEST_F(Driver, AFailedFactoryPointWriteEndsWithTheFactoryBox) {
 
 TEST_F(Driver, ARecordThatCannotBeCreatedEndsTheCurveWriteBeforeItsFirstFrame) {
     QDir().mkdir(ir::CalibrationRecordName(records.serial)); // a folder in its place
-    EXPECT_EQ(run(), CalibrateResult::CurveNotWritten);
+    EXPECT_EQ(run(), NewerCalibrateResult::CurveNotWritten);
     for (const QByteArray& f : frames())
         EXPECT_FALSE(std::uint8_t(f.at(0)) == 19 &&
                      (std::uint8_t(f.at(2)) | std::uint8_t(f.at(3)) << 8) >= 512);
@@ -453,7 +453,7 @@ TEST_F(Driver, ARecordThatCannotBeCreatedEndsTheCurveWriteBeforeItsFirstFrame) {
 
 TEST_F(Driver, AFitThatCannotBeComputedSendsNothing) {
     records.row(5).ch2 = "3 910 000";
-    EXPECT_EQ(run(), CalibrateResult::FitFailed);
+    EXPECT_EQ(run(), NewerCalibrateResult::FitFailed);
     EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_p_060\n\nTxtMsg_p_061"});
     EXPECT_EQ(framesOf(19).size(), 0);
     EXPECT_EQ(framesOf(20).size(), 0);
@@ -461,7 +461,7 @@ TEST_F(Driver, AFitThatCannotBeComputedSendsNothing) {
 
 TEST_F(Driver, ARefusedCheckSelectsItsBoxAndSendsNothing) {
     records.row(1).ch2 = "";
-    EXPECT_EQ(run(), CalibrateResult::RecordsRefused);
+    EXPECT_EQ(run(), NewerCalibrateResult::RecordsRefused);
     EXPECT_EQ(selected, (GridCell{1, GridField::Ch2}));
     EXPECT_EQ(prompts.shown.first().title, "TxtMsg_p_042");
     EXPECT_TRUE(frames().isEmpty());
@@ -469,7 +469,7 @@ TEST_F(Driver, ARefusedCheckSelectsItsBoxAndSendsNothing) {
 
 TEST_F(Driver, FallingCh1IsRefusedAfterOrdering) {
     records.row(6).ch1 = "1 900 000";
-    EXPECT_EQ(run(), CalibrateResult::SignalsNotRising);
+    EXPECT_EQ(run(), NewerCalibrateResult::SignalsNotRising);
     EXPECT_EQ(selected, (GridCell{6, GridField::Ch1}));
     EXPECT_EQ(boxTexts(), QStringList{"TxtMsg_p_050"});
 }

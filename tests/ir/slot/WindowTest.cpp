@@ -4,6 +4,7 @@
 #include "ir/common/NtcOpening.h"
 #include "ir/slot/IrWindowFixture.h"
 
+#include "common/DecimalPoint.h"
 #include "core/SettingsFile.h"
 #include "ir/engine/IrFileNames.h"
 #include "modules/base/WindowCaptions.h"
@@ -11,15 +12,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace {
 
 using Reply = Prompter::Reply;
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 TEST_F(IrWindow, OpeningShowsTheSettingsMakesOneReadingAndKeepsReading) {
     irModule->testGasPpm = 5000;

@@ -6,6 +6,7 @@
 
 #include "ir/common/DriftDialogProbe.h"
 
+#include "common/DecimalPoint.h"
 #include "core/AppState.h"
 #include "core/CoreState.h"
 #include "core/DialogOpener.h"
@@ -19,16 +20,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 class StandAloneWindow : public StandAloneFixture, public ModuleWindowDriver<frmMiniOrvixRizuZA> {
 protected:

@@ -18,7 +18,7 @@
 
 namespace {
 
-QStringList Range(const char* array, int first, int last) {
+QStringList Slice(const char* array, int first, int last) {
     QStringList out;
     for (int i = first; i <= last; ++i)
         out << QStringLiteral("%1_%2").arg(QString::fromLatin1(array)).arg(i);
@@ -44,28 +44,26 @@ using MultiSensorHeadings = SlotWindowHeadings<frmZuveVodav>;
 using TemperatureHeadings = SlotWindowHeadings<frmRuveRaza>;
 using ElchHeadings = SlotWindowHeadings<frmDodeRiri>;
 
-} // namespace
-
 TEST_F(MultiSensorHeadings, EachHeadingStandsOverWhatItNames) {
     const QWidget& w = open(Kind::MultiSensor);
     ExpectFitsScreen(w);
-    const QStringList references = Range("RefSig", 0, 9) << "RefSig_14";
-    const QStringList referenceSignals = Range("Text7", 0, 9) << "Text7_14";
+    const QStringList references = Slice("RefSig", 0, 9) << "RefSig_14";
+    const QStringList referenceSignals = Slice("Text7", 0, 9) << "Text7_14";
     ExpectHeadings(w,
                    {
-                       {"Frame4", "Channel", Range("Check1", 0, 9) + Range("Label1", 0, 9)},
+                       {"Frame4", "Channel", Slice("Check1", 0, 9) + Slice("Label1", 0, 9)},
                        {"Frame3", "Result",
-                        Range("txtSygnalWuV", 0, 9) + Range("Text2", 0, 9) + Range("txtWynik", 0, 9) +
-                            Range("txtUsred", 0, 9) + QStringList{"Command5"}},
-                       {"Label24", "µV", Range("txtSygnalWuV", 0, 9)},
-                       {"Label17", "Digits", Range("Text2", 0, 9)},
-                       {"Label4", "Result", Range("txtWynik", 0, 9)},
+                        Slice("txtSygnalWuV", 0, 9) + Slice("Text2", 0, 9) + Slice("txtWynik", 0, 9) +
+                            Slice("txtUsred", 0, 9) + QStringList{"Command5"}},
+                       {"Label24", "µV", Slice("txtSygnalWuV", 0, 9)},
+                       {"Label17", "Digits", Slice("Text2", 0, 9)},
+                       {"Label4", "Result", Slice("txtWynik", 0, 9)},
                        {"Label21", "Aux.", Elements("txtWynikAux", {0, 1, 2, 9})},
-                       {"Label22", "Avg. time", Range("txtUsred", 0, 9) << "Command5"},
+                       {"Label22", "Avg. time", Slice("txtUsred", 0, 9) << "Command5"},
                        {"Frame1", "References",
-                        Range("Text3", 0, 9) + Range("cmdZeruj", 0, 9) + references + referenceSignals +
+                        Slice("Text3", 0, 9) + Slice("cmdZeruj", 0, 9) + references + referenceSignals +
                             QStringList{"Command2", "Command3", "Command4"}},
-                       {"Label2", "Zero signal", Range("Text3", 0, 9)},
+                       {"Label2", "Zero signal", Slice("Text3", 0, 9)},
                        {"Label15", "Ref.", references},
                        {"Label23", "Signal µV", referenceSignals},
                        {"Frame5", "Tox channels", Elements("Text1", {6, 7}) + Elements("CmdTypGazu", {6, 7})},
@@ -99,18 +97,18 @@ TEST_F(TemperatureHeadings, EachHeadingStandsOverWhatItNames) {
     ExpectHeadings(w,
                    {
                        {"Frame3", "Readings",
-                        Range("txtSygnalWuV", 0, 9) + Range("Text2", 0, 9) + Range("txtWynik", 0, 9) +
-                            Range("txtWynikAux", 4, 7) + Range("txtUsred", 0, 9) + QStringList{"Command5"}},
-                       {"Label5", "µV", Range("txtSygnalWuV", 0, 9)},
-                       {"Label6", "Digits", Range("Text2", 0, 9)},
-                       {"Label4", "Temperature", Range("txtWynik", 0, 9)},
-                       {"Label7", "ohm", Range("txtWynikAux", 4, 7)},
-                       {"Label8", "Avg. time", Range("txtUsred", 0, 9) << "Command5"},
+                        Slice("txtSygnalWuV", 0, 9) + Slice("Text2", 0, 9) + Slice("txtWynik", 0, 9) +
+                            Slice("txtWynikAux", 4, 7) + Slice("txtUsred", 0, 9) + QStringList{"Command5"}},
+                       {"Label5", "µV", Slice("txtSygnalWuV", 0, 9)},
+                       {"Label6", "Digits", Slice("Text2", 0, 9)},
+                       {"Label4", "Temperature", Slice("txtWynik", 0, 9)},
+                       {"Label7", "ohm", Slice("txtWynikAux", 4, 7)},
+                       {"Label8", "Avg. time", Slice("txtUsred", 0, 9) << "Command5"},
                        {"Frame1_0", "References",
-                        Range("Text3", 0, 9) + Range("cmdZeruj", 0, 9) + Range("cmdUsun", 0, 9) +
-                            Range("RefSig", 0, 9) + Range("cmdKal", 0, 9)},
-                       {"Label9", "Zero signal", Range("Text3", 0, 9)},
-                       {"Label10", "Ref.", Range("RefSig", 0, 9)},
+                        Slice("Text3", 0, 9) + Slice("cmdZeruj", 0, 9) + Slice("cmdUsun", 0, 9) +
+                            Slice("RefSig", 0, 9) + Slice("cmdKal", 0, 9)},
+                       {"Label9", "Zero signal", Slice("Text3", 0, 9)},
+                       {"Label10", "Ref.", Slice("RefSig", 0, 9)},
                        {"Frame2", "Module", {"Label11", "Text13", "Command16", "lblVersion"}},
                    });
     EXPECT_EQ(text("Label11"), "Serial no.:");
@@ -121,18 +119,18 @@ TEST_F(ElchHeadings, EachHeadingStandsOverWhatItNames) {
     ExpectFitsScreen(w);
     ExpectHeadings(w, {
                           {"Frame3", "Readings",
-                           Range("txtSygnalWuV", 0, 6) + Range("txtWynik", 0, 6) + Range("txtUsred", 0, 6) +
+                           Slice("txtSygnalWuV", 0, 6) + Slice("txtWynik", 0, 6) + Slice("txtUsred", 0, 6) +
                                QStringList{"txtWynikAux_0", "Command2"}},
-                          {"Label12_1", "uV", Range("txtSygnalWuV", 0, 6)},
-                          {"Label4", "Result", Range("txtWynik", 0, 6)},
+                          {"Label12_1", "uV", Slice("txtSygnalWuV", 0, 6)},
+                          {"Label4", "Result", Slice("txtWynik", 0, 6)},
                           {"Label5", "ohm", {"txtWynikAux_0"}},
-                          {"Label22", "Avg. time", Range("txtUsred", 0, 6) << "Command2"},
-                          {"Frame5", "Gas type", Range("Text1", 0, 5) + Range("CmdTypGazu", 0, 5)},
+                          {"Label22", "Avg. time", Slice("txtUsred", 0, 6) << "Command2"},
+                          {"Frame5", "Gas type", Slice("Text1", 0, 5) + Slice("CmdTypGazu", 0, 5)},
                           {"Frame1", "References",
-                           Range("Text3", 0, 6) + Range("cmdZeruj", 0, 6) + Range("RefSig", 0, 6) +
-                               Range("cmdKal", 0, 6) + Elements("Text7", {5, 6})},
-                          {"Label2", "Zero signal", Range("Text3", 0, 6)},
-                          {"Label15", "Ref.", Range("RefSig", 0, 6)},
+                           Slice("Text3", 0, 6) + Slice("cmdZeruj", 0, 6) + Slice("RefSig", 0, 6) +
+                               Slice("cmdKal", 0, 6) + Elements("Text7", {5, 6})},
+                          {"Label2", "Zero signal", Slice("Text3", 0, 6)},
+                          {"Label15", "Ref.", Slice("RefSig", 0, 6)},
                           {"Label23", "Signal µV", Elements("Text7", {5, 6})},
                           {"FrameStandard", "Standard", {"cmdStandard", "Command3", "btnCrossZeroing"}},
                           {"Frame6", "Baud rate", {"Option1_0", "Option1_1", "Command5"}},
@@ -151,20 +149,20 @@ TEST_F(CpuGen2Headings, EachHeadingStandsOverWhatItNames) {
     ExpectHeadings(
         w, {
                {"Frame3", "Readings",
-                Range("txtSygnalWuV", 0, 3) + Range("txtWynik", 0, 3) + Range("Command2", 0, 3) +
+                Slice("txtSygnalWuV", 0, 3) + Slice("txtWynik", 0, 3) + Slice("Command2", 0, 3) +
                     QStringList{"txtWynikAux_3", "Command11"}},
-               {"Label12_1", "µV", Range("txtSygnalWuV", 0, 3)},
-               {"Label4", "Value", Range("txtWynik", 0, 3)},
-               {"Label22_1", "Avg. time", Range("txtUsred", 0, 3) << "Command11"},
-               {"Label22_0", "DP", Range("Command2", 0, 3)},
+               {"Label12_1", "µV", Slice("txtSygnalWuV", 0, 3)},
+               {"Label4", "Value", Slice("txtWynik", 0, 3)},
+               {"Label22_1", "Avg. time", Slice("txtUsred", 0, 3) << "Command11"},
+               {"Label22_0", "DP", Slice("Command2", 0, 3)},
                {"Frame1", "References, calibration, zeros",
-                Range("RefSig", 0, 3) + Range("Text8", 0, 3) + Range("Text3", 0, 3) + Range("cmdUsun", 0, 3) +
+                Slice("RefSig", 0, 3) + Slice("Text8", 0, 3) + Slice("Text3", 0, 3) + Slice("cmdUsun", 0, 3) +
                     QStringList{"Command3"}},
-               {"Label15", "Ref.", Range("RefSig", 0, 3) << "Command3"},
-               {"Label23_0", "Signal µV", Range("Text8", 0, 3)},
-               {"Label16", "Zero", Range("Text3", 0, 3)},
-               {"Frame7", "Channel", Range("Check1", 0, 3) << "Label13"},
-               {"Label13", "Active", Range("Check1", 0, 3)},
+               {"Label15", "Ref.", Slice("RefSig", 0, 3) << "Command3"},
+               {"Label23_0", "Signal µV", Slice("Text8", 0, 3)},
+               {"Label16", "Zero", Slice("Text3", 0, 3)},
+               {"Frame7", "Channel", Slice("Check1", 0, 3) << "Label13"},
+               {"Label13", "Active", Slice("Check1", 0, 3)},
                {"Frame5", "Tox channel settings", Elements("Text1", {0, 2}) + Elements("Text4", {0, 2})},
                {"Label9", "Gas", Elements("Text1", {0, 2})},
                {"Label10", "Zero shift [ppm]", Elements("Text4", {0, 2})},
@@ -188,23 +186,23 @@ TEST_F(CpuGen3Headings, EachHeadingStandsOverWhatItNames) {
     ExpectHeadings(
         w, {
                {"Frame3", "Readings",
-                Range("txtSygnalWuV", 0, 8) + Range("txtWynik", 0, 8) + Range("txtUsred", 0, 8) +
+                Slice("txtSygnalWuV", 0, 8) + Slice("txtWynik", 0, 8) + Slice("txtUsred", 0, 8) +
                     QStringList{"chkCSV", "Command11"}},
-               {"Label12_1", "µV", Range("txtSygnalWuV", 0, 8)},
-               {"Label4", "Value", Range("txtWynik", 0, 8)},
+               {"Label12_1", "µV", Slice("txtSygnalWuV", 0, 8)},
+               {"Label4", "Value", Slice("txtWynik", 0, 8)},
                // The averaging button alone under its column, not on the CSV switch's row.
-               {"Label22_1", "Avg. time", Range("txtUsred", 0, 8) << "Command11"},
+               {"Label22_1", "Avg. time", Slice("txtUsred", 0, 8) << "Command11"},
                {"Frame1", "References, calibration, zeros",
-                Range("RefSig", 0, 10) + Range("Text8", 0, 10) + Range("cmdKal", 0, 10) +
-                    Range("Text3", 0, 8) + Range("cmdUsun", 0, 8) + QStringList{"Command3", "Command8"}},
-               {"Label15", "Ref.", Range("RefSig", 0, 10) << "Command3"},
-               {"Label23_100", "Signal µV", Range("Text8", 0, 10) << "Command8"},
-               {"Label16", "Zero", Range("Text3", 0, 8)},
-               {"Frame7", "Channel", Range("Check1", 0, 8)},
-               {"Label13", "Active", Range("Check1", 0, 8)},
+                Slice("RefSig", 0, 10) + Slice("Text8", 0, 10) + Slice("cmdKal", 0, 10) +
+                    Slice("Text3", 0, 8) + Slice("cmdUsun", 0, 8) + QStringList{"Command3", "Command8"}},
+               {"Label15", "Ref.", Slice("RefSig", 0, 10) << "Command3"},
+               {"Label23_100", "Signal µV", Slice("Text8", 0, 10) << "Command8"},
+               {"Label16", "Zero", Slice("Text3", 0, 8)},
+               {"Frame7", "Channel", Slice("Check1", 0, 8)},
+               {"Label13", "Active", Slice("Check1", 0, 8)},
                {"Frame5", "Tox channel settings", Elements("Text1", {2, 3}) + Elements("CmdTypGazu", {2, 3})},
                {"Frame6", "O2 sensor type", {"cmbSensorO2", "Command4"}},
-               {"Frame2", "O2 range", Range("Option70", 0, 3)},
+               {"Frame2", "O2 range", Slice("Option70", 0, 3)},
                {"Frame4", "General settings", {"lblSerial", "Command16", "Check2", "Check3"}},
            });
     const QRect csv = InWindow(control("chkCSV")), change = InWindow(control("Command11"));
@@ -225,3 +223,5 @@ TEST_F(MultiSensorHeadings, PressureSensorKindsReadInEnglish) {
     EXPECT_EQ(kinds,
               (QStringList{"Differential pressure [Pa]", "Internal flow", "Differential pressure [hPa]"}));
 }
+
+} // namespace

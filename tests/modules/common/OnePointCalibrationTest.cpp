@@ -6,23 +6,18 @@
 #include "modules/slot/SlotModuleFixture.h"
 
 #include "SimCpuGen2.h"
+#include "common/DecimalPoint.h"
 #include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "modules/base/WindowCaptions.h"
 #include "modules/cpu/frm1PointCalibration_CPU.h"
 #include "modules/slot/frm1PointCalibration.h"
 
-#include <QLocale>
-
 #include <algorithm>
 
 namespace {
 
 using modulewindow::ElementName;
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 // Opens a one-point window of type W on what Base placed, its reading running every few
 // milliseconds; stopped stops it and forgets the frames sent so far.

@@ -5,18 +5,13 @@
 
 #include "SimCpuGen2.h"
 #include "SimPressurePoints.h"
+#include "common/DecimalPoint.h"
 #include "common/EnglishTexts.h"
 #include "core/Waits.h"
 #include "modules/common/PressureCalibration.h"
 #include "modules/common/frmPressCal.h"
 
-#include <QLocale>
-
 namespace {
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 class PressCal : public ModuleWindowFixture<frmPressCal> {
 protected:

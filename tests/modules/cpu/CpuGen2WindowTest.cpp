@@ -2,13 +2,13 @@
 // shows, what each control sends, channel 0 measuring the atmospheric pressure, and a silent CPU.
 #include "modules/cpu/CpuGen2WindowFixture.h"
 
+#include "common/DecimalPoint.h"
 #include "modules/base/WindowCaptions.h"
 #include "modules/cpu/CpuGen2Device.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
-#include <QLocale>
 #include <QPushButton>
 
 #include <algorithm>
@@ -16,10 +16,6 @@
 namespace {
 
 using modulewindow::ElementName;
-
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
 
 TEST(CpuGen2Version, OlderFirmwareNumbersJoinBytesTwoAndThree) {
     const struct {

@@ -9,19 +9,17 @@
 
 namespace {
 
-using namespace cpu3;
-
 class CpuGen3Device : public ModuleFixture {};
 
 // The cells the window's reload reads, in order, after the identity.
-QList<int> reloadCells(Variant variant) {
+QList<int> reloadCells(cpu3::Variant variant) {
     QList<int> cells;
     for (int ch = 0; ch < 9; ++ch)
         cells << 256 + 16 * ch;
     for (int ch = 0; ch < 9; ++ch)
         cells << 257 + 16 * ch;
-    cells << (variant == Variant::DodeRiri ? 256 : 320) << 288 << 304;
-    if (variant == Variant::DodeRiri)
+    cells << (variant == cpu3::Variant::DodeRiri ? 256 : 320) << 288 << 304;
+    if (variant == cpu3::Variant::DodeRiri)
         cells << 320;
     cells << 60 << 352 << 384;
     for (int ch = 0; ch < 9; ++ch)
@@ -34,15 +32,16 @@ QList<int> reloadCells(Variant variant) {
           << 339 << 340 << 342 << 343               // channel 5
           << 354 << 357 << 370 << 373 << 386 << 389 // channels 6, 7, 8
           << 3 << 5 << 70;
-    if (variant == Variant::Fluvan)
+    if (variant == cpu3::Variant::Fluvan)
         cells << 332 << 60;
-    if (variant == Variant::DodeRiri)
+    if (variant == cpu3::Variant::DodeRiri)
         cells << 268 << 60;
     cells << 32;
     return cells;
 }
 
 TEST_F(CpuGen3Device, ReloadReadsInTheWindowsOrderAndSendsNothingElse) {
+    using namespace cpu3;
     for (const auto& [type, variant] : {std::pair{230, Variant::Plain}, std::pair{144, Variant::Fluvan},
                                         std::pair{152, Variant::DodeRiri}}) {
         sim::loadCpuGen3(bus.module(0), std::uint8_t(type));
@@ -63,6 +62,7 @@ TEST_F(CpuGen3Device, ReloadReadsInTheWindowsOrderAndSendsNothingElse) {
 }
 
 TEST_F(CpuGen3Device, ReloadDecodesWhatTheCpuHolds) {
+    using namespace cpu3;
     const Readout r = ReadSettings(Variant::Plain);
     EXPECT_EQ(r.channels[4].descriptor->unit, 1);
     EXPECT_EQ(r.channels[4].maximum, 2500);
@@ -81,6 +81,7 @@ TEST_F(CpuGen3Device, ReloadDecodesWhatTheCpuHolds) {
 }
 
 TEST_F(CpuGen3Device, ASilentCpuLeavesEveryValueUnread) {
+    using namespace cpu3;
     bus.faults().silent = true;
     linkState().CommandTickMs = 1;
     const Readout r = ReadSettings(Variant::Fluvan);
@@ -100,6 +101,7 @@ TEST_F(CpuGen3Device, ASilentCpuLeavesEveryValueUnread) {
 }
 
 TEST_F(CpuGen3Device, CalibrationSendsItsCommandThenStores) {
+    using namespace cpu3;
     struct Case {
         int box;
         Variant variant;
@@ -125,6 +127,7 @@ TEST_F(CpuGen3Device, CalibrationSendsItsCommandThenStores) {
 }
 
 TEST_F(CpuGen3Device, ACalibrationValueThatDoesNotFitIsNeverSent) {
+    using namespace cpu3;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -145,6 +148,7 @@ TEST_F(CpuGen3Device, ACalibrationValueThatDoesNotFitIsNeverSent) {
 }
 
 TEST_F(CpuGen3Device, NoStoreFollowsAnUnansweredCalibration) {
+    using namespace cpu3;
     bus.module(0).silentAfterFrames = 0;
     EXPECT_EQ(Calibrate(ReferenceBoxOf(4, Variant::Plain), 20.95, 100), Outcome::Unanswered);
     EXPECT_TRUE(framesOf(0).isEmpty());
@@ -155,6 +159,7 @@ TEST_F(CpuGen3Device, NoStoreFollowsAnUnansweredCalibration) {
 }
 
 TEST_F(CpuGen3Device, O2SaveWritesTypeKindAndRangeThenStores) {
+    using namespace cpu3;
     EXPECT_EQ(SaveO2(Variant::Plain, 2, 2, std::uint8_t(3)), Outcome::Done);
     EXPECT_EQ(frames(),
               (QList<QByteArray>{byteWrite(320, 0, 2), byteWrite(320, 1, 2), byteWrite(70, 0, 3), store()}));
@@ -165,6 +170,7 @@ TEST_F(CpuGen3Device, O2SaveWritesTypeKindAndRangeThenStores) {
 }
 
 TEST_F(CpuGen3Device, ASilentCpuAtAnyStepOfTheO2SaveGetsNoStore) {
+    using namespace cpu3;
     for (int answered = 0; answered < 4; ++answered) {
         bus.clearReceived();
         bus.module(0).framesHeard = 0;
@@ -179,6 +185,7 @@ TEST_F(CpuGen3Device, ASilentCpuAtAnyStepOfTheO2SaveGetsNoStore) {
 }
 
 TEST_F(CpuGen3Device, SettingsWrittenWithoutOrWithTheirStore) {
+    using namespace cpu3;
     EXPECT_TRUE(WriteO2Range(2));
     EXPECT_TRUE(WriteO2Resolution(Variant::Fluvan, true));
     EXPECT_TRUE(WriteO2Resolution(Variant::DodeRiri, false));
@@ -204,6 +211,7 @@ TEST_F(CpuGen3Device, SettingsWrittenWithoutOrWithTheirStore) {
 }
 
 TEST_F(CpuGen3Device, O2CalibrationIsCheckedWholeBeforeItIsWritten) {
+    using namespace cpu3;
     EXPECT_EQ(WriteO2Calibration(20.95, -0.5), Outcome::Done);
     EXPECT_EQ(frames(), QList<QByteArray>{cellWrite(60, 0x2F, 0x88, 0xCE, 0x7F)});
     EXPECT_EQ(O2CalibrationCell(-327.68, 327.67), (CellData{0x00, 0x00, 0xFF, 0xFF}));

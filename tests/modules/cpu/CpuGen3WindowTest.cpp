@@ -2,13 +2,13 @@
 // shows, what each control sends, its layouts, its recording and its close.
 #include "modules/cpu/CpuGen3WindowFixture.h"
 
+#include "common/DecimalPoint.h"
 #include "common/FileFixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -19,10 +19,6 @@ namespace {
 using modulewindow::ElementName;
 
 // A number as the window shows it: the system's decimal point.
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
-
 QString named(const char* array, int index) {
     return ElementName(array, index);
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-using namespace elch;
-
 class ElchDevice : public SlotModuleFixture {
 protected:
     void SetUp() override {
@@ -17,15 +15,16 @@ protected:
     }
 
     // The frames of whole-cell writes of these cells and bytes, in order.
-    QList<QByteArray> cellWrites(const QList<CellWrite>& writes) const {
+    QList<QByteArray> cellWrites(const QList<elch::CellWrite>& writes) const {
         QList<QByteArray> out;
-        for (const CellWrite& w : writes)
+        for (const elch::CellWrite& w : writes)
             out << cellWrite(w.cell, w.bytes[0], w.bytes[1], w.bytes[2], w.bytes[3]);
         return out;
     }
 };
 
 TEST_F(ElchDevice, ReloadReadsInTheWindowsOrderAndDecodes) {
+    using namespace elch;
     const Readout r = ReadSettings();
     QList<int> expected;
     for (int ch = 0; ch < 7; ++ch)
@@ -55,6 +54,7 @@ TEST_F(ElchDevice, ReloadReadsInTheWindowsOrderAndDecodes) {
 }
 
 TEST_F(ElchDevice, StandardGasCalibrationWritesTheMatrixReferencesAndChannel5InOrder) {
+    using namespace elch;
     constexpr sim::Cell zero{0x00, 0x00, 0x80, 0}, withGas{0x30, 0x75, 0x80, 0},
         withoutGas{0xE0, 0x93, 0x84, 0};
     constexpr sim::Cell ref100{0x64, 0x80, 0, 0}, ref10{0x0A, 0x80, 0, 0};
@@ -89,6 +89,7 @@ TEST_F(ElchDevice, StandardGasCalibrationWritesTheMatrixReferencesAndChannel5InO
 }
 
 TEST_F(ElchDevice, CellWritesStopAtTheFirstCellTheModuleDoesNotTake) {
+    using namespace elch;
     // A refused cell: the module answers 162 in place of the bytes.
     module().readOnly[80] = true;
     EXPECT_FALSE(WriteCells(StandardGasCells({true, true, true, true, true, true})));
@@ -102,6 +103,7 @@ TEST_F(ElchDevice, CellWritesStopAtTheFirstCellTheModuleDoesNotTake) {
 }
 
 TEST_F(ElchDevice, FactorySaveAndRestoreCopy60To415AndBackCellByCell) {
+    using namespace elch;
     // Make the working settings differ from the copy.
     module().setCell(62, {9, 9, 9, 9});
     module().setCell(415, {1, 2, 3, 4});
@@ -127,6 +129,7 @@ TEST_F(ElchDevice, FactorySaveAndRestoreCopy60To415AndBackCellByCell) {
 }
 
 TEST_F(ElchDevice, FactoryCopiesStopWhereTheModuleFallsSilentOrRefuses) {
+    using namespace elch;
     module().silentAfterFrames = module().framesHeard + 20; // ten cells, then silence
     EXPECT_EQ(modulecells::copyArea(FactoryArea, false), 10);
     EXPECT_EQ(framesOf(19).size(), 10);
@@ -137,6 +140,7 @@ TEST_F(ElchDevice, FactoryCopiesStopWhereTheModuleFallsSilentOrRefuses) {
 }
 
 TEST_F(ElchDevice, ZeroingCopiesTheChannelToWhereTheWholeCopyKeepsIt) {
+    using namespace elch;
     const sim::Cell savedShift = module().cell(514);
     const ZeroingResult zeroed = Zero(2, false);
     EXPECT_TRUE(zeroed.answered);
@@ -163,6 +167,7 @@ TEST_F(ElchDevice, ZeroingCopiesTheChannelToWhereTheWholeCopyKeepsIt) {
 }
 
 TEST_F(ElchDevice, CalibrationScalesByTheDecimalsAndTheNtcChannelNot) {
+    using namespace elch;
     struct Case {
         int channel;
         std::optional<int> decimals;
@@ -195,6 +200,7 @@ TEST_F(ElchDevice, CalibrationScalesByTheDecimalsAndTheNtcChannelNot) {
 }
 
 TEST_F(ElchDevice, BaudCodeIsReadBack) {
+    using namespace elch;
     EXPECT_EQ(WriteBaud(0), 0);
     EXPECT_EQ(frames(), (QList<QByteArray>{byteWrite(0, 0, 0), cellRead(0)}));
     module().keepOldValues = true;

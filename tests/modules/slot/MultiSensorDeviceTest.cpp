@@ -2,20 +2,15 @@
 // the reload reads, calibration, zeroing, the manual calibration and the factory copy.
 #include "modules/slot/SlotModuleFixture.h"
 
+#include "common/DecimalPoint.h"
 #include "modules/slot/MultiSensorDevice.h"
-
-#include <QLocale>
 
 namespace {
 
-using namespace multi;
 using channelblock::LiveResult;
 
-QString dec(const char* text) {
-    return QString::fromUtf8(text).replace(u'.', QLocale::system().decimalPoint());
-}
-
 TEST(MultiSensorChannels, ScalesOfEveryChannel) {
+    using namespace multi;
     struct Case {
         int channel;
         const char* result;    // of the live value 12345
@@ -57,15 +52,16 @@ protected:
     }
 
     // The entries as the window shows the module's own values.
-    static ManualEntries shownEntries() {
-        ManualEntries e;
-        for (int box : ReferenceBoxes())
+    static multi::ManualEntries shownEntries() {
+        multi::ManualEntries e;
+        for (int box : multi::ReferenceBoxes())
             e[std::size_t(box)] = {QStringLiteral("1"), QStringLiteral("1 000")};
         return e;
     }
 };
 
 TEST_F(MultiSensorDevice, ReloadReadsInTheWindowsOrder) {
+    using namespace multi;
     const Readout r = ReadSettings();
     QList<int> expected;
     for (int ch = 0; ch < 10; ++ch)
@@ -89,6 +85,7 @@ TEST_F(MultiSensorDevice, ReloadReadsInTheWindowsOrder) {
 }
 
 TEST_F(MultiSensorDevice, ZeroingSendsTheRawZeroAndChannel4HasNone) {
+    using namespace multi;
     EXPECT_TRUE(Zero(3, false));
     EXPECT_TRUE(Zero(3, true));
     EXPECT_FALSE(Zero(4, false));
@@ -97,6 +94,7 @@ TEST_F(MultiSensorDevice, ZeroingSendsTheRawZeroAndChannel4HasNone) {
 }
 
 TEST_F(MultiSensorDevice, CalibrationUsesTheChannelsCommandAndScale) {
+    using namespace multi;
     EXPECT_EQ(Calibrate(4, 950.5), Outcome::Done);
     EXPECT_EQ(Calibrate(14, 1065), Outcome::Done);
     EXPECT_EQ(Calibrate(5, 20.95), Outcome::Done);
@@ -108,6 +106,7 @@ TEST_F(MultiSensorDevice, CalibrationUsesTheChannelsCommandAndScale) {
 }
 
 TEST_F(MultiSensorDevice, ManualCalibrationWritesEveryBoxWithItsScaleAndChannel4sTwoPoints) {
+    using namespace multi;
     ManualEntries e = shownEntries();
     e[4] = {dec("950.5"), "1 500 000"};
     e[14] = {"1 065", "-2"};
@@ -135,6 +134,7 @@ TEST_F(MultiSensorDevice, ManualCalibrationWritesEveryBoxWithItsScaleAndChannel4
 }
 
 TEST_F(MultiSensorDevice, ManualCalibrationNamesTheFirstChannelItCannotWrite) {
+    using namespace multi;
     struct Case {
         int box;
         ManualEntry entry;
@@ -158,6 +158,7 @@ TEST_F(MultiSensorDevice, ManualCalibrationNamesTheFirstChannelItCannotWrite) {
 }
 
 TEST_F(MultiSensorDevice, FactoryCopyOfTheChannelBlocks) {
+    using namespace multi;
     module().setCell(300, {7, 7, 7, 7});
     EXPECT_EQ(modulecells::copyArea(FactoryArea, false), 160);
     EXPECT_EQ(frames().size(), 320);

@@ -7,8 +7,6 @@
 
 namespace {
 
-using namespace thermo;
-
 class TemperatureDevice : public SlotModuleFixture {
 protected:
     void SetUp() override {
@@ -18,6 +16,7 @@ protected:
 };
 
 TEST_F(TemperatureDevice, ReloadReadsInTheWindowsOrder) {
+    using namespace thermo;
     QList<int> steps;
     const Readout r = ReadSettings([&](int step) { steps << step; });
     QList<int> expected;
@@ -39,6 +38,7 @@ TEST_F(TemperatureDevice, ReloadReadsInTheWindowsOrder) {
 }
 
 TEST_F(TemperatureDevice, ThermocouplesCalibrateRawTheOthersInTenths) {
+    using namespace thermo;
     EXPECT_EQ(Calibrate(1, 4100), Outcome::Done);
     EXPECT_EQ(Calibrate(5, 123.4), Outcome::Done);
     EXPECT_EQ(Calibrate(9, 5), Outcome::Done);
