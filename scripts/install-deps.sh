@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running need on Debian 12, only when missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential cmake ninja-build pkg-config mold
   qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite qt6-tools-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dseg fonts-dejavu-core
