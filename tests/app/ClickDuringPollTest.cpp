@@ -73,6 +73,9 @@ TEST_P(ClickDuringPoll, TheClickWaitsForThePassAndIsAnsweredAsUsual) {
                 armed = false;
                 QTimer::singleShot(0, [&, target] {
                     clicked = true;
+                    // The click is made inside the late wait; what follows it (the rest of the
+                    // pass, then the click's own work) is answered at the analyser's usual pace.
+                    bus.faults().lateMs = 0;
                     if (target)
                         c.click(*target);
                 });

@@ -61,6 +61,9 @@ TEST_F(MenuDuringPoll, RestartingTheTransmissionWaitsForTheDisplaysPass) {
             QTimer::singleShot(0, [&] {
                 clicked = true;
                 passRanWhenClicked = sequences::SequenceRunning();
+                // Clicked inside the late wait; the rest of the pass and the restart are answered
+                // at the analyser's usual pace.
+                bus.faults().lateMs = 0;
                 window->action(QStringLiteral("mnuReconnect"))->trigger();
             });
         }
