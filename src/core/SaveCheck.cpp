@@ -5,6 +5,11 @@
 
 namespace savecheck {
 
+std::optional<Verdict>& LastVerdict() {
+    static std::optional<Verdict> last;
+    return last;
+}
+
 QString NameOfCaption(const QString& caption) {
     QString name = caption.trimmed();
     if (name.endsWith(u':'))
@@ -23,7 +28,9 @@ QString ProblemText(bool ranToEnd, const QStringList& notKept) {
     return lines.join(u'\n');
 }
 
-void ShowSaveResult(const QString& title, bool ranToEnd, const QStringList& notKept, const char* successKey) {
+void ShowSaveResult(Save save, const QString& title, bool ranToEnd, const QStringList& notKept,
+                    const char* successKey) {
+    LastVerdict() = Verdict{save, ranToEnd, notKept};
     const QString problem = ProblemText(ranToEnd, notKept);
     if (!problem.isEmpty())
         prompter().error(title, problem);

@@ -10,6 +10,36 @@
 // analyser kept a value; a value it did not keep is never reported as saved.
 namespace savecheck {
 
+// Every save of the program that writes the analyser and says what it kept. Each reports through
+// ShowSaveResult under its own name, so that one table of tests reaches every one of them.
+enum class Save {
+    MainSettings,
+    Relays,
+    ReportFields,
+    CycleSettings,
+    CycleDefaults,
+    AnalogueOutputs,
+    AnalogueOutputCalibration,
+    AnalogueInputs,
+    AnalogueInputKind,
+    Displays,
+    RecorderDisplays,
+    DriftTable,
+    PressureCompensation,
+    Rs485Address,
+    // Not a save: how many there are.
+    Count
+};
+
+// What the last save said: which save, whether it ran to its end and what it did not keep.
+struct Verdict {
+    Save save;
+    bool ranToEnd = false;
+    QStringList notKept;
+};
+// The last verdict of this run; nothing before the first save.
+std::optional<Verdict>& LastVerdict();
+
 // Whether the read after a save shows the value as it was sent; a read that went unanswered
 // confirms nothing.
 template <typename T> bool Kept(const T& sent, const std::optional<T>& readBack) {
@@ -26,7 +56,9 @@ QString NameOfCaption(const QString& caption);
 QString ProblemText(bool ranToEnd, const QStringList& notKept);
 
 // The box after a save and its read-back: the text of successKey as information when nothing is
-// wrong (no box when successKey is null), else ProblemText as an error.
-void ShowSaveResult(const QString& title, bool ranToEnd, const QStringList& notKept, const char* successKey);
+// wrong (no box when successKey is null), else ProblemText as an error. The verdict is kept as
+// the last one.
+void ShowSaveResult(Save save, const QString& title, bool ranToEnd, const QStringList& notKept,
+                    const char* successKey);
 
 } // namespace savecheck

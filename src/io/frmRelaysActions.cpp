@@ -118,7 +118,8 @@ void frmRelays::save() {
         if (!saved && saving.metRefusal())
             prompter().error(Text("frmRel_001"), sequences::UnansweredText(Text("TxtMsg_049")));
         else
-            savecheck::ShowSaveResult(Text("frmRel_001"), saved, namesNotKept(sent), "TxtMsg_066");
+            savecheck::ShowSaveResult(savecheck::Save::Relays, Text("frmRel_001"), saved, namesNotKept(sent),
+                                      "TxtMsg_066");
         if (!self)
             return;
         showSettingsAsRead();

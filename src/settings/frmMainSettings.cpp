@@ -503,7 +503,8 @@ void frmMainSettings::save() {
             if (refused)
                 prompter().error(text("TxtMSet_001"), sequences::UnansweredText(text("TxtMsg_049")));
             else
-                savecheck::ShowSaveResult(text("TxtMSet_001"), stored, notKept, "TxtMsg_066");
+                savecheck::ShowSaveResult(savecheck::Save::MainSettings, text("TxtMSet_001"), stored, notKept,
+                                          "TxtMsg_066");
         } else {
             // A refused save wrote nothing: the edits stay for the user to correct.
             showSaveOutcome(outcome);

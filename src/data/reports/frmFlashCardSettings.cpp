@@ -148,7 +148,8 @@ void frmFlashCardSettings::Save() {
     QStringList notKept;
     for (int field : FieldsNotKept(sent))
         notKept << FieldName(field);
-    savecheck::ShowSaveResult(Text("frm_flashMMC_045"), written, notKept, nullptr);
+    savecheck::ShowSaveResult(savecheck::Save::ReportFields, Text("frm_flashMMC_045"), written, notKept,
+                              nullptr);
 }
 
 QString frmFlashCardSettings::FieldName(int field) {
